@@ -1,0 +1,43 @@
+// File-system services with the Windows meanings the formats rely on: attributes, FILETIME.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sys {
+
+constexpr uint32_t kAttributeReadOnly = 0x01;
+constexpr uint32_t kAttributeDirectory = 0x10;
+constexpr uint32_t kAttributeArchive = 0x20;  // a plain file
+
+struct FolderEntry {
+  std::string name;           // file name only, UTF-8
+  uint32_t attributes = 0;    // kAttribute* bits
+  uint64_t size = 0;
+  uint64_t creationTime = 0;  // FILETIME: 100-ns intervals since 1601-01-01 UTC
+  uint64_t lastAccessTime = 0;
+  uint64_t lastWriteTime = 0;
+};
+
+// Creates one folder; false when it exists or cannot be made.
+bool CreateFolder(const std::string& path);
+// Copies a file, replacing the target when it exists.
+bool CopyFileReplacing(const std::string& from, const std::string& to);
+// Lists a folder sorted by name (byte order), without "." and "..". False when it cannot be read.
+bool ListFolder(const std::string& path, std::vector<FolderEntry>& out);
+// Fills the entry of one path (name is the last component). False when it does not exist.
+bool StatPath(const std::string& path, FolderEntry& out);
+// Deletes a folder and everything in it; symbolic links are removed, never followed.
+bool DeleteFolderTree(const std::string& path);
+bool FileExists(const std::string& path);
+
+std::string GetCurrentFolder();
+bool SetCurrentFolder(const std::string& path);
+
+// FILETIME of a Unix time given in seconds and nanoseconds.
+uint64_t ToFileTime(int64_t seconds, int64_t nanoseconds);
+
+// The text of the last failed system call of this thread (errno), without a trailing line break.
+std::string LastSystemErrorText();
+
+}  // namespace sys

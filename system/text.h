@@ -1,0 +1,16 @@
+// Shift-JIS (code page 932) <-> UTF-8. Text is UTF-8 in memory and Shift-JIS in record files.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace sys {
+
+// False (and `out` unspecified) when the input is not valid UTF-8 or holds a character
+// that Shift-JIS cannot represent.
+bool Utf8ToSjis(std::string_view utf8, std::string& out);
+// False when the input is not valid Shift-JIS.
+bool SjisToUtf8(std::string_view sjis, std::string& out);
+// Bytes the text takes in Shift-JIS, or -1 when it cannot be converted.
+int SjisLength(std::string_view utf8);
+
+}  // namespace sys
