@@ -1,0 +1,237 @@
+#include "system/files.h"
+
+#include "system/paths.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace sys {
+namespace {
+
+constexpr int64_t kSecondsFrom1601To1970 = 11644473600;
+constexpr uint64_t kFileTimeUnitsPerSecond = 10000000;
+constexpr int64_t kNanosecondsPerFileTimeUnit = 100;
+constexpr size_t kCopyBufferSize = 64 * 1024;
+
+uint64_t FileTimeOf(const struct statx_timestamp& t) {
+  return ToFileTime(t.tv_sec, t.tv_nsec);
+}
+
+// statx gives the birth time where the file system keeps one; elsewhere the last write stands in.
+bool FillEntry(int dirFd, const char* path, int flags, FolderEntry& out) {
+  struct statx st;
+  if (statx(dirFd, path, flags, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) {
+    return false;
+  }
+  bool isFolder = S_ISDIR(st.stx_mode);
+  out.attributes = isFolder ? kAttributeDirectory : kAttributeArchive;
+  if ((st.stx_mode & S_IWUSR) == 0) {
+    out.attributes |= kAttributeReadOnly;
+  }
+  out.size = isFolder ? 0 : st.stx_size;
+  out.lastAccessTime = FileTimeOf(st.stx_atime);
+  out.lastWriteTime = FileTimeOf(st.stx_mtime);
+  out.creationTime = (st.stx_mask & STATX_BTIME) != 0 ? FileTimeOf(st.stx_btime) : out.lastWriteTime;
+  return true;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t written = write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+bool CopyContents(int from, int to) {
+  char buffer[kCopyBufferSize];
+  for (;;) {
+    ssize_t got = read(from, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      return got == 0;
+    }
+    if (!WriteAll(to, buffer, static_cast<size_t>(got))) {
+      return false;
+    }
+  }
+}
+
+bool SameFile(const struct stat& a, int b) {
+  struct stat sb;
+  return fstat(b, &sb) == 0 && a.st_dev == sb.st_dev && a.st_ino == sb.st_ino;
+}
+
+// Empties and removes the folder `name` inside `parentFd` without following any link.
+bool DeleteTreeAt(int parentFd, const char* name) {
+  int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  DIR* dir = fdopendir(fd);
+  if (dir == nullptr) {
+    close(fd);
+    return false;
+  }
+  bool ok = true;
+  while (struct dirent* e = readdir(dir)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) {
+      continue;
+    }
+    struct stat st;
+    if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      ok = false;
+      continue;
+    }
+    bool removed = S_ISDIR(st.st_mode) ? DeleteTreeAt(fd, e->d_name) : unlinkat(fd, e->d_name, 0) == 0;
+    ok = ok && removed;
+  }
+  closedir(dir);
+  return ok && unlinkat(parentFd, name, AT_REMOVEDIR) == 0;
+}
+
+}  // namespace
+
+bool CreateFolder(const std::string& path) {
+  return mkdir(path.c_str(), 0777) == 0;
+}
+
+bool CopyFileReplacing(const std::string& from, const std::string& to) {
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    return false;
+  }
+  struct stat source;
+  bool readable = fstat(in, &source) == 0;
+  if (readable && S_ISDIR(source.st_mode)) {
+    errno = EISDIR;
+    readable = false;
+  }
+  if (!readable) {
+    int error = errno;
+    close(in);
+    errno = error;
+    return false;
+  }
+  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  bool ok = out >= 0;
+  // Emptying the target only after this check keeps a copy onto itself from wiping the file.
+  if (ok && SameFile(source, out)) {
+    errno = EINVAL;
+    ok = false;
+  }
+  ok = ok && ftruncate(out, 0) == 0 && CopyContents(in, out);
+  int error = errno;
+  if (out >= 0 && close(out) != 0) {
+    error = ok ? errno : error;
+    ok = false;
+  }
+  close(in);
+  errno = error;
+  return ok;
+}
+
+bool ListFolder(const std::string& path, std::vector<FolderEntry>& out) {
+  out.clear();
+  DIR* dir = opendir(path.c_str());
+  if (dir == nullptr) {
+    return false;
+  }
+  int fd = dirfd(dir);
+  while (struct dirent* e = readdir(dir)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) {
+      continue;
+    }
+    FolderEntry entry;
+    entry.name = e->d_name;
+    // A dangling link has no target to describe; it is listed as the link itself.
+    if (FillEntry(fd, e->d_name, 0, entry) || FillEntry(fd, e->d_name, AT_SYMLINK_NOFOLLOW, entry)) {
+      out.push_back(std::move(entry));
+    }
+  }
+  closedir(dir);
+  std::sort(out.begin(), out.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  return true;
+}
+
+bool StatPath(const std::string& path, FolderEntry& out) {
+  if (!FillEntry(AT_FDCWD, path.c_str(), 0, out)) {
+    return false;
+  }
+  out.name = FileTitle(path);
+  return true;
+}
+
+bool DeleteFolderTree(const std::string& path) {
+  // A trailing slash would make the system resolve a link named by the path; drop it first.
+  std::string folder = path;
+  while (folder.size() > 1 && folder.back() == '/') {
+    folder.pop_back();
+  }
+  struct stat st;
+  if (lstat(folder.c_str(), &st) != 0) {
+    return false;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    return unlink(folder.c_str()) == 0;
+  }
+  return DeleteTreeAt(AT_FDCWD, folder.c_str());
+}
+
+bool FileExists(const std::string& path) {
+  return access(path.c_str(), F_OK) == 0;
+}
+
+std::string GetCurrentFolder() {
+  std::string folder(256, '\0');
+  while (getcwd(folder.data(), folder.size()) == nullptr) {
+    if (errno != ERANGE) {
+      return "";
+    }
+    folder.resize(folder.size() * 2);
+  }
+  folder.resize(std::strlen(folder.c_str()));
+  return folder;
+}
+
+bool SetCurrentFolder(const std::string& path) {
+  return chdir(path.c_str()) == 0;
+}
+
+uint64_t ToFileTime(int64_t seconds, int64_t nanoseconds) {
+  int64_t since1601 = seconds + kSecondsFrom1601To1970;
+  if (since1601 < 0) {
+    return 0;
+  }
+  return static_cast<uint64_t>(since1601) * kFileTimeUnitsPerSecond +
+         static_cast<uint64_t>(nanoseconds / kNanosecondsPerFileTimeUnit);
+}
+
+std::string LastSystemErrorText() {
+  char buffer[256];
+  std::string text = strerror_r(errno, buffer, sizeof buffer);
+  for (char ending : {'\n', '\r'}) {
+    if (!text.empty() && text.back() == ending) {
+      text.pop_back();
+    }
+  }
+  return text;
+}
+
+}  // namespace sys
