@@ -1,0 +1,35 @@
+// Whole-record files stored the way a text-mode stream stores them: each 0x0A byte of the
+// record is written as 0x0D 0x0A, and each 0x0D 0x0A pair is read back as 0x0A.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace package {
+
+// The record bytes as they go to disk.
+std::string EncodeTextMode(const void* record, size_t size);
+// Fills the record from disk bytes until either runs out; a lone 0x0D is kept. Returns the
+// number of record bytes filled; the bytes after them keep what they held.
+size_t DecodeTextMode(std::string_view disk, void* record, size_t size);
+
+// False when the file cannot be opened or read; the record is then untouched. A short file
+// fills only the beginning of the record.
+bool ReadRecordFile(const std::string& path, void* record, size_t size);
+// Creates or empties the file and writes the record. False when it cannot be opened or written.
+bool WriteRecordFile(const std::string& path, const void* record, size_t size);
+
+template <typename Record>
+bool ReadRecordFile(const std::string& path, Record& record) {
+  static_assert(std::is_trivially_copyable_v<Record>, "a record is a plain byte image");
+  return ReadRecordFile(path, &record, sizeof record);
+}
+
+template <typename Record>
+bool WriteRecordFile(const std::string& path, const Record& record) {
+  static_assert(std::is_trivially_copyable_v<Record>, "a record is a plain byte image");
+  return WriteRecordFile(path, &record, sizeof record);
+}
+
+}  // namespace package

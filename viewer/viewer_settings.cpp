@@ -1,0 +1,29 @@
+#include "viewer/viewer_settings.h"
+
+#include <cstring>
+
+#include "package/record_file.h"
+
+namespace viewer {
+
+void ViewerSettings::SetDefaults() {
+  package::StampSettingsVersion(version);
+  panelsVisible = 1;
+  std::memset(reserved, 0, sizeof reserved);
+  noBgmOnOpen = 0;
+}
+
+bool ViewerSettings::Load() {
+  if (package::ReadRecordFile(kViewerSettingsFile, *this)) {
+    return true;
+  }
+  SetDefaults();
+  return Save();
+}
+
+bool ViewerSettings::Save() {
+  package::StampSettingsVersion(version);
+  return package::WriteRecordFile(kViewerSettingsFile, *this);
+}
+
+}  // namespace viewer
