@@ -1,0 +1,183 @@
+#include "system/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "tests/temp_folder.h"
+
+namespace {
+
+using Files = TempFolderTest;
+
+constexpr uint64_t kUnixEpochAsFileTime = 116444736000000000ULL;
+
+std::vector<std::string> Names(const std::vector<sys::FolderEntry>& entries) {
+  std::vector<std::string> names;
+  for (const sys::FolderEntry& e : entries) {
+    names.push_back(e.name);
+  }
+  return names;
+}
+
+TEST(FileTime, CountsHundredNanosecondsFrom1601) {
+  EXPECT_EQ(sys::ToFileTime(0, 0), kUnixEpochAsFileTime);
+  EXPECT_EQ(sys::ToFileTime(1, 250), kUnixEpochAsFileTime + 10000000 + 2);
+  EXPECT_EQ(sys::ToFileTime(-11644473600LL, 0), 0u);
+  EXPECT_EQ(sys::ToFileTime(-11644473601LL, 0), 0u);  // before 1601 there is no FILETIME
+}
+
+TEST_F(Files, ListsSortedByBytesWithAttributesSizesAndTimes) {
+  WriteBytes("b", "12345");
+  WriteBytes("a.txt", "");
+  WriteBytes("C", "x");
+  WriteBytes("読み取り専用", "xy");
+  ASSERT_TRUE(sys::CreateFolder("sub"));
+  ASSERT_EQ(chmod("読み取り専用", 0444), 0);
+  const timespec times[2] = {{1000000000, 500}, {1200000000, 700}};  // access, write
+  ASSERT_EQ(utimensat(AT_FDCWD, "b", times, 0), 0);
+
+  std::vector<sys::FolderEntry> list;
+  ASSERT_TRUE(sys::ListFolder(folder_, list));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"C", "a.txt", "b", "sub", "読み取り専用"}));
+  EXPECT_EQ(list[0].attributes, sys::kAttributeArchive);
+  EXPECT_EQ(list[2].attributes, sys::kAttributeArchive);
+  EXPECT_EQ(list[2].size, 5u);
+  EXPECT_EQ(list[2].lastAccessTime, sys::ToFileTime(1000000000, 500));
+  EXPECT_EQ(list[2].lastWriteTime, sys::ToFileTime(1200000000, 700));
+  EXPECT_NE(list[2].creationTime, 0u);
+  EXPECT_EQ(list[3].attributes, sys::kAttributeDirectory);
+  EXPECT_EQ(list[4].attributes, sys::kAttributeArchive | sys::kAttributeReadOnly);
+}
+
+TEST_F(Files, ListsLinksAsWhatTheyPointToAndDanglingOnesAsThemselves) {
+  ASSERT_TRUE(sys::CreateFolder("real"));
+  ASSERT_EQ(symlink("real", "to-folder"), 0);
+  ASSERT_EQ(symlink("nowhere", "dangling"), 0);
+  std::vector<sys::FolderEntry> list;
+  ASSERT_TRUE(sys::ListFolder(".", list));
+  ASSERT_EQ(Names(list), (std::vector<std::string>{"dangling", "real", "to-folder"}));
+  EXPECT_EQ(list[0].attributes, sys::kAttributeArchive);
+  EXPECT_EQ(list[2].attributes, sys::kAttributeDirectory);
+}
+
+TEST_F(Files, ListingAMissingFolderFails) {
+  std::vector<sys::FolderEntry> list{sys::FolderEntry{}};
+  EXPECT_FALSE(sys::ListFolder("missing", list));
+  EXPECT_TRUE(list.empty());
+}
+
+TEST_F(Files, StatPathNamesTheLastComponent) {
+  WriteBytes("file.png", "abc");
+  sys::FolderEntry entry;
+  ASSERT_TRUE(sys::StatPath(Path("file.png"), entry));
+  EXPECT_EQ(entry.name, "file.png");
+  EXPECT_EQ(entry.size, 3u);
+  EXPECT_EQ(entry.attributes, sys::kAttributeArchive);
+  EXPECT_FALSE(sys::StatPath(Path("missing"), entry));
+}
+
+TEST_F(Files, CreateFolderRefusesAnExistingOne) {
+  EXPECT_TRUE(sys::CreateFolder("new"));
+  EXPECT_FALSE(sys::CreateFolder("new"));
+  EXPECT_FALSE(sys::CreateFolder("missing/new"));
+  EXPECT_TRUE(sys::FileExists("new"));
+}
+
+TEST_F(Files, CopyReplacesALongerTarget) {
+  WriteBytes("from", "short");
+  WriteBytes("to", "a much longer old content");
+  ASSERT_TRUE(sys::CopyFileReplacing("from", "to"));
+  EXPECT_EQ(ReadBytes("to"), "short");
+  ASSERT_TRUE(sys::CopyFileReplacing("from", "fresh"));
+  EXPECT_EQ(ReadBytes("fresh"), "short");
+}
+
+TEST_F(Files, CopyCarriesLargeFilesWhole) {
+  std::string big(300000, '\0');
+  for (size_t i = 0; i < big.size(); ++i) {
+    big[i] = static_cast<char>(i * 7);
+  }
+  WriteBytes("from", big);
+  ASSERT_TRUE(sys::CopyFileReplacing("from", "to"));
+  EXPECT_EQ(ReadBytes("to"), big);
+}
+
+TEST_F(Files, CopyFailuresLoseNothing) {
+  WriteBytes("file", "keep me");
+  ASSERT_TRUE(sys::CreateFolder("folder"));
+  ASSERT_EQ(symlink("file", "link"), 0);
+  struct Case {
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {"file", "file"},  // onto itself
+      {"link", "file"},  // onto itself through a link
+      {"missing", "other"},
+      {"folder", "other"},
+      {"file", "missing/other"},
+      {"file", "folder"},
+  };
+  for (const Case& c : cases) {
+    errno = 0;
+    EXPECT_FALSE(sys::CopyFileReplacing(c.from, c.to)) << c.from << " -> " << c.to;
+    // The export shows the system's text for the failure, so errno must tell what went wrong.
+    EXPECT_NE(errno, 0) << c.from << " -> " << c.to;
+  }
+  EXPECT_EQ(ReadBytes("file"), "keep me");
+  EXPECT_FALSE(sys::FileExists("other"));
+}
+
+TEST_F(Files, DeleteTreeRemovesNestedFoldersAndFiles) {
+  ASSERT_TRUE(sys::CreateFolder("tree"));
+  ASSERT_TRUE(sys::CreateFolder("tree/a"));
+  ASSERT_TRUE(sys::CreateFolder("tree/a/b"));
+  WriteBytes("tree/a/b/deep", "x");
+  WriteBytes("tree/top", "x");
+  ASSERT_EQ(chmod("tree/top", 0444), 0);
+  EXPECT_TRUE(sys::DeleteFolderTree(Path("tree")));
+  EXPECT_FALSE(sys::FileExists("tree"));
+  EXPECT_FALSE(sys::DeleteFolderTree(Path("tree")));
+}
+
+TEST_F(Files, DeleteTreeNeverFollowsLinks) {
+  ASSERT_TRUE(sys::CreateFolder("outside"));
+  WriteBytes("outside/precious", "keep");
+  WriteBytes("outside-file", "keep too");
+  ASSERT_TRUE(sys::CreateFolder("tree"));
+  ASSERT_EQ(symlink(Path("outside").c_str(), "tree/to-folder"), 0);
+  ASSERT_EQ(symlink(Path("outside-file").c_str(), "tree/to-file"), 0);
+  ASSERT_EQ(symlink(Path("outside").c_str(), "top-link"), 0);
+
+  EXPECT_TRUE(sys::DeleteFolderTree("tree"));
+  EXPECT_FALSE(sys::FileExists("tree"));
+  // A link given as the folder itself goes, also when named with a trailing slash.
+  EXPECT_TRUE(sys::DeleteFolderTree("top-link/"));
+  EXPECT_FALSE(sys::FileExists("top-link"));
+
+  EXPECT_EQ(ReadBytes("outside/precious"), "keep");
+  EXPECT_EQ(ReadBytes("outside-file"), "keep too");
+}
+
+TEST_F(Files, DeleteTreeRefusesAPlainFile) {
+  WriteBytes("file", "x");
+  EXPECT_FALSE(sys::DeleteFolderTree("file"));
+  EXPECT_EQ(ReadBytes("file"), "x");
+}
+
+TEST_F(Files, CurrentFolderFollowsSetCurrentFolder) {
+  ASSERT_TRUE(sys::CreateFolder("フォルダ"));
+  ASSERT_TRUE(sys::SetCurrentFolder("フォルダ"));
+  EXPECT_EQ(sys::GetCurrentFolder(), Path("フォルダ"));
+  EXPECT_FALSE(sys::SetCurrentFolder("missing"));
+  EXPECT_EQ(sys::GetCurrentFolder(), Path("フォルダ"));
+}
+
+TEST(SystemError, TextHasNoLineBreak) {
+  errno = ENOENT;
+  EXPECT_EQ(sys::LastSystemErrorText(), "No such file or directory");
+}
+
+}  // namespace
