@@ -27,6 +27,8 @@ constexpr int kSeekSet = 0;
 constexpr int kSeekCurrent = 1;
 constexpr int kSeekEnd = 2;
 constexpr int kDirectoryBufferSize = 256;
+// What Read answers for a handle that names no open file.
+constexpr size_t kReadFailed = static_cast<size_t>(-1);
 
 struct StreamFunctions {
   StreamHandle (*Open)(const char* path, int useCache, int blockRead, int async);
@@ -58,6 +60,7 @@ struct ArchiveStreamSet {
   int (*initialize)();
   int (*terminate)();
 };
+// A set of nullptr takes the registration back.
 void RegisterArchiveStreamSet(const ArchiveStreamSet& archive);
 
 // Archive reading on (1) or off (0); changes the installed set only while it is a default set.

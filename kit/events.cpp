@@ -1,0 +1,120 @@
+// The message pump: SDL events become the mouse and key state that the program polls.
+#include <SDL.h>
+
+#include <array>
+
+#include "kit/app.h"
+#include "kit/input.h"
+#include "kit/input_levels.h"
+#include "kit/key_input_events.h"
+#include "kit/scan_codes.h"
+#include "kit/state.h"
+
+namespace kit {
+namespace {
+
+struct InputLevels {
+  int mouseX = 0;
+  int mouseY = 0;
+  int mouseButtons = 0;
+  std::array<bool, kKeyCodeCount> keysDown{};
+  bool closed = false;
+};
+
+InputLevels& Levels() {
+  static InputLevels levels;
+  return levels;
+}
+
+void SetMouseButton(const SDL_MouseButtonEvent& button) {
+  InputLevels& levels = Levels();
+  levels.mouseX = button.x;
+  levels.mouseY = button.y;
+  if (button.button != SDL_BUTTON_LEFT) {
+    return;
+  }
+  if (button.state == SDL_PRESSED) {
+    levels.mouseButtons |= kMouseLeft;
+  } else {
+    levels.mouseButtons &= ~kMouseLeft;
+  }
+}
+
+void SetKey(const SDL_KeyboardEvent& key) {
+  int code = KeyCodeOf(key.keysym.scancode);
+  if (code != 0) {
+    Levels().keysDown[static_cast<size_t>(code)] = key.state == SDL_PRESSED;
+  }
+}
+
+void Handle(const SDL_Event& event) {
+  InputLevels& levels = Levels();
+  switch (event.type) {
+    case SDL_QUIT:
+      levels.closed = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        levels.closed = true;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      levels.mouseX = event.motion.x;
+      levels.mouseY = event.motion.y;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      SetMouseButton(event.button);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      SetKey(event.key);
+      break;
+    default:
+      break;
+  }
+  HandleKeyInputEvent(event);
+}
+
+}  // namespace
+
+void ResetInputLevels() {
+  Levels() = InputLevels();
+}
+
+int ProcessMessages() {
+  if (!State().running) {
+    return -1;
+  }
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    Handle(event);
+    if (event.type == SDL_TEXTEDITING_EXT) {
+      SDL_free(event.editExt.text);
+    }
+  }
+  return Levels().closed ? -1 : 0;
+}
+
+void GetMousePosition(int* x, int* y) {
+  const InputLevels& levels = Levels();
+  if (x != nullptr) {
+    *x = levels.mouseX;
+  }
+  if (y != nullptr) {
+    *y = levels.mouseY;
+  }
+}
+
+int GetMouseButtons() {
+  return Levels().mouseButtons;
+}
+
+int GetKeyState(int keyCode) {
+  if (keyCode <= 0 || keyCode >= kKeyCodeCount) {
+    return 0;
+  }
+  return Levels().keysDown[static_cast<size_t>(keyCode)] ? 1 : 0;
+}
+
+}  // namespace kit

@@ -1,0 +1,25 @@
+// One open font and how text is measured and drawn with it; the handles of text.h and the key
+// input's own font share it.
+#pragma once
+#include <SDL_ttf.h>
+
+#include <memory>
+
+#include "kit/graphics.h"
+#include "kit/text.h"
+
+namespace kit {
+
+struct Font {
+  TTF_Font* face = nullptr;
+  bool antialiased = false;
+  ~Font();
+};
+
+// face nullptr = the default face; size is the font's height in pixels. nullptr on failure.
+std::unique_ptr<Font> OpenFont(const char* face, int size, FontType type);
+int TextWidth(const Font& font, const char* text);
+int TextHeight(const Font& font);
+void DrawText(const Font& font, int x, int y, const char* text, Colour colour);
+
+}  // namespace kit

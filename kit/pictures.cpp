@@ -1,0 +1,143 @@
+// Pictures: decoded by SDL_image from the stream table, colour-keyed at load, kept as textures.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "kit/graphics.h"
+#include "kit/handle_table.h"
+#include "kit/rw_stream.h"
+#include "kit/state.h"
+
+namespace kit {
+namespace {
+
+constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr Uint32 kRgbMask = 0x00FFFFFF;
+constexpr Uint32 kAlphaMask = 0xFF000000;
+
+struct Picture {
+  SDL_Surface* pixels = nullptr;  // with the colour key applied, kept for the opaque copy
+  SDL_Texture* texture = nullptr;
+  SDL_Texture* opaque = nullptr;  // made on the first blended draw without transparency
+
+  ~Picture() {
+    if (opaque != nullptr) {
+      SDL_DestroyTexture(opaque);
+    }
+    if (texture != nullptr) {
+      SDL_DestroyTexture(texture);
+    }
+    if (pixels != nullptr) {
+      SDL_FreeSurface(pixels);
+    }
+  }
+};
+
+HandleTable<Picture>& Pictures() {
+  static HandleTable<Picture> pictures;
+  return pictures;
+}
+
+Uint32* PixelRow(SDL_Surface* surface, int y) {
+  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+}
+
+// Every pixel of exactly the key colour becomes fully transparent; its colour stays.
+void ApplyColourKey(SDL_Surface* surface, Colour key) {
+  for (int y = 0; y < surface->h; ++y) {
+    Uint32* row = PixelRow(surface, y);
+    for (int x = 0; x < surface->w; ++x) {
+      if ((row[x] & kRgbMask) == key) {
+        row[x] &= kRgbMask;
+      }
+    }
+  }
+}
+
+SDL_Texture* MakeOpaqueTexture(SDL_Surface* pixels) {
+  SDL_Surface* copy = SDL_ConvertSurfaceFormat(pixels, kPictureFormat, 0);
+  if (copy == nullptr) {
+    return nullptr;
+  }
+  for (int y = 0; y < copy->h; ++y) {
+    Uint32* row = PixelRow(copy, y);
+    for (int x = 0; x < copy->w; ++x) {
+      row[x] |= kAlphaMask;
+    }
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(State().renderer, copy);
+  SDL_FreeSurface(copy);
+  return texture;
+}
+
+}  // namespace
+
+int LoadPicture(const char* path) {
+  KitState& state = State();
+  if (!state.running) {
+    return -1;
+  }
+  SDL_RWops* stream = OpenRwStream(path);
+  if (stream == nullptr) {
+    return -1;
+  }
+  SDL_Surface* decoded = IMG_Load_RW(stream, 1);
+  if (decoded == nullptr) {
+    return -1;
+  }
+  auto picture = std::make_unique<Picture>();
+  picture->pixels = SDL_ConvertSurfaceFormat(decoded, kPictureFormat, 0);
+  SDL_FreeSurface(decoded);
+  if (picture->pixels == nullptr) {
+    return -1;
+  }
+  ApplyColourKey(picture->pixels, state.settings.colourKey);
+  picture->texture = SDL_CreateTextureFromSurface(state.renderer, picture->pixels);
+  if (picture->texture == nullptr) {
+    return -1;
+  }
+  return Pictures().Add(std::move(picture));
+}
+
+int GetPictureSize(int picture, int* width, int* height) {
+  Picture* found = Pictures().Get(picture);
+  if (found == nullptr) {
+    return -1;
+  }
+  if (width != nullptr) {
+    *width = found->pixels->w;
+  }
+  if (height != nullptr) {
+    *height = found->pixels->h;
+  }
+  return 0;
+}
+
+int DrawPicture(int x, int y, int picture, bool transparent) {
+  Picture* found = Pictures().Get(picture);
+  if (found == nullptr) {
+    return -1;
+  }
+  if (transparent || DrawAlpha() == kOpaque) {
+    CopyTexture(found->texture, x, y, transparent);
+    return 0;
+  }
+  // Blending the whole picture while its own transparency is off needs a copy without it.
+  if (found->opaque == nullptr) {
+    found->opaque = MakeOpaqueTexture(found->pixels);
+    if (found->opaque == nullptr) {
+      return -1;
+    }
+  }
+  CopyTexture(found->opaque, x, y, false);
+  return 0;
+}
+
+int DeletePicture(int picture) {
+  return Pictures().Remove(picture) ? 0 : -1;
+}
+
+void DeleteAllPictures() {
+  Pictures().Clear();
+}
+
+}  // namespace kit

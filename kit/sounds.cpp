@@ -1,0 +1,202 @@
+// Sounds: SDL2_mixer music streamed from the stream table while it plays. SDL2_mixer plays one
+// music at a time, so starting a sound pauses the one that was playing, keeping its position.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "kit/handle_table.h"
+#include "kit/rw_stream.h"
+#include "kit/sound.h"
+#include "kit/sound_device.h"
+#include "kit/testing.h"
+#include "system/clock.h"
+
+namespace kit {
+namespace {
+
+constexpr int kOutputRate = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kOutputChunkSize = 2048;
+constexpr int kLoopForever = -1;
+constexpr int kPlayOnce = 1;
+constexpr int kNoFade = 0;
+constexpr int kFinishPollMilliseconds = 5;
+constexpr const char* kDummyAudioDriver = "dummy";
+
+struct Sound {
+  Mix_Music* music = nullptr;
+  double position = 0.0;  // seconds; where a play that is not from the top goes on
+
+  ~Sound() {
+    if (music != nullptr) {
+      Mix_FreeMusic(music);
+    }
+  }
+};
+
+struct Sounds {
+  HandleTable<Sound> table;
+  bool deviceOpen = false;
+  int playing = -1;  // the handle whose music SDL2_mixer plays, -1 for none
+};
+
+Sounds& TheSounds() {
+  static Sounds sounds;
+  return sounds;
+}
+
+// A sound that has played to its end starts from the top next time.
+void NoteFinishedPlay() {
+  Sounds& sounds = TheSounds();
+  if (sounds.playing == -1 || Mix_PlayingMusic()) {
+    return;
+  }
+  if (Sound* sound = sounds.table.Get(sounds.playing)) {
+    sound->position = 0.0;
+  }
+  sounds.playing = -1;
+}
+
+// Stops the music that plays now and keeps where it was.
+void PausePlaying() {
+  NoteFinishedPlay();
+  Sounds& sounds = TheSounds();
+  Sound* sound = sounds.table.Get(sounds.playing);
+  if (sound == nullptr) {
+    return;
+  }
+  double position = Mix_GetMusicPosition(sound->music);
+  sound->position = position > 0.0 ? position : 0.0;
+  Mix_HaltMusic();
+  sounds.playing = -1;
+}
+
+bool OpenMixer() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    return false;
+  }
+  if (Mix_OpenAudio(kOutputRate, MIX_DEFAULT_FORMAT, kOutputChannels, kOutputChunkSize) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool OpenSoundDevice() {
+  Sounds& sounds = TheSounds();
+  sounds.deviceOpen = OpenMixer();
+  if (!sounds.deviceOpen) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, kDummyAudioDriver, SDL_HINT_OVERRIDE);
+    sounds.deviceOpen = OpenMixer();
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  }
+  return sounds.deviceOpen;
+}
+
+void CloseSoundDevice() {
+  Sounds& sounds = TheSounds();
+  if (sounds.deviceOpen) {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sounds.deviceOpen = false;
+  }
+}
+
+int LoadSound(const char* path, int /*bufferCount*/) {
+  Sounds& sounds = TheSounds();
+  if (!sounds.deviceOpen) {
+    return -1;
+  }
+  SDL_RWops* stream = OpenRwStream(path);
+  if (stream == nullptr) {
+    return -1;
+  }
+  Mix_Music* music = Mix_LoadMUS_RW(stream, 1);
+  if (music == nullptr) {
+    return -1;
+  }
+  auto sound = std::make_unique<Sound>();
+  sound->music = music;
+  return sounds.table.Add(std::move(sound));
+}
+
+int PlaySound(int sound, PlayMode mode, bool fromTop) {
+  Sounds& sounds = TheSounds();
+  Sound* found = sounds.table.Get(sound);
+  if (found == nullptr) {
+    return -1;
+  }
+  NoteFinishedPlay();
+  if (sounds.playing == sound && !fromTop) {
+    return 0;
+  }
+  PausePlaying();
+  double start = fromTop ? 0.0 : found->position;
+  int loops = mode == PlayMode::Loop ? kLoopForever : kPlayOnce;
+  if (Mix_FadeInMusicPos(found->music, loops, kNoFade, start) != 0) {
+    return -1;
+  }
+  sounds.playing = sound;
+  if (mode == PlayMode::Normal) {
+    // A normal play returns once the sound has ended.
+    while (Mix_PlayingMusic()) {
+      sys::SleepMilliseconds(kFinishPollMilliseconds);
+    }
+    NoteFinishedPlay();
+  }
+  return 0;
+}
+
+int StopSound(int sound) {
+  Sounds& sounds = TheSounds();
+  if (sounds.table.Get(sound) == nullptr) {
+    return -1;
+  }
+  if (sounds.playing == sound) {
+    PausePlaying();
+  }
+  return 0;
+}
+
+int IsSoundPlaying(int sound) {
+  Sounds& sounds = TheSounds();
+  if (sounds.table.Get(sound) == nullptr) {
+    return -1;
+  }
+  NoteFinishedPlay();
+  return sounds.playing == sound ? 1 : 0;
+}
+
+int DeleteSound(int sound) {
+  Sounds& sounds = TheSounds();
+  if (sounds.playing == sound) {
+    Mix_HaltMusic();
+    sounds.playing = -1;
+  }
+  return sounds.table.Remove(sound) ? 0 : -1;
+}
+
+void DeleteAllSounds() {
+  Sounds& sounds = TheSounds();
+  if (sounds.playing != -1) {
+    Mix_HaltMusic();
+    sounds.playing = -1;
+  }
+  sounds.table.Clear();
+}
+
+namespace testing {
+
+double SoundPosition(int sound) {
+  Sounds& sounds = TheSounds();
+  Sound* found = sounds.table.Get(sound);
+  if (found == nullptr) {
+    return -1.0;
+  }
+  NoteFinishedPlay();
+  return sounds.playing == sound ? Mix_GetMusicPosition(found->music) : found->position;
+}
+
+}  // namespace testing
+}  // namespace kit

@@ -1,0 +1,18 @@
+// Seams for the screen tests: headless drivers and a look into what the kit drew and plays.
+#pragma once
+#include "kit/graphics.h"
+
+namespace kit {
+namespace testing {
+
+// SDL's dummy video and audio drivers for the next Initialize: no display, no sound device.
+void UseHeadlessDrivers();
+// The colour of one pixel of the back buffer.
+Colour ReadPixel(int x, int y);
+// Writes the back buffer as a BMP file; false on failure.
+bool SaveBackBuffer(const char* path);
+// Seconds into the sound: where it plays now, or where a play not from the top goes on.
+double SoundPosition(int sound);
+
+}  // namespace testing
+}  // namespace kit
