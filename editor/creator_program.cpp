@@ -1,0 +1,42 @@
+#include "editor/creator_program.h"
+
+#include <iterator>
+
+#include "editor/table.h"
+#include "frame/app_state.h"
+#include "package/creator_settings.h"
+
+namespace editor {
+namespace {
+
+constexpr frame::FontSpec kCreatorFonts[] = {
+    {&frame::AppState::dialogFont, 14},
+    {&frame::AppState::buttonFont, 14},
+    {&frame::AppState::checkBoxFont, 12},
+    {&frame::AppState::fieldFont, 12},
+    {&frame::AppState::stripFont, 12},
+};
+
+frame::BaseScene* CreateTable(frame::IFSceneChanger* changer) {
+  return new Table(changer);
+}
+
+}  // namespace
+
+const frame::ProgramTraits& CreatorProgram() {
+  static const frame::ProgramTraits program{
+      kCreatorTitle,
+      kCreatorScreenWidth,
+      kCreatorScreenHeight,
+      true,     // the name fields' cursor blinks
+      nullptr,  // the archive layer's default extension
+      nullptr,  // and key string
+      kCreatorFonts,
+      static_cast<int>(std::size(kCreatorFonts)),
+      frame::SettingsHooksFor<package::CreatorSettings>(),
+      CreateTable,
+  };
+  return program;
+}
+
+}  // namespace editor

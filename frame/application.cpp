@@ -1,0 +1,103 @@
+#include "frame/application.h"
+
+#include "frame/app_state.h"
+#include "frame/error_report.h"
+#include "frame/input_state.h"
+#include "frame/scene_manager.h"
+#include "kit/app.h"
+#include "kit/graphics.h"
+#include "kit/sound.h"
+#include "kit/streams.h"
+
+namespace frame {
+namespace {
+
+constexpr int kArchiveReadingOn = 1;
+
+// AppState exists on every fatal path of the start-up, so the settings are saved at exit.
+[[noreturn]] void StartUpFailed(FatalErrorCode code) {
+  AppState::Instance();
+  FatalError(code);
+}
+
+}  // namespace
+
+Application::Application() {
+  StartUp();
+}
+
+Application::~Application() {
+  ShutDown();
+}
+
+void Application::StartUp() {
+  const ProgramTraits& program = CurrentProgram();
+  kit::SetUseArchive(kArchiveReadingOn);
+  kit::SetLogFile(false);
+  frames.frameCounter = 0;
+  frames.framesPerSecond = kFramesPerSecond;
+  kit::SetRefuseSecondInstance(true);
+  kit::SetWindowTitle(program.title);
+  kit::SetScreenMode(program.screenWidth, program.screenHeight, kColourBits, kRefreshRate);
+  kit::SetDrawArea(0, 0, program.screenWidth, program.screenHeight);
+  if (kit::ChangeWindowMode(true) != 0) {
+    StartUpFailed(kErrorWindowMode);
+  }
+  if (kit::Initialize() != 0) {
+    StartUpFailed(kErrorKitInitialize);
+  }
+  if (kit::SetDrawTargetBackBuffer() != 0) {
+    StartUpFailed(kErrorDrawTarget);
+  }
+  kit::ShowMouseCursor(true);
+  kit::SetColourKey(0, 0, 1);
+  kit::SetGraphicsResetFlag(false);
+  kit::SetSoundsStreamFromFile();
+  if (program.textInputBlink) {
+    kit::SetKeyInputCursorBlink(true);
+  }
+  AppState::Instance().CreateFonts();
+}
+
+void Application::ShutDown() {
+  AppState::Instance().DeleteFonts();
+  kit::DeleteAllPictures();
+  kit::DeleteAllSounds();
+  kit::End();
+}
+
+void Application::RunMainLoop() {
+  SceneManager manager(CurrentProgram().createTable);
+  manager.scene = CurrentProgram().createTable(&manager);
+  manager.scene->Initialize();
+  if (kit::PresentBackBuffer() == 0) {
+    RunFrames(manager);
+  }
+  manager.Finalize();
+}
+
+void Application::RunFrames(SceneManager& manager) {
+  InputState& input = InputState::Instance();
+  for (;;) {
+    if (kit::ProcessMessages() != 0 || kit::ClearDrawTarget() != 0 || input.KeyReleased(key::kEscape)) {
+      return;
+    }
+    manager.Update();
+    manager.Draw();
+    pacer.Wait(frames);
+    if (kit::PresentBackBuffer() != 0) {
+      return;
+    }
+  }
+}
+
+int RunProgram(const ProgramTraits& program) {
+  InstallProgram(program);
+  static Application application;
+  AppState::Instance();
+  InputState::Instance();
+  application.RunMainLoop();
+  return 0;
+}
+
+}  // namespace frame

@@ -1,0 +1,61 @@
+#include "frame/input_state.h"
+
+#include <algorithm>
+
+#include "frame/app_state.h"
+#include "kit/input.h"
+
+namespace frame {
+
+InputState& InputState::Instance() {
+  static InputState state;
+  return state;
+}
+
+bool InputState::KeyReleased(int keyCode) {
+  auto tracked = std::find(key::kTracked.begin(), key::kTracked.end(), keyCode);
+  if (tracked == key::kTracked.end()) {
+    return false;
+  }
+  int32_t& held = keyHeld[tracked - key::kTracked.begin()];
+  if (kit::GetKeyState(keyCode) == 1) {
+    held = 1;
+    return false;
+  }
+  if (held == 1) {
+    held = 0;
+    return true;
+  }
+  return false;
+}
+
+bool InputState::ClickReleased() {
+  if (pressFlag == 1) {
+    pressFlag = 0;
+    return true;
+  }
+  return false;
+}
+
+bool InputState::TestClick(bool enabled, bool mouseOver, bool leftButtonDown) {
+  if (!enabled || !mouseOver) {
+    return false;
+  }
+  if (leftButtonDown) {
+    pressFlag = 1;
+    return false;
+  }
+  return ClickReleased();
+}
+
+bool IsMouseOver(const HitArea& area) {
+  const AppState& state = AppState::Instance();
+  return area.Contains(state.mouseX, state.mouseY);
+}
+
+bool IsWidgetClicked(bool enabled, const HitArea& area) {
+  bool leftDown = (kit::GetMouseButtons() & kit::kMouseLeft) != 0;
+  return InputState::Instance().TestClick(enabled, IsMouseOver(area), leftDown);
+}
+
+}  // namespace frame

@@ -1,0 +1,50 @@
+// What sets the creator and the viewer apart: one record per program, installed by main.
+#pragma once
+#include <new>
+
+#include "frame/scene_manager.h"
+
+namespace frame {
+
+class AppState;
+
+// One font of the program: the AppState field that holds its handle, and its size.
+struct FontSpec {
+  int AppState::*handle;
+  int size;
+};
+
+// The program's settings record, built in and saved from AppState's storage.
+struct SettingsHooks {
+  bool (*load)(void* storage);  // constructs the record there and loads the file; false: a save failed
+  bool (*save)(void* storage);  // false: the file cannot be written
+};
+
+// Hooks for a settings record type with bool Load() and bool Save(). The record is
+// value-initialised, so what a short file leaves unread stays zero.
+template <class Settings>
+SettingsHooks SettingsHooksFor() {
+  return SettingsHooks{
+      [](void* storage) { return (new (storage) Settings())->Load(); },
+      [](void* storage) { return std::launder(static_cast<Settings*>(storage))->Save(); },
+  };
+}
+
+struct ProgramTraits {
+  const char* title;  // UTF-8
+  int screenWidth;
+  int screenHeight;
+  bool textInputBlink;
+  const char* archiveExtension;  // nullptr: the archive layer's default
+  const char* archiveKeyString;  // nullptr: the archive layer's default
+  const FontSpec* fonts;         // in the order of creation
+  int fontCount;
+  SettingsHooks settings;
+  SceneFactory createTable;
+};
+
+// Installed once, by main, before anything else runs.
+void InstallProgram(const ProgramTraits& program);
+const ProgramTraits& CurrentProgram();
+
+}  // namespace frame

@@ -1,0 +1,76 @@
+#include "frame/input_state.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One frame of a widget: enabled, mouse over it, left button down.
+struct Frame {
+  bool enabled, over, down;
+};
+
+TEST(InputStateClick, PressOverOneWidgetAndReleaseOverAnotherClicksTheSecond) {
+  frame::InputState input;
+  // Frame 1: button down over A (B not under the mouse).
+  EXPECT_FALSE(input.TestClick(true, true, true));    // A
+  EXPECT_FALSE(input.TestClick(true, false, true));   // B
+  EXPECT_EQ(input.pressFlag, 1);
+  // Frame 2: button up over B.
+  EXPECT_FALSE(input.TestClick(true, false, false));  // A
+  EXPECT_TRUE(input.TestClick(true, true, false));    // B
+  EXPECT_EQ(input.pressFlag, 0);
+}
+
+TEST(InputStateClick, ReleaseOverNoWidgetLeavesTheFlagForTheNextWidgetUnderTheMouse) {
+  frame::InputState input;
+  EXPECT_FALSE(input.TestClick(true, true, true));
+  EXPECT_FALSE(input.TestClick(true, false, false));  // released over nothing
+  EXPECT_EQ(input.pressFlag, 1);
+  EXPECT_TRUE(input.TestClick(true, true, false));  // later, resting over a widget, no new press
+}
+
+TEST(InputStateClick, OnlyTheFirstOfTwoWidgetsInAFrameGetsTheClick) {
+  frame::InputState input;
+  input.pressFlag = 1;
+  EXPECT_TRUE(input.TestClick(true, true, false));
+  EXPECT_FALSE(input.TestClick(true, true, false));
+}
+
+TEST(InputStateClick, DisabledOrUntouchedWidgetNeitherSetsNorConsumesTheFlag) {
+  for (int flag : {0, 1}) {
+    for (Frame f : {Frame{false, true, true}, Frame{false, true, false}, Frame{true, false, true},
+                    Frame{true, false, false}}) {
+      frame::InputState input;
+      input.pressFlag = flag;
+      EXPECT_FALSE(input.TestClick(f.enabled, f.over, f.down));
+      EXPECT_EQ(input.pressFlag, flag);
+    }
+  }
+}
+
+TEST(InputStateClick, ClickReleasedConsumesTheFlagOnce) {
+  frame::InputState input;
+  EXPECT_FALSE(input.ClickReleased());
+  input.pressFlag = 1;
+  EXPECT_TRUE(input.ClickReleased());
+  EXPECT_FALSE(input.ClickReleased());
+}
+
+TEST(HitArea, IsHalfOpen) {
+  const frame::HitArea area{10, 20, 30, 44};
+  EXPECT_TRUE(area.Contains(10, 20));
+  EXPECT_TRUE(area.Contains(29, 43));
+  EXPECT_FALSE(area.Contains(30, 20));
+  EXPECT_FALSE(area.Contains(10, 44));
+  EXPECT_FALSE(area.Contains(9, 20));
+  EXPECT_FALSE(area.Contains(10, 19));
+}
+
+TEST(InputStateKeys, UntrackedKeyIsNeverReleased) {
+  frame::InputState input;
+  for (int code : {0x12, 0x00, 0x02, 0xFF, -1, 1000}) {  // E, then codes outside the table
+    EXPECT_FALSE(input.KeyReleased(code)) << code;
+  }
+}
+
+}  // namespace

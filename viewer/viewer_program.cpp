@@ -1,0 +1,42 @@
+#include "viewer/viewer_program.h"
+
+#include <iterator>
+
+#include "frame/app_state.h"
+#include "package/archive_key_string.h"
+#include "viewer/table.h"
+#include "viewer/viewer_settings.h"
+
+namespace viewer {
+namespace {
+
+constexpr frame::FontSpec kViewerFonts[] = {
+    {&frame::AppState::startTitleFont, 28},
+    {&frame::AppState::buttonFont, 14},
+    {&frame::AppState::checkBoxFont, 12},
+    {&frame::AppState::stripFont, 12},
+};
+
+frame::BaseScene* CreateTable(frame::IFSceneChanger* changer) {
+  return new Table(changer);
+}
+
+}  // namespace
+
+const frame::ProgramTraits& ViewerProgram() {
+  static const frame::ProgramTraits program{
+      kViewerTitle,
+      kViewerScreenWidth,
+      kViewerScreenHeight,
+      false,  // no text input
+      kPackageExtension,
+      pkg::kArchiveKeyString,
+      kViewerFonts,
+      static_cast<int>(std::size(kViewerFonts)),
+      frame::SettingsHooksFor<ViewerSettings>(),
+      CreateTable,
+  };
+  return program;
+}
+
+}  // namespace viewer
