@@ -1,0 +1,99 @@
+# Shared by the end-to-end scripts. Arguments of every script: creator, viewer, screenshot folder.
+set -uo pipefail
+
+if [[ -z ${DISPLAY:-} ]]; then
+  echo "[  SKIPPED ] no DISPLAY: the end-to-end runs need an X display"
+  exit 77
+fi
+
+creator=$1
+viewer=$2
+shots=$3
+readonly creator_title="ソルヴァン作成ツール"
+readonly viewer_title="ソルヴァンビューア"
+readonly error_title="ERROR"
+# The programs leave their scene to the process exit, and the desktop libraries keep their caches
+# until then: leak reports would say nothing about this code.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+work=$(mktemp -d)
+started=()
+cleanup() {
+  for pid in "${started[@]}"; do
+    kill "$pid" 2>/dev/null
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# start FOLDER PROGRAM: runs the program with FOLDER as its current folder; sets $pid.
+start() {
+  mkdir -p "$1"
+  (cd "$1" && exec "$2") &
+  pid=$!
+  started+=("$pid")
+}
+
+# The id of the window with exactly this title. xdotool search misses Japanese titles.
+window_id() {
+  xwininfo -root -tree | grep -F "\"$1\"" | awk '{print $1}' | head -n1
+}
+
+wait_window() {
+  local id
+  for _ in $(seq 150); do
+    id=$(window_id "$1")
+    if [[ -n $id ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+window_size() {
+  xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
+}
+
+# exit_status PID: waits at most 15 s for the process to end and prints its status.
+exit_status() {
+  for _ in $(seq 150); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      wait "$1"
+      echo $?
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "still running"
+}
+
+# Escape counts once it is seen up after having been seen down, so it is held across frames.
+press_escape() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  xdotool keydown Escape
+  sleep 0.3
+  xdotool keyup Escape
+}
+
+# Answers the modal "ERROR" box with its default button.
+close_error_box() {
+  xdotool windowfocus "$1"
+  sleep 0.2
+  xdotool key Return
+}
+
+screenshot() {
+  import -window "$1" "$shots/$2.png" || fail "no screenshot of window $1"
+}
+
+# pixel_of FILE X Y: "r,g,b" of one pixel.
+pixel_of() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}

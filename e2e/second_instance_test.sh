@@ -1,0 +1,28 @@
+# A second start of the same program shows the "ERROR" box and exits with status 1 while the
+# first keeps running; the other program starts fine beside it.
+source "$(dirname "$0")/lib.sh"
+
+start "$work/first" "$creator"
+first=$pid
+first_id=$(wait_window "$creator_title") || fail "no creator window"
+
+start "$work/second" "$creator"
+second=$pid
+error_id=$(wait_window "$error_title") || fail "the second creator shows no ERROR box"
+screenshot "$error_id" second-instance-error
+close_error_box "$error_id"
+status=$(exit_status "$second")
+[[ $status == 1 ]] || fail "second creator: exit status $status"
+kill -0 "$first" 2>/dev/null || fail "the first creator ended"
+[[ $(window_id "$creator_title") == "$first_id" ]] || fail "the first creator's window is gone"
+
+start "$work/viewer" "$viewer"
+viewer_pid=$pid
+viewer_id=$(wait_window "$viewer_title") || fail "the viewer does not start beside the creator"
+[[ -z $(window_id "$error_title") ]] || fail "the viewer shows an ERROR box"
+
+press_escape "$viewer_id"
+[[ $(exit_status "$viewer_pid") == 0 ]] || fail "viewer exit status"
+press_escape "$first_id"
+[[ $(exit_status "$first") == 0 ]] || fail "first creator exit status"
+echo "ok"

@@ -1,0 +1,28 @@
+# Each program opens its window with its title and size, draws, and ends with status 0 when
+# Escape is released, leaving its settings file of the exact size in its current folder.
+source "$(dirname "$0")/lib.sh"
+
+check_program() {
+  local program=$1 title=$2 size=$3 settings=$4 settings_bytes=$5 name=$6
+  start "$work/$name" "$program"
+  local id
+  id=$(wait_window "$title") || fail "$name: no window titled $title"
+  [[ $(window_size "$id") == "$size" ]] || fail "$name: window is $(window_size "$id"), not $size"
+  sleep 0.5
+  screenshot "$id" "$name"
+  [[ $(identify -format "%wx%h" "$shots/$name.png") == "$size" ]] || fail "$name: screenshot size"
+  [[ $(pixel_of "$shots/$name.png" 100 100) == "0,0,0" ]] || fail "$name: the empty screen is not cleared to black"
+
+  press_escape "$id"
+  local status
+  status=$(exit_status "$pid")
+  [[ $status == 0 ]] || fail "$name: exit status $status after Escape"
+  [[ -f $work/$name/$settings ]] || fail "$name: no $settings"
+  local bytes
+  bytes=$(stat -c %s "$work/$name/$settings")
+  [[ $bytes == "$settings_bytes" ]] || fail "$name: $settings has $bytes bytes"
+  echo "ok: $name"
+}
+
+check_program "$creator" "$creator_title" 1024x768 setting.dat 280 creator
+check_program "$viewer" "$viewer_title" 800x600 configs.dat 274 viewer

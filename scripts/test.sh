@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Sets up, then runs every test: the normal build, the sanitizer build, and a short run of each
+# fuzz target. The screen and end-to-end tests run under an Xvfb display started here.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+bash scripts/setup.sh || exit 1
+
+fuzz_seconds=20
+failures=()
+
+# Xvfb picks a free display number itself and writes it to the file.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -f "$display_file"' EXIT
+for _ in $(seq 100); do
+  [[ -s $display_file ]] && break
+  sleep 0.1
+done
+if [[ ! -s $display_file ]]; then
+  echo "Xvfb did not start"
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$display_file")"
+echo "== Xvfb on $DISPLAY"
+
+run_ctest() {
+  local build=$1
+  echo "== ctest in $build"
+  (cd "$build" && ctest --output-on-failure -j"$(nproc)") || failures+=("ctest in $build")
+}
+
+run_ctest build
+
+echo "== sanitizer build"
+if cmake -S . -B build-sanitize -G Ninja -DSORVANE_SANITIZE=ON && cmake --build build-sanitize; then
+  run_ctest build-sanitize
+else
+  failures+=("sanitizer build")
+fi
+
+if compgen -G "fuzz/*.cpp" >/dev/null; then
+  echo "== fuzz build"
+  if CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DSORVANE_FUZZ=ON &&
+     cmake --build build-fuzz; then
+    for target in build-fuzz/fuzz/fuzz_*; do
+      [[ -x $target ]] || continue
+      name=$(basename "$target")
+      corpus="build-fuzz/corpus/$name"
+      mkdir -p "$corpus"
+      echo "== $name for ${fuzz_seconds}s"
+      "$root/$target" -max_total_time="$fuzz_seconds" "$corpus" >"build-fuzz/$name.log" 2>&1 ||
+        { tail -n 40 "build-fuzz/$name.log"; failures+=("$name"); }
+    done
+  else
+    failures+=("fuzz build")
+  fi
+fi
+
+if ((${#failures[@]} > 0)); then
+  echo "FAILED: ${failures[*]}"
+  exit 1
+fi
+echo "All tests passed."
