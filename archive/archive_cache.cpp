@@ -1,0 +1,81 @@
+#include "archive/archive_cache.h"
+
+namespace archive {
+namespace {
+
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+}  // namespace
+
+bool SamePathIgnoringCase(const std::string& a, const std::string& b, size_t length) {
+  if (a.size() < length || b.size() < length) {
+    return false;
+  }
+  for (size_t i = 0; i < length; ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int ArchiveCache::Open(int index, const std::string& path, const char* keyString, int inMemory,
+                       int async) {
+  auto holds = [&](int slot) {
+    const std::unique_ptr<ArchiveCacheEntry>& entry = entries[slot];
+    return entry && entry->path.size() == path.size() &&
+           SamePathIgnoringCase(entry->path, path, path.size());
+  };
+  int found = index >= 0 && index < kArchiveCacheCapacity && holds(index) ? index : -1;
+  for (int slot = 0; found < 0 && slot < kArchiveCacheCapacity; ++slot) {
+    if (holds(slot)) {
+      found = slot;
+    }
+  }
+  if (found >= 0) {
+    ++entries[found]->refCount;
+    return found;
+  }
+
+  if (count == kArchiveCacheCapacity) {
+    ReleaseUnused();
+    if (count == kArchiveCacheCapacity) {
+      return -1;
+    }
+  }
+  auto entry = std::make_unique<ArchiveCacheEntry>();
+  int opened = inMemory != 0 ? entry->reader.OpenFileIntoMemory(path.c_str(), keyString, async)
+                             : entry->reader.OpenFromFile(path.c_str(), keyString);
+  if (opened != 0) {
+    return -1;
+  }
+  int slot = 0;
+  while (entries[slot]) {
+    ++slot;
+  }
+  entry->refCount = 1;
+  entry->path = path;
+  entries[slot] = std::move(entry);
+  ++count;
+  return slot;
+}
+
+void ArchiveCache::Release(int index) {
+  if (index >= 0 && index < kArchiveCacheCapacity && entries[index] &&
+      entries[index]->refCount > 0) {
+    --entries[index]->refCount;
+  }
+}
+
+void ArchiveCache::ReleaseUnused() {
+  for (std::unique_ptr<ArchiveCacheEntry>& entry : entries) {
+    if (entry && entry->refCount <= 0) {
+      entry.reset();
+      --count;
+    }
+  }
+}
+
+}  // namespace archive

@@ -1,0 +1,26 @@
+// Which bytes begin a two-byte character in an archive's names, by the code page it was written in.
+#pragma once
+#include <cstdint>
+
+namespace archive {
+
+enum ArchiveCharset : int32_t {
+  kCharsetDefault = 0,  // versions without a code page, and code pages not listed
+  kCharsetShiftJis = 1,
+  kCharsetKorean = 2,
+  kCharsetTraditionalChinese = 3,
+  kCharsetSimplifiedChinese = 4,
+};
+
+constexpr uint32_t kCodePageShiftJis = 932;
+constexpr uint32_t kCodePageKorean = 949;
+constexpr uint32_t kCodePageTraditionalChinese = 950;
+constexpr uint32_t kCodePageSimplifiedChinese = 936;
+
+ArchiveCharset CharsetFromCodePage(uint32_t codePage);
+
+// A lead byte and the byte after it are one character: copied and compared whole, never
+// case-changed, and the second byte is never taken for a separator.
+bool IsLeadByte(ArchiveCharset charset, uint8_t byte);
+
+}  // namespace archive

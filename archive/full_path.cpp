@@ -1,0 +1,100 @@
+// Full paths and the search for the archive that stands for one of a path's folders.
+#include <string>
+
+#include "archive/archive_path_layer.h"
+#include "system/files.h"
+
+namespace archive {
+namespace {
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+}  // namespace
+
+std::string ArchivePathLayer::MakeFullPath(const char* path) {
+  std::string current = sys::GetCurrentFolder();
+  if (path == nullptr) {
+    return current;
+  }
+  // Built without a trailing '/'; empty stands for the root.
+  std::string full;
+  if (!IsSeparator(path[0])) {
+    full = current;
+    if (!full.empty() && full.back() == '/') {
+      full.pop_back();
+    }
+  }
+  const char* at = path;
+  while (*at != 0) {
+    while (IsSeparator(*at)) {
+      ++at;
+    }
+    if (*at == 0) {
+      break;
+    }
+    const char* start = at;
+    while (*at != 0 && !IsSeparator(*at)) {
+      ++at;
+    }
+    std::string component(start, at);
+    // The last component is the file's own name, kept even when it is "." or "..".
+    bool last = *at == 0;
+    if (!last && component == ".") {
+      continue;
+    }
+    if (!last && component == "..") {
+      size_t parent = full.rfind('/');
+      full.erase(parent == std::string::npos ? 0 : parent);  // the root stays the root
+      continue;
+    }
+    full += '/';
+    full += component;
+  }
+  return full.empty() ? "/" : full;
+}
+
+int ArchivePathLayer::FindArchiveForPath(const char* path, std::string* archivePath,
+                                         std::string* entryPath) {
+  ArchivePathLayerState& layer = State();
+  const std::string full = MakeFullPath(path);
+  const char* keyString = layer.keySet != 0 ? layer.keyString.c_str() : nullptr;
+  int index = -1;
+  size_t folderLength = layer.lastFolderLength;
+  if (folderLength != 0 && full.size() > folderLength && full[folderLength] == '/' &&
+      SamePathIgnoringCase(full, layer.lastArchivePath, folderLength)) {
+    index = layer.cache.Open(layer.lastArchiveIndex, layer.lastArchivePath, keyString, 0, 0);
+    if (index < 0) {
+      return -1;
+    }
+  } else {
+    // Every folder on the path is a candidate, the shallowest first; the file's own name never.
+    const std::string& extension =
+        layer.extension.empty() ? std::string(kDefaultArchiveExtension) : layer.extension;
+    size_t separator = 0;
+    while (index < 0) {
+      separator = full.find('/', separator + 1);
+      if (separator == std::string::npos) {
+        return -1;
+      }
+      std::string candidate = full.substr(0, separator) + '.' + extension;
+      index = layer.cache.Open(-1, candidate, keyString, 0, 0);
+      if (index >= 0) {
+        layer.lastArchivePath = candidate;
+        layer.lastFolderLength = separator;
+        layer.lastArchiveIndex = index;
+      }
+    }
+    folderLength = separator;
+  }
+  if (archivePath != nullptr) {
+    *archivePath = layer.lastArchivePath;
+  }
+  if (entryPath != nullptr) {
+    *entryPath = full.substr(folderLength + 1);
+  }
+  return index;
+}
+
+}  // namespace archive
