@@ -97,9 +97,9 @@ bool ReadRecordFile(const std::string& path, void* record, size_t size) {
   if (fd < 0) {
     return false;
   }
-  // Every record byte takes at most two disk bytes; one more finishes a pair that starts at the edge.
+  // Every record byte takes at most two disk bytes, so more than this is never decoded.
   std::string disk;
-  bool ok = ReadUpTo(fd, 2 * size + 1, disk);
+  bool ok = ReadUpTo(fd, 2 * size, disk);
   close(fd);
   if (ok) {
     DecodeTextMode(disk, record, size);

@@ -1,0 +1,81 @@
+#include "viewer/viewer_settings.h"
+
+#include <cstring>
+
+#include "tests/temp_folder.h"
+
+namespace {
+
+using viewer::ViewerSettings;
+
+constexpr size_t kFileSize = 274;
+
+std::string DefaultImage() {
+  std::string image(kFileSize, '\0');
+  std::memcpy(&image[0], "Ver.0.0.1", 9);
+  image[16] = 1;  // panelsVisible; the reserved bytes and noBgmOnOpen are 0
+  return image;
+}
+
+std::string Bytes(const ViewerSettings& s) {
+  return std::string(reinterpret_cast<const char*>(&s), sizeof s);
+}
+
+class ViewerSettingsFile : public TempFolderTest {
+ protected:
+  ViewerSettings settings_{};
+};
+
+TEST_F(ViewerSettingsFile, AMissingFileBringsTheDefaultsAndWritesThem) {
+  ASSERT_TRUE(settings_.Load());
+  EXPECT_EQ(ReadBytes("configs.dat"), DefaultImage());
+  EXPECT_EQ(Bytes(settings_), DefaultImage());
+}
+
+TEST_F(ViewerSettingsFile, AnyVersionAndTheReservedBytesAreKeptAndTheSaveStampsTheVersion) {
+  std::string image(kFileSize, '\0');
+  std::memcpy(&image[0], "Ver.9.9.9-other!", 16);  // not even terminated
+  image[16] = 0;
+  for (size_t i = 0; i < 256; ++i) {
+    image[17 + i] = static_cast<char>(i == 10 ? 0x55 : i);  // every byte but 0x0A once
+  }
+  image[273] = 1;
+  WriteBytes("configs.dat", image);
+  ASSERT_TRUE(settings_.Load());
+  EXPECT_EQ(Bytes(settings_), image);
+  EXPECT_EQ(ReadBytes("configs.dat"), image);  // a load alone writes nothing
+
+  ASSERT_TRUE(settings_.Save());
+  std::string expected = image;
+  std::memcpy(&expected[0], "Ver.0.0.1\0\0\0\0\0\0\0", 16);
+  EXPECT_EQ(ReadBytes("configs.dat"), expected);
+}
+
+TEST_F(ViewerSettingsFile, LineFeedsInTheReservedBytesComeBackUnchanged) {
+  std::string image = DefaultImage();
+  std::memset(&image[17], '\n', 256);
+  ViewerSettings written{};
+  std::memcpy(&written, image.data(), kFileSize);
+  ASSERT_TRUE(written.Save());
+  EXPECT_EQ(ReadBytes("configs.dat").size(), kFileSize + 256);
+  ASSERT_TRUE(settings_.Load());
+  EXPECT_EQ(Bytes(settings_), image);
+}
+
+TEST_F(ViewerSettingsFile, AShortFileLeavesTheLaterFieldsZero) {
+  WriteBytes("configs.dat", std::string("Ver.0.0.1\0\0\0\0\0\0\0\x01\x7f", 18));
+  ASSERT_TRUE(settings_.Load());
+  EXPECT_EQ(settings_.panelsVisible, 1);
+  EXPECT_EQ(settings_.reserved[0], 0x7f);
+  EXPECT_EQ(settings_.reserved[1], 0);
+  EXPECT_EQ(settings_.noBgmOnOpen, 0);
+}
+
+TEST_F(ViewerSettingsFile, AFileThatCannotBeWrittenFailsLoadAndSave) {
+  ASSERT_TRUE(sys::CreateFolder("configs.dat"));
+  EXPECT_FALSE(settings_.Load());
+  EXPECT_EQ(Bytes(settings_), DefaultImage());
+  EXPECT_FALSE(settings_.Save());
+}
+
+}  // namespace
