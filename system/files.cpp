@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace sys {
@@ -72,9 +74,32 @@ bool CopyContents(int from, int to) {
   }
 }
 
-bool SameFile(const struct stat& a, int b) {
-  struct stat sb;
-  return fstat(b, &sb) == 0 && a.st_dev == sb.st_dev && a.st_ino == sb.st_ino;
+// Fills a new file named after `pattern` (its XXXXXX replaced) with the contents of `in`.
+// On failure nothing is left behind and errno tells why.
+bool WriteNewCopy(int in, std::string& pattern) {
+  struct stat source;
+  if (fstat(in, &source) != 0) {
+    return false;
+  }
+  if (S_ISDIR(source.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  int out = mkostemp(pattern.data(), O_CLOEXEC);
+  if (out < 0) {
+    return false;
+  }
+  bool ok = fchmod(out, source.st_mode & 0777) == 0 && CopyContents(in, out);
+  int error = errno;
+  if (close(out) != 0 && ok) {
+    error = errno;
+    ok = false;
+  }
+  if (!ok) {
+    unlink(pattern.c_str());
+    errno = error;
+  }
+  return ok;
 }
 
 // Empties and removes the folder `name` inside `parentFd` without following any link.
@@ -111,37 +136,22 @@ bool CreateFolder(const std::string& path) {
   return mkdir(path.c_str(), 0777) == 0;
 }
 
+// The copy goes into a new file beside the target that then replaces it, so a copy that
+// fails half-way leaves the old target whole.
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
     return false;
   }
-  struct stat source;
-  bool readable = fstat(in, &source) == 0;
-  if (readable && S_ISDIR(source.st_mode)) {
-    errno = EISDIR;
-    readable = false;
-  }
-  if (!readable) {
-    int error = errno;
-    close(in);
-    errno = error;
-    return false;
-  }
-  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  bool ok = out >= 0;
-  // Emptying the target only after this check keeps a copy onto itself from wiping the file.
-  if (ok && SameFile(source, out)) {
-    errno = EINVAL;
-    ok = false;
-  }
-  ok = ok && ftruncate(out, 0) == 0 && CopyContents(in, out);
+  std::string temp = to + ".XXXXXX";
+  bool ok = WriteNewCopy(in, temp);
   int error = errno;
-  if (out >= 0 && close(out) != 0) {
-    error = ok ? errno : error;
+  close(in);
+  if (ok && rename(temp.c_str(), to.c_str()) != 0) {
+    error = errno;
+    unlink(temp.c_str());
     ok = false;
   }
-  close(in);
   errno = error;
   return ok;
 }

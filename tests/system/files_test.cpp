@@ -1,10 +1,13 @@
 #include "system/files.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "tests/temp_folder.h"
 
@@ -86,13 +89,25 @@ TEST_F(Files, CreateFolderRefusesAnExistingOne) {
   EXPECT_TRUE(sys::FileExists("new"));
 }
 
-TEST_F(Files, CopyReplacesALongerTarget) {
+TEST_F(Files, CopyReplacesALongerTargetAndKeepsThePermissions) {
   WriteBytes("from", "short");
+  ASSERT_EQ(chmod("from", 0640), 0);
   WriteBytes("to", "a much longer old content");
   ASSERT_TRUE(sys::CopyFileReplacing("from", "to"));
   EXPECT_EQ(ReadBytes("to"), "short");
+  struct stat st;
+  ASSERT_EQ(stat("to", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
   ASSERT_TRUE(sys::CopyFileReplacing("from", "fresh"));
   EXPECT_EQ(ReadBytes("fresh"), "short");
+}
+
+TEST_F(Files, CopyOntoItselfKeepsTheContent) {
+  WriteBytes("file", "keep me");
+  ASSERT_EQ(symlink("file", "link"), 0);
+  EXPECT_TRUE(sys::CopyFileReplacing("file", "file"));
+  EXPECT_TRUE(sys::CopyFileReplacing("link", "file"));
+  EXPECT_EQ(ReadBytes("file"), "keep me");
 }
 
 TEST_F(Files, CopyCarriesLargeFilesWhole) {
@@ -105,18 +120,17 @@ TEST_F(Files, CopyCarriesLargeFilesWhole) {
   EXPECT_EQ(ReadBytes("to"), big);
 }
 
-TEST_F(Files, CopyFailuresLoseNothing) {
+TEST_F(Files, CopyFailuresLoseNothingAndLeaveNothingBehind) {
   WriteBytes("file", "keep me");
+  WriteBytes("target", "old target");
   ASSERT_TRUE(sys::CreateFolder("folder"));
-  ASSERT_EQ(symlink("file", "link"), 0);
   struct Case {
     const char* from;
     const char* to;
   } cases[] = {
-      {"file", "file"},  // onto itself
-      {"link", "file"},  // onto itself through a link
-      {"missing", "other"},
-      {"folder", "other"},
+      {"missing", "target"},
+      {"folder", "target"},
+      {"/proc/self/mem", "target"},  // opens, but its first read fails
       {"file", "missing/other"},
       {"file", "folder"},
   };
@@ -127,7 +141,33 @@ TEST_F(Files, CopyFailuresLoseNothing) {
     EXPECT_NE(errno, 0) << c.from << " -> " << c.to;
   }
   EXPECT_EQ(ReadBytes("file"), "keep me");
-  EXPECT_FALSE(sys::FileExists("other"));
+  EXPECT_EQ(ReadBytes("target"), "old target");
+  std::vector<sys::FolderEntry> list;
+  ASSERT_TRUE(sys::ListFolder(".", list));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"file", "folder", "target"}));
+}
+
+TEST_F(Files, ACopyCutShortByAFullDiskKeepsTheOldTarget) {
+  WriteBytes("from", std::string(300000, 'n'));
+  WriteBytes("target", "old target");
+  // A child process with a small file-size limit stands in for a full disk.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit = {100000, 100000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    errno = 0;
+    bool copied = sys::CopyFileReplacing("from", "target");
+    _exit(!copied && errno == EFBIG ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadBytes("target"), "old target");
+  std::vector<sys::FolderEntry> list;
+  ASSERT_TRUE(sys::ListFolder(".", list));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"from", "target"}));
 }
 
 TEST_F(Files, DeleteTreeRemovesNestedFoldersAndFiles) {
@@ -173,6 +213,18 @@ TEST_F(Files, CurrentFolderFollowsSetCurrentFolder) {
   EXPECT_EQ(sys::GetCurrentFolder(), Path("フォルダ"));
   EXPECT_FALSE(sys::SetCurrentFolder("missing"));
   EXPECT_EQ(sys::GetCurrentFolder(), Path("フォルダ"));
+}
+
+TEST_F(Files, CurrentFolderOfAnyLengthAndOfARemovedFolder) {
+  const std::string longName(200, 'x');
+  ASSERT_TRUE(sys::CreateFolder(longName));
+  ASSERT_TRUE(sys::SetCurrentFolder(longName));
+  ASSERT_TRUE(sys::CreateFolder(longName));
+  ASSERT_TRUE(sys::SetCurrentFolder(longName));
+  EXPECT_EQ(sys::GetCurrentFolder(), Path(longName + "/" + longName));
+
+  ASSERT_EQ(rmdir(Path(longName + "/" + longName).c_str()), 0);
+  EXPECT_EQ(sys::GetCurrentFolder(), "");
 }
 
 TEST(SystemError, TextHasNoLineBreak) {
