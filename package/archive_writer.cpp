@@ -1,0 +1,368 @@
+#include "package/archive_writer.h"
+
+#include "package/archive_compress.h"
+#include "package/archive_key_string.h"
+#include "system/files.h"
+#include "system/text.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace pkg {
+namespace {
+
+constexpr int32_t kOk = 0;
+constexpr int32_t kFailed = -1;
+constexpr uint32_t kRootFirstEntryOffset = kArchiveFileEntrySize;
+// The header fields are 32-bit offsets: data and full tables must stay addressable.
+constexpr uint64_t kMaxDataArea = 0xFFFFFFFFull - kArchiveHeaderSize - 3ull * kArchiveTableCapacity;
+constexpr size_t kAlwaysCompressedNameLength = 4;
+constexpr const char* kStoredSuffixes[] = {"wav", "jpg", "png", "mpg", "mp3", "ogg", "wmv", "jpeg"};
+
+using Buffer = std::unique_ptr<uint8_t[]>;
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+Buffer AllocateBuffer(size_t size) { return Buffer(new (std::nothrow) uint8_t[size]); }
+
+class CurrentFolderRestorer {
+ public:
+  explicit CurrentFolderRestorer(std::string folder) : folder_(std::move(folder)) {}
+  ~CurrentFolderRestorer() { sys::SetCurrentFolder(folder_); }
+  CurrentFolderRestorer(const CurrentFolderRestorer&) = delete;
+  CurrentFolderRestorer& operator=(const CurrentFolderRestorer&) = delete;
+
+ private:
+  std::string folder_;
+};
+
+// Takes `bytes` from the end of a table; false when the table would pass its capacity.
+bool Reserve(uint32_t& tableSize, uint64_t bytes, uint32_t& offset) {
+  if (bytes > kArchiveTableCapacity - tableSize) {
+    return false;
+  }
+  offset = tableSize;
+  tableSize += static_cast<uint32_t>(bytes);
+  return true;
+}
+
+// Appends the name entry of a listed name; `archiveName` receives it in the archive's code page.
+bool AppendName(ArchivePacking& packing, const std::string& listedName, uint32_t& nameOffset,
+                std::string& archiveName) {
+  if (!sys::Utf8ToSjis(listedName, archiveName) || archiveName.empty()) {
+    return false;
+  }
+  uint64_t units = (archiveName.size() + kArchiveAlignment) / kArchiveAlignment;
+  if (!Reserve(packing.sizes.nameTableSize, sizeof(ArchiveNameEntry) + 2 * kArchiveAlignment * units,
+               nameOffset)) {
+    return false;
+  }
+  ArchiveWriter::AddName(archiveName, packing.nameTable + nameOffset);
+  return true;
+}
+
+ArchiveFileEntry EntryOf(const sys::FolderEntry& listed) {
+  ArchiveFileEntry entry{};
+  entry.attributes = listed.attributes;
+  entry.creationTime = listed.creationTime;
+  entry.lastAccessTime = listed.lastAccessTime;
+  entry.lastWriteTime = listed.lastWriteTime;
+  entry.compressedSize = kArchiveUnset;
+  return entry;
+}
+
+// Sound, picture and film formats are compressed already; short names are always tried.
+bool NameAllowsCompression(const std::string& name) {
+  if (name.size() <= kAlwaysCompressedNameLength) {
+    return true;
+  }
+  const char* end = name.c_str() + name.size();
+  return std::none_of(std::begin(kStoredSuffixes), std::end(kStoredSuffixes), [&](const char* suffix) {
+    return CompareNameNoCase(end - std::char_traits<char>::length(suffix), suffix) == 0;
+  });
+}
+
+bool ReadExactly(std::FILE* file, uint8_t* buffer, size_t size) {
+  return std::fread(buffer, 1, size, file) == size;
+}
+
+// Writes `size` bytes of `buffer` and the pad bytes after them, which are zeroed first.
+bool WritePadded(ArchivePacking& packing, uint8_t* buffer, uint32_t size) {
+  uint32_t padded = RoundUpToArchiveAlignment(size);
+  std::fill(buffer + size, buffer + padded, 0);
+  if (WriteKeyed(padded, buffer, packing.archive, packing.key) != kOk) {
+    return false;
+  }
+  packing.sizes.dataSize += padded;
+  return true;
+}
+
+enum class Trial { kKept, kNotWorth, kFailed };
+
+Trial TryCompressed(ArchivePacking& packing, std::FILE* file, uint32_t size, ArchiveFileEntry& entry) {
+  // The file at the start, the block right behind it.
+  Buffer work = AllocateBuffer(3 * size_t{size} + 64);
+  if (work == nullptr || !ReadExactly(file, work.get(), size)) {
+    return Trial::kFailed;
+  }
+  uint8_t* block = work.get() + size;
+  uint32_t blockSize = ArchiveCompress(block, work.get(), size);
+  if (blockSize == kArchiveCompressFailed) {
+    return Trial::kFailed;
+  }
+  if (static_cast<double>(blockSize) / size > kArchiveCompressRatioLimit) {
+    return std::fseek(file, 0, SEEK_SET) == 0 ? Trial::kNotWorth : Trial::kFailed;
+  }
+  if (!WritePadded(packing, block, blockSize)) {
+    return Trial::kFailed;
+  }
+  entry.compressedSize = blockSize;
+  return Trial::kKept;
+}
+
+bool StoreUnchanged(ArchivePacking& packing, std::FILE* file, uint32_t size) {
+  for (uint32_t written = 0; written < size;) {
+    uint32_t chunk = std::min(size - written, kArchiveCopyChunk);
+    if (!ReadExactly(file, packing.copyBuffer, chunk) || !WritePadded(packing, packing.copyBuffer, chunk)) {
+      return false;
+    }
+    written += chunk;
+  }
+  return true;
+}
+
+// Packs one file into file-table offset `slot`; `openPath` is its path or its bare name.
+bool PackFile(ArchivePacking& packing, const sys::FolderEntry& listed, const std::string& openPath,
+              uint32_t slot, bool compress) {
+  ArchiveFileEntry entry = EntryOf(listed);
+  entry.dataOffset = packing.sizes.dataSize;
+  std::string archiveName;
+  if (!AppendName(packing, listed.name, entry.nameOffset, archiveName)) {
+    return false;
+  }
+  if (listed.size != 0) {
+    File file(std::fopen(openPath.c_str(), "rb"));
+    if (file == nullptr || std::fseek(file.get(), 0, SEEK_END) != 0) {
+      return false;
+    }
+    // The opened file's own length is used throughout, so a file that changed since the listing
+    // still gets an entry that matches its stored bytes.
+    off_t length = ftello(file.get());
+    if (length < 0 || static_cast<uint64_t>(length) > kMaxDataArea - packing.sizes.dataSize ||
+        std::fseek(file.get(), 0, SEEK_SET) != 0) {
+      return false;
+    }
+    entry.size = static_cast<uint32_t>(length);
+    Trial trial = Trial::kNotWorth;
+    if (compress && entry.size != 0 && entry.size < kArchiveCompressLimit && NameAllowsCompression(archiveName)) {
+      trial = TryCompressed(packing, file.get(), entry.size, entry);
+    }
+    if (trial == Trial::kFailed ||
+        (trial == Trial::kNotWorth && !StoreUnchanged(packing, file.get(), entry.size))) {
+      return false;
+    }
+  }
+  StoreRecord(packing.fileTable + slot, entry);
+  return true;
+}
+
+// The header as the run's sizes make it; placeholders until the tables are written.
+ArchiveHeader MakeHeader(const ArchiveTableSizes* sizes) {
+  ArchiveHeader header{};
+  header.magic = kArchiveMagic;
+  header.version = kArchiveVersion;
+  header.dataStart = kArchiveHeaderSize;
+  header.codePage = kArchiveCodePage;
+  if (sizes == nullptr) {
+    header.tableBlockSize = header.nameTableStart = header.fileTableStart = header.directoryTableStart = kArchiveUnset;
+    return header;
+  }
+  header.tableBlockSize = sizes->nameTableSize + sizes->fileTableSize + sizes->directoryTableSize;
+  header.nameTableStart = kArchiveHeaderSize + sizes->dataSize;
+  header.fileTableStart = sizes->nameTableSize;
+  header.directoryTableStart = sizes->nameTableSize + sizes->fileTableSize;
+  return header;
+}
+
+bool WriteHeader(ArchivePacking& packing, const ArchiveTableSizes* sizes) {
+  ArchiveHeader header = MakeHeader(sizes);
+  uint8_t bytes[kArchiveHeaderSize];
+  StoreRecord(bytes, header);
+  return std::fseek(packing.archive, 0, SEEK_SET) == 0 &&
+         WriteKeyed(kArchiveHeaderSize, bytes, packing.archive, packing.key) == kOk;
+}
+
+bool PackRoot(ArchivePacking& packing, const std::vector<std::string>& paths) {
+  if (!WriteHeader(packing, nullptr)) {
+    return false;
+  }
+  ArchiveFileEntry rootEntry{};
+  rootEntry.attributes = sys::kAttributeDirectory;
+  rootEntry.compressedSize = kArchiveUnset;
+  ArchiveDirectoryEntry root{0, kArchiveUnset, static_cast<uint32_t>(paths.size()), kRootFirstEntryOffset};
+  uint32_t offset = 0;
+  if (!Reserve(packing.sizes.nameTableSize, kArchiveRootNameSize, offset) ||
+      !Reserve(packing.sizes.fileTableSize, kArchiveFileEntrySize * (1 + uint64_t{paths.size()}), offset) ||
+      !Reserve(packing.sizes.directoryTableSize, kArchiveDirectoryEntrySize, offset)) {
+    return false;
+  }
+  ArchiveWriter::AddName("", packing.nameTable);
+  StoreRecord(packing.fileTable, rootEntry);
+  StoreRecord(packing.directoryTable, root);
+
+  for (uint32_t i = 0; i < paths.size(); ++i) {
+    sys::FolderEntry listed;
+    if (!sys::StatPath(paths[i], listed)) {
+      continue;  // gone since the listing: its slot keeps zero bytes
+    }
+    bool packed = (listed.attributes & sys::kAttributeDirectory) != 0
+                      ? ArchiveWriter::EncodeDirectory(paths[i], root, i, true, packing) == kOk
+                      : PackFile(packing, listed, paths[i], kRootFirstEntryOffset + kArchiveFileEntrySize * i, true);
+    if (!packed) {
+      return false;
+    }
+  }
+
+  const ArchiveTableSizes& sizes = packing.sizes;
+  return std::fseek(packing.archive, 0, SEEK_END) == 0 &&
+         WriteKeyed(sizes.nameTableSize, packing.nameTable, packing.archive, packing.key) == kOk &&
+         WriteKeyed(sizes.fileTableSize, packing.fileTable, packing.archive, packing.key) == kOk &&
+         WriteKeyed(sizes.directoryTableSize, packing.directoryTable, packing.archive, packing.key) == kOk &&
+         WriteHeader(packing, &sizes);
+}
+
+}  // namespace
+
+int32_t ArchiveWriter::EncodeFolder(const std::string& folder, const std::string& archivePath) {
+  std::vector<std::string> paths;
+  if (folder.empty() || ListDirectory(folder, &paths) < 0) {
+    return kFailed;
+  }
+  return EncodeArchive(archivePath, paths);
+}
+
+int32_t ArchiveWriter::EncodeArchive(const std::string& archivePath, const std::vector<std::string>& paths) {
+  ArchivePacking packing;
+  packing.key = ArchiveKey::Make(kArchiveKeyString);
+  Buffer copy = AllocateBuffer(kArchiveCopyChunk);
+  Buffer names = AllocateBuffer(kArchiveTableCapacity);
+  Buffer files = AllocateBuffer(kArchiveTableCapacity);
+  Buffer directories = AllocateBuffer(kArchiveTableCapacity);
+  if (copy == nullptr || names == nullptr || files == nullptr || directories == nullptr) {
+    return kFailed;
+  }
+  packing.copyBuffer = copy.get();
+  packing.nameTable = names.get();
+  packing.fileTable = files.get();
+  packing.directoryTable = directories.get();
+  // Slots of entries that vanish before they are packed keep zero bytes.
+  std::fill(names.get(), names.get() + kArchiveTableCapacity, 0);
+  std::fill(files.get(), files.get() + kArchiveTableCapacity, 0);
+  std::fill(directories.get(), directories.get() + kArchiveTableCapacity, 0);
+
+  packing.archive = std::fopen(archivePath.c_str(), "wb");
+  if (packing.archive == nullptr) {
+    return kFailed;
+  }
+  bool packed = PackRoot(packing, paths);
+  bool closed = std::fclose(packing.archive) == 0;
+  if (!packed || !closed) {
+    std::remove(archivePath.c_str());  // a partial archive would read as a broken package
+    return kFailed;
+  }
+  return kOk;
+}
+
+int32_t ArchiveWriter::EncodeDirectory(const std::string& directory, const ArchiveDirectoryEntry& parent,
+                                       uint32_t index, bool compress, ArchivePacking& packing) {
+  sys::FolderEntry listed;
+  if (!sys::StatPath(directory, listed)) {
+    return kOk;  // gone since the listing: its slot keeps zero bytes
+  }
+  ArchiveFileEntry entry = EntryOf(listed);
+  entry.dataOffset = packing.sizes.directoryTableSize;
+  std::string archiveName;
+  if (!AppendName(packing, listed.name, entry.nameOffset, archiveName)) {
+    return kFailed;
+  }
+  const uint32_t slot = parent.firstEntryOffset + kArchiveFileEntrySize * index;
+  StoreRecord(packing.fileTable + slot, entry);
+
+  std::string remembered = sys::GetCurrentFolder();
+  if (remembered.empty() || !sys::SetCurrentFolder(directory)) {
+    return kFailed;
+  }
+  CurrentFolderRestorer restorer(remembered);
+  // A link that leads back into a folder being packed would never end.
+  std::string here = sys::GetCurrentFolder();
+  if (here.empty() || std::find(packing.walk.begin(), packing.walk.end(), here) != packing.walk.end()) {
+    return kFailed;
+  }
+  std::vector<sys::FolderEntry> entries;
+  if (!sys::ListFolder(".", entries)) {
+    return kFailed;
+  }
+
+  auto parentFile = LoadRecord<ArchiveFileEntry>(packing.fileTable + parent.fileEntryOffset);
+  ArchiveDirectoryEntry self{slot, parentFile.dataOffset, static_cast<uint32_t>(entries.size()), 0};
+  uint32_t selfOffset = 0;
+  if (!Reserve(packing.sizes.directoryTableSize, kArchiveDirectoryEntrySize, selfOffset) ||
+      !Reserve(packing.sizes.fileTableSize, kArchiveFileEntrySize * uint64_t{entries.size()}, self.firstEntryOffset)) {
+    return kFailed;
+  }
+  StoreRecord(packing.directoryTable + selfOffset, self);
+
+  packing.walk.push_back(here);
+  for (uint32_t k = 0; k < entries.size(); ++k) {
+    const sys::FolderEntry& e = entries[k];
+    bool packed = (e.attributes & sys::kAttributeDirectory) != 0
+                      ? EncodeDirectory(e.name, self, k, compress, packing) == kOk
+                      : PackFile(packing, e, e.name, self.firstEntryOffset + kArchiveFileEntrySize * k, compress);
+    if (!packed) {
+      return kFailed;
+    }
+  }
+  packing.walk.pop_back();
+  return kOk;
+}
+
+int32_t WriteKeyed(uint32_t size, uint8_t* buffer, std::FILE* archive, const ArchiveKey& key) {
+  off_t position = ftello(archive);
+  if (position < 0) {
+    return kFailed;
+  }
+  ArchiveKey::Apply(buffer, size, static_cast<uint64_t>(position), key);
+  bool written = std::fwrite(buffer, 1, size, archive) == size;
+  ArchiveKey::Apply(buffer, size, static_cast<uint64_t>(position), key);
+  return written ? kOk : kFailed;
+}
+
+int32_t ListDirectory(const std::string& folder, std::vector<std::string>* paths) {
+  std::string prefix;
+  if (!folder.empty()) {
+    sys::FolderEntry listed;
+    if (!sys::StatPath(folder, listed) || (listed.attributes & sys::kAttributeDirectory) == 0) {
+      return kFailed;
+    }
+    prefix = folder.back() == '/' ? folder : folder + '/';
+  }
+  std::vector<sys::FolderEntry> entries;
+  if (!sys::ListFolder(folder.empty() ? "." : folder, entries)) {
+    return kFailed;
+  }
+  if (paths != nullptr) {
+    for (const sys::FolderEntry& e : entries) {
+      paths->push_back(prefix + e.name);
+    }
+  }
+  return static_cast<int32_t>(entries.size());
+}
+
+int32_t DeleteFolder(const std::string& path) {
+  return sys::DeleteFolderTree(path) ? kOk : kFailed;
+}
+
+}  // namespace pkg

@@ -1,0 +1,69 @@
+// Packs one folder of the file system into one package archive (see archive_format.h).
+#pragma once
+#include "package/archive_format.h"
+#include "package/archive_key.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace pkg {
+
+constexpr uint32_t kArchiveTableCapacity = 16 * 1024 * 1024;  // each of the three tables
+constexpr uint32_t kArchiveCopyChunk = 16 * 1024 * 1024;      // files stored unchanged go through this
+constexpr uint32_t kArchiveCompressLimit = 0xA00000;          // larger files are never compressed
+constexpr double kArchiveCompressRatioLimit = 0.9;            // a block is kept up to this share of the file
+
+// Running sizes of one packing run, in this order.
+struct ArchiveTableSizes {
+  uint32_t dataSize;
+  uint32_t nameTableSize;
+  uint32_t directoryTableSize;
+  uint32_t fileTableSize;
+};
+
+// Working state of one packing run; lives only inside ArchiveWriter::EncodeArchive.
+struct ArchivePacking {
+  std::FILE* archive = nullptr;
+  ArchiveKey key{};
+  uint8_t* copyBuffer = nullptr;
+  uint8_t* nameTable = nullptr;
+  uint8_t* fileTable = nullptr;
+  uint8_t* directoryTable = nullptr;
+  ArchiveTableSizes sizes{};
+  std::vector<std::string> walk;  // real paths of the directories being packed, outermost first
+};
+
+// Every operation answers 0 for success and -1 for failure. A failed run leaves no archive file
+// behind and the current folder as it was.
+class ArchiveWriter {
+ public:
+  // Packs the contents of `folder` (it gets no entry itself) into `archivePath`. -1 when the
+  // folder does not exist (no archive is created) or packing fails.
+  static int32_t EncodeFolder(const std::string& folder, const std::string& archivePath);
+  // Packs the given paths, in this order, as the root's entries.
+  static int32_t EncodeArchive(const std::string& archivePath, const std::vector<std::string>& paths);
+  // Packs one directory (a name relative to the current folder, or a path) and all below it into
+  // slot `index` of the block of `parent`.
+  static int32_t EncodeDirectory(const std::string& directory, const ArchiveDirectoryEntry& parent,
+                                 uint32_t index, bool compress, ArchivePacking& packing);
+  // Writes the ArchiveNameEntry of a name in the archive's code page; returns its size.
+  static uint32_t AddName(const std::string& name, uint8_t* destination);
+};
+
+// Scrambles `size` bytes at the archive's current offset, writes them and restores the buffer.
+int32_t WriteKeyed(uint32_t size, uint8_t* buffer, std::FILE* archive, const ArchiveKey& key);
+
+// Entries of `folder` ("" for the current folder) sorted by name, as the folder's prefix plus the
+// entry's name, into `paths` when given. Returns the count, or -1 when a non-empty folder is no
+// directory.
+int32_t ListDirectory(const std::string& folder, std::vector<std::string>* paths);
+
+// 0 when equal with ASCII letters compared without case and Shift-JIS characters exactly; else 1.
+int32_t CompareNameNoCase(const char* name, const char* other);
+
+// Deletes a folder and everything in it for good, never following symbolic links; 0 on success.
+int32_t DeleteFolder(const std::string& path);
+
+}  // namespace pkg

@@ -1,0 +1,457 @@
+#include "package/archive_writer.h"
+
+#include "package/archive_compress.h"
+#include "package/archive_decoder.h"
+#include "package/archive_key_string.h"
+#include "system/files.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <new>
+#include <random>
+
+// Array allocations of a size inside [gFailFrom, gFailTo) fail while a test asks for it, so that
+// the writer's handling of a buffer it cannot get is exercised. Everything else goes to malloc.
+namespace {
+std::atomic<size_t> gFailFrom{0};
+std::atomic<size_t> gFailTo{0};
+bool ShouldFail(size_t size) { return size >= gFailFrom && size < gFailTo; }
+}  // namespace
+
+void* operator new[](std::size_t size) {
+  void* p = ShouldFail(size) ? nullptr : std::malloc(size == 0 ? 1 : size);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return ShouldFail(size) ? nullptr : std::malloc(size == 0 ? 1 : size);
+}
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace pkg {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An archive read back with the build's key: header, tables and every file by its path.
+struct Unpacked {
+  Bytes raw;
+  ArchiveHeader header{};
+  const uint8_t* names = nullptr;
+  const uint8_t* files = nullptr;
+  const uint8_t* directories = nullptr;
+  std::map<std::string, ArchiveFileEntry> entries;  // by path, "/" between components
+  std::map<std::string, Bytes> contents;
+
+  explicit Unpacked(const std::string& path) : raw(ReadFile(path)) {
+    ArchiveKey::Apply(raw.data(), raw.size(), 0, ArchiveKey::Make(kArchiveKeyString));
+    header = LoadRecord<ArchiveHeader>(raw.data());
+    names = raw.data() + header.nameTableStart;
+    files = names + header.fileTableStart;
+    directories = names + header.directoryTableStart;
+    Walk(Directory(0), "");
+  }
+  ArchiveFileEntry File(uint32_t offset) const { return LoadRecord<ArchiveFileEntry>(files + offset); }
+  ArchiveDirectoryEntry Directory(uint32_t offset) const {
+    return LoadRecord<ArchiveDirectoryEntry>(directories + offset);
+  }
+  std::string DiskName(uint32_t nameOffset) const {
+    auto head = LoadRecord<ArchiveNameEntry>(names + nameOffset);
+    return reinterpret_cast<const char*>(names + nameOffset + 4 + 4 * head.unitCount);
+  }
+  void Walk(const ArchiveDirectoryEntry& directory, const std::string& prefix) {
+    for (uint32_t k = 0; k < directory.entryCount; ++k) {
+      ArchiveFileEntry e = File(directory.firstEntryOffset + 44 * k);
+      std::string path = prefix + DiskName(e.nameOffset);
+      entries[path] = e;
+      if (e.attributes & 0x10) {
+        Walk(Directory(e.dataOffset), path + "/");
+        continue;
+      }
+      const uint8_t* body = raw.data() + header.dataStart + e.dataOffset;
+      Bytes out(e.size);
+      if (e.compressedSize == kArchiveUnset) {
+        std::copy(body, body + e.size, out.begin());
+      } else {
+        EXPECT_EQ(ArchiveDecompress(body, e.compressedSize, out.data(), out.size()), e.size) << path;
+      }
+      contents[path] = out;
+    }
+  }
+};
+
+class ArchiveWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    start_ = sys::GetCurrentFolder();
+    char pattern[] = "/tmp/sorvane-writer-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    folder_ = root_ + "/export";
+    archive_ = root_ + "/package.svp";
+    ASSERT_TRUE(sys::CreateFolder(folder_));
+  }
+  void TearDown() override {
+    gFailFrom = gFailTo = 0;
+    EXPECT_EQ(sys::GetCurrentFolder(), start_);
+    sys::SetCurrentFolder(start_);
+    sys::DeleteFolderTree(root_);
+  }
+  std::string In(const std::string& relative) const { return folder_ + "/" + relative; }
+  void Put(const std::string& relative, const Bytes& bytes) const { WriteFile(In(relative), bytes); }
+  void MakeFolder(const std::string& relative) const { ASSERT_TRUE(sys::CreateFolder(In(relative))); }
+
+  // A failed run reports -1, leaves no archive and the current folder as it was.
+  void ExpectFailure() const {
+    EXPECT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), -1);
+    EXPECT_FALSE(sys::FileExists(archive_));
+    EXPECT_EQ(sys::GetCurrentFolder(), start_);
+  }
+
+  std::string start_, root_, folder_, archive_;
+};
+
+TEST_F(ArchiveWriterTest, EmptyFolderGivesThe92ByteArchive) {
+  ASSERT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), 0);
+  Unpacked a(archive_);
+  ASSERT_EQ(a.raw.size(), 92u);
+  EXPECT_EQ(a.header.magic, 0x5844);
+  EXPECT_EQ(a.header.version, 4);
+  EXPECT_EQ(a.header.tableBlockSize, 64u);
+  EXPECT_EQ(a.header.dataStart, 28u);
+  EXPECT_EQ(a.header.nameTableStart, 28u);
+  EXPECT_EQ(a.header.fileTableStart, 4u);
+  EXPECT_EQ(a.header.directoryTableStart, 48u);
+  EXPECT_EQ(a.header.codePage, 932u);
+  EXPECT_EQ(Bytes(a.names, a.names + 4), Bytes(4, 0));
+  ArchiveFileEntry root = a.File(0);
+  EXPECT_EQ(root.attributes, 0x10u);
+  EXPECT_EQ(root.lastWriteTime, 0u);
+  EXPECT_EQ(root.compressedSize, kArchiveUnset);
+  ArchiveDirectoryEntry rootDirectory = a.Directory(0);
+  EXPECT_EQ(rootDirectory.parentOffset, kArchiveUnset);
+  EXPECT_EQ(rootDirectory.entryCount, 0u);
+  EXPECT_EQ(rootDirectory.firstEntryOffset, 44u);
+  // The bytes on disk are scrambled from offset 0 on.
+  EXPECT_NE(ReadFile(archive_)[0], 'D');
+}
+
+TEST_F(ArchiveWriterTest, EmptySubdirectoryGetsItsBlockAtOffset88) {
+  MakeFolder("stage00");
+  ASSERT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), 0);
+  Unpacked a(archive_);
+  ArchiveFileEntry stage = a.File(44);
+  EXPECT_EQ(a.DiskName(stage.nameOffset), "stage00");
+  EXPECT_EQ(stage.attributes & 0x10, 0x10u);
+  EXPECT_EQ(stage.dataOffset, 16u);
+  EXPECT_EQ(stage.compressedSize, kArchiveUnset);
+  EXPECT_NE(stage.lastWriteTime, 0u);
+  ArchiveDirectoryEntry d = a.Directory(16);
+  EXPECT_EQ(d.fileEntryOffset, 44u);
+  EXPECT_EQ(d.parentOffset, 0u);
+  EXPECT_EQ(d.entryCount, 0u);
+  EXPECT_EQ(d.firstEntryOffset, 88u);
+}
+
+TEST_F(ArchiveWriterTest, LaysOutTheTreeDepthFirstInNameOrder) {
+  MakeFolder("a");
+  MakeFolder("a/b");
+  Put("a/x", Bytes(100, 'x'));
+  Put("a/b/y", {'y', 'y'});
+  Put("c", Bytes(5000, 0));
+  Put("b0", {});
+  Put("d", {1, 2, 3});
+  ASSERT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), 0);
+  Unpacked a(archive_);
+  // File table: the root, its block [a, b0, c, d], a's block [b, x], b's block [y].
+  std::vector<std::string> order;
+  for (uint32_t offset = 44; offset < a.header.directoryTableStart - a.header.fileTableStart; offset += 44) {
+    order.push_back(a.DiskName(a.File(offset).nameOffset));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b0", "c", "d", "b", "x", "y"}));
+  ArchiveDirectoryEntry b = a.Directory(a.entries["a/b"].dataOffset);
+  EXPECT_EQ(b.parentOffset, a.entries["a"].dataOffset);
+  EXPECT_EQ(a.entries["a/b"].dataOffset, 32u);
+  EXPECT_EQ(a.contents["a/x"], Bytes(100, 'x'));
+  EXPECT_EQ(a.contents["a/b/y"], (Bytes{'y', 'y'}));
+  EXPECT_EQ(a.contents["c"], Bytes(5000, 0));
+  EXPECT_EQ(a.contents["d"], (Bytes{1, 2, 3}));
+  // A 0-byte file stores nothing; it shares the offset of the next stored form.
+  EXPECT_EQ(a.entries["b0"].size, 0u);
+  EXPECT_EQ(a.entries["b0"].compressedSize, kArchiveUnset);
+  EXPECT_EQ(a.entries["b0"].dataOffset, a.entries["c"].dataOffset);
+}
+
+TEST_F(ArchiveWriterTest, TriesCompressionByNameAndSize) {
+  struct Case {
+    const char* name;
+    size_t size;
+    bool compressed;
+  } cases[] = {{"back", 1000, true},   {"bgm", 1000, true},           {"wav", 1000, true},
+               {"x.WAV", 1000, false}, {"a.jpeg", 1000, false},       {"a.JpG", 1000, false},
+               {"a.png", 1000, false}, {"m.mp3", 1000, false},        {"m.ogg", 1000, false},
+               {"v.mpg", 1000, false}, {"v.wmv", 1000, false},        {"a.txt", 1000, true},
+               {"big", 10485760, false}, {"almost", 10485759, true}};
+  for (const Case& c : cases) Put(c.name, Bytes(c.size, 0));
+  ASSERT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), 0);
+  Unpacked a(archive_);
+  for (const Case& c : cases) {
+    EXPECT_EQ(a.entries[c.name].compressedSize != kArchiveUnset, c.compressed) << c.name;
+    EXPECT_EQ(a.contents[c.name], Bytes(c.size, 0)) << c.name;
+  }
+}
+
+TEST_F(ArchiveWriterTest, PadsACompressedBlockOf13BytesTo16) {
+  Put("a", Bytes(15, 0x41));  // a literal and a match of 14: 13 bytes
+  Put("b", {7});
+  ASSERT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), 0);
+  Unpacked a(archive_);
+  EXPECT_EQ(a.entries["a"].compressedSize, 13u);
+  EXPECT_EQ(a.entries["b"].dataOffset, 16u);
+  EXPECT_EQ(a.contents["a"], Bytes(15, 0x41));
+}
+
+// Random bytes below 0xFF are all literals; a run of zeros after them shrinks the block step by step.
+Bytes ContentWithBlockSize(size_t size, uint32_t blockSize) {
+  std::mt19937 engine(5);
+  Bytes noise(size);
+  for (auto& b : noise) b = static_cast<uint8_t>(engine() % 255);
+  for (size_t randomPart = 0; randomPart <= size; ++randomPart) {
+    Bytes content(noise.begin(), noise.begin() + randomPart);
+    content.resize(size, 0);
+    Bytes block(ArchiveCompressBound(size));
+    if (ArchiveCompress(block.data(), content.data(), static_cast<uint32_t>(size)) == blockSize) return content;
+  }
+  ADD_FAILURE() << "no content of " << size << " bytes compresses to " << blockSize;
+  return {};
+}
+
+TEST_F(ArchiveWriterTest, KeepsABlockOfAtMostNineTenths) {
+  Put("at", ContentWithBlockSize(1000, 900));
+  Put("above", ContentWithBlockSize(1000, 901));
+  ASSERT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), 0);
+  Unpacked a(archive_);
+  EXPECT_EQ(a.entries["at"].compressedSize, 900u);
+  EXPECT_EQ(a.entries["above"].compressedSize, kArchiveUnset);
+  EXPECT_EQ(a.contents["above"], ReadFile(In("above")));
+}
+
+TEST_F(ArchiveWriterTest, StoresALargeFileInChunks) {
+  Bytes big(17825793);
+  std::mt19937 engine(9);
+  for (auto& b : big) b = static_cast<uint8_t>(engine());
+  Put("big", big);
+  Put("next", {1, 2});
+  ASSERT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), 0);
+  Unpacked a(archive_);
+  EXPECT_EQ(a.entries["next"].dataOffset, 17825796u);  // 16,777,216 + 1,048,580
+  EXPECT_TRUE(a.contents["big"] == big);
+  EXPECT_EQ(a.contents["next"], (Bytes{1, 2}));
+}
+
+TEST_F(ArchiveWriterTest, KeepsNamesInShiftJis) {
+  Put("表情.txt", {1});
+  ASSERT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), 0);
+  Unpacked a(archive_);
+  EXPECT_EQ(a.contents.count("\x95\x5C\x8F\xEE.txt"), 1u);
+}
+
+TEST_F(ArchiveWriterTest, PacksRealFilesThatAllDecodeBack) {
+  std::string assets = SORVANE_ASSETS;
+  std::vector<sys::FolderEntry> listed;
+  ASSERT_TRUE(sys::ListFolder(assets, listed));
+  MakeFolder("stage00");
+  MakeFolder("stage00/deeper");
+  size_t copied = 0;
+  for (const sys::FolderEntry& e : listed) {
+    if (e.attributes & 0x10) continue;
+    std::string target = (copied % 2 ? "stage00/" : "stage00/deeper/") + e.name;
+    ASSERT_TRUE(sys::CopyFileReplacing(assets + "/" + e.name, In(target)));
+    ++copied;
+  }
+  Put("stage00/notes", Bytes(3000, 'n'));
+  ASSERT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), 0);
+  Unpacked a(archive_);
+  for (const auto& [path, content] : a.contents) {
+    EXPECT_TRUE(content == ReadFile(In(path))) << path;
+  }
+  EXPECT_EQ(a.contents.size(), copied + 1);
+}
+
+TEST(ArchiveNames, AddNameWritesBothFormsAndTheParity) {
+  struct Case {
+    std::string name;
+    uint16_t unitCount;
+    uint16_t parity;
+    std::string searchForm;
+    uint32_t size;
+  } cases[] = {
+      {"figure", 2, 450, std::string("FIGURE\0\0", 8), 20},
+      {"back", 2, 'B' + 'A' + 'C' + 'K', std::string("BACK\0\0\0\0", 8), 20},
+      {"bgm", 1, 'B' + 'G' + 'M', std::string("BGM\0", 4), 12},
+      // A lead byte keeps the byte after it, even one that looks like a lower-case letter.
+      {"\x82" "ax", 1, 0x82 + 'a' + 'X', std::string("\x82" "aX\0", 4), 12},
+  };
+  for (const Case& c : cases) {
+    Bytes entry(c.size + 8, 0xEE);
+    EXPECT_EQ(ArchiveWriter::AddName(c.name, entry.data()), c.size) << c.name;
+    auto head = LoadRecord<ArchiveNameEntry>(entry.data());
+    EXPECT_EQ(head.unitCount, c.unitCount) << c.name;
+    EXPECT_EQ(head.parity, c.parity) << c.name;
+    size_t field = 4u * c.unitCount;
+    EXPECT_EQ(std::string(entry.begin() + 4, entry.begin() + 4 + field), c.searchForm) << c.name;
+    std::string disk(entry.begin() + 4 + field, entry.begin() + 4 + 2 * field);
+    EXPECT_EQ(disk, c.name + std::string(field - c.name.size(), '\0')) << c.name;
+    EXPECT_EQ(entry[c.size], 0xEE) << c.name;
+  }
+  Bytes root(4, 0xEE);
+  EXPECT_EQ(ArchiveWriter::AddName("", root.data()), 4u);
+  EXPECT_EQ(root, Bytes(4, 0));
+}
+
+TEST(ArchiveNames, CompareNameNoCase) {
+  struct Case {
+    const char* name;
+    const char* other;
+    int32_t result;
+  } cases[] = {{"wav", "WAV", 0}, {"WaV", "wAv", 0}, {"wav", "wa", 1},  {"wa", "wav", 1},
+               {"", "", 0},       {"a", "b", 1},     {"\x82" "a", "\x82" "a", 0},
+               {"\x82" "a", "\x82" "A", 1},          {"\x82", "\x82", 0}, {"[", "{", 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(CompareNameNoCase(c.name, c.other), c.result) << c.name << " / " << c.other;
+  }
+}
+
+TEST_F(ArchiveWriterTest, ListDirectoryCountsSortedEntries) {
+  Put("b", {1});
+  MakeFolder("a");
+  std::vector<std::string> paths;
+  EXPECT_EQ(ListDirectory(folder_, &paths), 2);
+  EXPECT_EQ(paths, (std::vector<std::string>{folder_ + "/a", folder_ + "/b"}));
+  EXPECT_EQ(ListDirectory(folder_ + "/", nullptr), 2);
+  EXPECT_EQ(ListDirectory(In("b"), nullptr), -1);
+  EXPECT_EQ(ListDirectory(In("missing"), nullptr), -1);
+  ASSERT_TRUE(sys::SetCurrentFolder(folder_));
+  paths.clear();
+  EXPECT_EQ(ListDirectory("", &paths), 2);
+  EXPECT_EQ(paths, (std::vector<std::string>{"a", "b"}));
+  ASSERT_TRUE(sys::SetCurrentFolder(start_));
+}
+
+TEST_F(ArchiveWriterTest, DeleteFolderRemovesTheTreeButNotWhatLinksPointTo) {
+  Put("kept", {1});
+  std::string other = root_ + "/other";
+  ASSERT_TRUE(sys::CreateFolder(other));
+  WriteFile(other + "/precious", {2});
+  MakeFolder("sub");
+  ASSERT_EQ(symlink(other.c_str(), In("sub/link").c_str()), 0);
+  EXPECT_EQ(DeleteFolder(folder_ + "/"), 0);
+  EXPECT_FALSE(sys::FileExists(folder_));
+  EXPECT_TRUE(sys::FileExists(other + "/precious"));
+  EXPECT_NE(DeleteFolder(folder_), 0);
+}
+
+TEST_F(ArchiveWriterTest, MissingFolderCreatesNoArchive) {
+  EXPECT_EQ(ArchiveWriter::EncodeFolder(In("missing"), archive_), -1);
+  EXPECT_EQ(ArchiveWriter::EncodeFolder("", archive_), -1);
+  EXPECT_FALSE(sys::FileExists(archive_));
+}
+
+TEST_F(ArchiveWriterTest, ArchiveThatCannotBeCreatedFails) {
+  Put("a", {1});
+  EXPECT_EQ(ArchiveWriter::EncodeFolder(folder_, root_ + "/no/such/folder.svp"), -1);
+}
+
+TEST_F(ArchiveWriterTest, SourceThatCannotBeOpenedFails) {
+  MakeFolder("stage00");
+  Put("stage00/back", {1, 2, 3});
+  ASSERT_EQ(symlink("/nonexistent/target", In("stage00/figure").c_str()), 0);
+  ExpectFailure();
+}
+
+TEST_F(ArchiveWriterTest, SourceThatCannotBeReadWholeFails) {
+  // A kernel attribute file claims 4096 bytes and yields only a few.
+  const char* shortFile = "/sys/kernel/profiling";
+  if (!sys::FileExists(shortFile)) GTEST_SKIP() << "no " << shortFile;
+  for (const char* name : {"bgm", "x.wav"}) {  // read for compression, and read to store
+    ASSERT_EQ(symlink(shortFile, In(name).c_str()), 0);
+    ExpectFailure();
+    ASSERT_EQ(unlink(In(name).c_str()), 0);
+  }
+}
+
+TEST_F(ArchiveWriterTest, BufferThatCannotBeAllocatedFails) {
+  MakeFolder("stage00");
+  Put("stage00/back", Bytes(2 * 1024 * 1024, 'b'));
+  struct Case {
+    const char* what;
+    size_t from, to;
+  } cases[] = {
+      {"copy and table buffers", 16 * 1024 * 1024, 16 * 1024 * 1024 + 1},
+      {"work buffer", 6 * 1024 * 1024, 7 * 1024 * 1024},
+      {"compressor tables", 30 * 1024 * 1024, 40 * 1024 * 1024},
+  };
+  for (const Case& c : cases) {
+    gFailFrom = c.from;
+    gFailTo = c.to;
+    EXPECT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), -1) << c.what;
+    EXPECT_EQ(sys::GetCurrentFolder(), start_) << c.what;
+    gFailFrom = gFailTo = 0;
+  }
+  // A run that fails before creating the archive leaves an earlier file of that name alone.
+  WriteFile(archive_, {9, 9});
+  gFailFrom = 16 * 1024 * 1024;
+  gFailTo = gFailFrom + 1;
+  EXPECT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), -1);
+  EXPECT_EQ(ReadFile(archive_), (Bytes{9, 9}));
+}
+
+TEST_F(ArchiveWriterTest, NameTablePastItsCapacityFails) {
+  // Names of 250 bytes take 508 bytes each: 33,026 of them pass 16 MiB.
+  std::string stem(240, 'n');
+  for (int i = 0; i < 33100; ++i) {
+    std::ofstream(In(stem + std::to_string(1000000000 + i)));
+  }
+  ExpectFailure();
+}
+
+TEST_F(ArchiveWriterTest, NameThatShiftJisCannotHoldFails) {
+  Put("\xF0\x9F\x98\x80", {1});  // an emoji
+  ExpectFailure();
+}
+
+TEST_F(ArchiveWriterTest, LinkBackIntoTheTreeFails) {
+  MakeFolder("sub");
+  ASSERT_EQ(symlink(folder_.c_str(), In("sub/loop").c_str()), 0);
+  ExpectFailure();
+}
+
+TEST_F(ArchiveWriterTest, FilePastTheFourGigabyteOffsetsFails) {
+  int fd = creat(In("huge").c_str(), 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, 0x100000000LL), 0);  // sparse: takes no disk space
+  close(fd);
+  ExpectFailure();
+}
+
+}  // namespace
+}  // namespace pkg
