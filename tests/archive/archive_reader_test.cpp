@@ -43,16 +43,6 @@ std::string BodyFromImage(ArchiveReader& reader, const std::string& entryPath) {
   return size == entry->size ? decoded : "<damaged>";
 }
 
-// Rewrites the unscrambled archive at `offset` and scrambles it again (versions below 5).
-template <typename T>
-std::string Damaged(std::string bytes, size_t offset, T value,
-                    const pkg::ArchiveKey& key = pkg::ArchiveKey::Make(SORVANE_ARCHIVE_KEY)) {
-  pkg::ArchiveKey::Apply(&bytes[0], bytes.size(), 0, key);
-  std::memcpy(&bytes[offset], &value, sizeof value);
-  pkg::ArchiveKey::Apply(&bytes[0], bytes.size(), 0, key);
-  return bytes;
-}
-
 class ReaderTest : public TempFolderTest {
  protected:
   std::string Write(const std::string& name, const std::string& bytes) {
@@ -126,8 +116,8 @@ TEST_F(ReaderTest, RefusedArchivesLeaveNoFileOpenAndTheImageUntouched) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"version 6", Damaged<uint16_t>(good, 2, 6)},
-      {"wrong magic under both keys", Damaged<uint16_t>(good, 0, 0x5845)},
+      {"version 6", Patched<uint16_t>(good, 2, 6)},
+      {"wrong magic under both keys", Patched<uint16_t>(good, 0, 0x5845)},
       {"shorter than a header", good.substr(0, 20)},
       {"table block past the end", good.substr(0, good.size() - 1)},
       {"empty file", ""},
@@ -169,18 +159,18 @@ TEST_F(ReaderTest, DamagedTablesAreRefused) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"file table after the directory table", Damaged<uint32_t>(good, 16, at.directoryTableStart + 4)},
-      {"directory table past the block", Damaged<uint32_t>(good, 20, 0xFFFFFF00)},
-      {"root with a parent", Damaged<uint32_t>(good, directories + 4, 16)},
-      {"folder that is the root again", Damaged<uint32_t>(good, stage01 + 32, 0)},
-      {"folder with a wrong parent", Damaged<uint32_t>(good, directories + 16 + 4, 32)},
-      {"folder record past the table", Damaged<uint32_t>(good, stage01 + 32, 0x7FFFFFF0)},
-      {"entry count past the table", Damaged<uint32_t>(good, directories + 8, 1000)},
-      {"name past the name table", Damaged<uint32_t>(good, figure, 0x10000)},
-      {"name longer than the name table", Damaged<uint16_t>(good, at.nameTableStart + 4, 0xFFFF)},
-      {"body past the data area", Damaged<uint32_t>(good, figure + 36, 0x100000)},
-      {"compressed block shorter than its head", Damaged<uint32_t>(good, files + 88 + 40, 5)},
-      {"record listed twice", Damaged<uint32_t>(good, directories + 12, 0)},
+      {"file table after the directory table", Patched<uint32_t>(good, 16, at.directoryTableStart + 4)},
+      {"directory table past the block", Patched<uint32_t>(good, 20, 0xFFFFFF00)},
+      {"root with a parent", Patched<uint32_t>(good, directories + 4, 16)},
+      {"folder that is the root again", Patched<uint32_t>(good, stage01 + 32, 0)},
+      {"folder with a wrong parent", Patched<uint32_t>(good, directories + 16 + 4, 32)},
+      {"folder record past the table", Patched<uint32_t>(good, stage01 + 32, 0x7FFFFFF0)},
+      {"entry count past the table", Patched<uint32_t>(good, directories + 8, 1000)},
+      {"name past the name table", Patched<uint32_t>(good, figure, 0x10000)},
+      {"name longer than the name table", Patched<uint16_t>(good, at.nameTableStart + 4, 0xFFFF)},
+      {"body past the data area", Patched<uint32_t>(good, figure + 36, 0x100000)},
+      {"compressed block shorter than its head", Patched<uint32_t>(good, files + 88 + 40, 5)},
+      {"record listed twice", Patched<uint32_t>(good, directories + 12, 0)},
   };
   for (const Case& c : cases) {
     std::string path = Write("bad.svp", c.bytes);

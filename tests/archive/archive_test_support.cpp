@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <cstring>
 #include <random>
 
 #include "archive/archive_entry_stream.h"
@@ -84,6 +85,14 @@ int OpenDescriptorCount() {
   }
   closedir(folder);
   return count;
+}
+
+std::string PatchedBytes(std::string archive, size_t offset, const void* bytes, size_t size) {
+  const pkg::ArchiveKey key = pkg::ArchiveKey::Make(SORVANE_ARCHIVE_KEY);
+  pkg::ArchiveKey::Apply(&archive[0], archive.size(), 0, key);
+  std::memcpy(&archive[offset], bytes, size);
+  pkg::ArchiveKey::Apply(&archive[0], archive.size(), 0, key);
+  return archive;
 }
 
 namespace {

@@ -23,6 +23,14 @@ bool ReadEntry(archive::ArchiveReader& reader, const std::string& entryPath, std
 
 int OpenDescriptorCount();
 
+// The archive with `size` bytes at `offset` of its unscrambled form replaced (the whole file
+// keyed by offset, as below version 5).
+std::string PatchedBytes(std::string archive, size_t offset, const void* bytes, size_t size);
+template <typename T>
+std::string Patched(const std::string& archive, size_t offset, T value) {
+  return PatchedBytes(archive, offset, &value, sizeof value);
+}
+
 // A plain file set over the kit's that can refuse opens or deliver short reads.
 struct PlainFaults {
   int opensLeft = -1;       // opens that still succeed; -1 for all
