@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/utf8.h"
 #include "system/text.h"
 
 namespace kit {
@@ -10,35 +11,12 @@ namespace {
 constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kDeleteCharacter = 0x7F;
 
-bool IsContinuationByte(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 bool IsControlCharacter(std::string_view character) {
   auto first = static_cast<unsigned char>(character[0]);
   return character.size() == 1 && (first < kFirstPrintable || first == kDeleteCharacter);
 }
 
 }  // namespace
-
-size_t Utf8CharacterLength(char lead) {
-  auto byte = static_cast<unsigned char>(lead);
-  if (byte >= 0xF0 && byte <= 0xF7) {
-    return 4;
-  }
-  if (byte >= 0xE0) {
-    return byte <= 0xEF ? 3 : 1;
-  }
-  return byte >= 0xC0 ? 2 : 1;
-}
-
-size_t Utf8Offset(std::string_view utf8, int characters) {
-  size_t offset = 0;
-  for (int i = 0; i < characters && offset < utf8.size(); ++i) {
-    offset = std::min(utf8.size(), offset + Utf8CharacterLength(utf8[offset]));
-  }
-  return offset;
-}
 
 bool EditBuffer::Accepts(std::string_view character) const {
   if (IsControlCharacter(character)) {
@@ -66,7 +44,7 @@ void EditBuffer::SetText(std::string_view utf8) {
 void EditBuffer::Insert(std::string_view utf8) {
   size_t at = 0;
   while (at < utf8.size()) {
-    size_t length = std::min(utf8.size() - at, Utf8CharacterLength(utf8[at]));
+    size_t length = Utf8CharacterLengthAt(utf8, at);
     std::string_view character = utf8.substr(at, length);
     if (Accepts(character)) {
       text_.insert(cursor_, character);
@@ -87,14 +65,14 @@ void EditBuffer::Backspace() {
 
 void EditBuffer::Delete() {
   if (cursor_ < text_.size()) {
-    text_.erase(cursor_, Utf8CharacterLength(text_[cursor_]));
+    text_.erase(cursor_, Utf8CharacterLengthAt(text_, cursor_));
   }
 }
 
 void EditBuffer::Left() {
   while (cursor_ > 0) {
     --cursor_;
-    if (!IsContinuationByte(text_[cursor_])) {
+    if (!IsUtf8ContinuationByte(text_[cursor_])) {
       break;
     }
   }
@@ -102,7 +80,7 @@ void EditBuffer::Left() {
 
 void EditBuffer::Right() {
   if (cursor_ < text_.size()) {
-    cursor_ += Utf8CharacterLength(text_[cursor_]);
+    cursor_ += Utf8CharacterLengthAt(text_, cursor_);
   }
 }
 

@@ -38,9 +38,4 @@ class EditBuffer {
   size_t cursor_ = 0;
 };
 
-// Byte length of the UTF-8 character whose lead byte is `lead` (1 for a stray byte).
-size_t Utf8CharacterLength(char lead);
-// Byte offset of the `characters`-th character of `utf8`, or its size when it has fewer.
-size_t Utf8Offset(std::string_view utf8, int characters);
-
 }  // namespace kit

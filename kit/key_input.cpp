@@ -14,6 +14,7 @@
 #include "kit/handle_table.h"
 #include "kit/key_input_events.h"
 #include "kit/state.h"
+#include "kit/utf8.h"
 
 namespace kit {
 namespace {
@@ -34,7 +35,7 @@ struct KeyInput {
 KeyInputColours DefaultColours() {
   Colour white = GetColour(255, 255, 255);
   Colour black = GetColour(0, 0, 0);
-  return {white, white, white, white, white, white, white, black, black, black, black, white};
+  return {white, white, black, white, white, white, white, black, black, black, black, white};
 }
 
 struct KeyInputs {
@@ -203,6 +204,10 @@ int GetKeyInputString(char* buffer, int bufferSize, int input) {
   }
   const std::string& text = found->buffer.Text();
   size_t length = std::min(text.size(), static_cast<size_t>(bufferSize - 1));
+  // A cut never splits a character.
+  while (length < text.size() && IsUtf8ContinuationByte(text[length])) {
+    --length;
+  }
   std::memcpy(buffer, text.data(), length);
   buffer[length] = '\0';
   return 0;
@@ -239,7 +244,8 @@ int DrawKeyInputString(int x, int y, int input) {
   } else {
     const std::string& composition = inputs.composition;
     int width = TextWidth(font, composition.c_str());
-    DrawText(font, cursorX, y, composition.c_str(), colours.imeText);
+    DrawBox(cursorX, y, cursorX + width, y + height, colours.imeText, true);
+    DrawText(font, cursorX, y, composition.c_str(), colours.text);
     DrawBox(cursorX, y + height - 1, cursorX + width, y + height, colours.imeLine, true);
     std::string converted =
         composition.substr(0, Utf8Offset(composition, inputs.compositionCursor));

@@ -14,6 +14,10 @@ int GetKeyInputString(char* buffer, int bufferSize, int input);
 int DrawKeyInputString(int x, int y, int input);
 int DrawKeyInputModeString(int x, int y);
 
+// In the kit's order. The text being converted by the input method is drawn in `text` over a
+// background of `imeText`, underlined in `imeLine`, with its cursor in `imeCursor`. The input
+// method draws its own candidate list and mode, and the kit's fonts have no edges, so the other
+// colours are kept but have nothing to colour here.
 struct KeyInputColours {
   Colour text, cursor, imeText, imeCursor, imeLine, imeSelected, modeText, textEdge,
       imeTextEdge, modeTextEdge, candidateBack, candidateText;

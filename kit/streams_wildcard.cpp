@@ -1,22 +1,8 @@
 #include "kit/streams_wildcard.h"
 
+#include "kit/utf8.h"
+
 namespace kit {
-namespace {
-
-bool IsContinuationByte(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// Index just past the UTF-8 character that starts at `at`.
-size_t NextCharacter(std::string_view text, size_t at) {
-  ++at;
-  while (at < text.size() && IsContinuationByte(text[at])) {
-    ++at;
-  }
-  return at;
-}
-
-}  // namespace
 
 bool MatchWildcard(std::string_view name, std::string_view pattern) {
   size_t n = 0;
@@ -30,13 +16,13 @@ bool MatchWildcard(std::string_view name, std::string_view pattern) {
       starName = n;
     } else if (p < pattern.size() && pattern[p] == '?') {
       ++p;
-      n = NextCharacter(name, n);
+      n += Utf8CharacterLengthAt(name, n);
     } else if (p < pattern.size() && pattern[p] == name[n]) {
       ++p;
       ++n;
     } else if (starPattern != std::string_view::npos) {
       p = starPattern;
-      starName = NextCharacter(name, starName);
+      starName += Utf8CharacterLengthAt(name, starName);
       n = starName;
     } else {
       return false;

@@ -1,0 +1,100 @@
+// Start and end of the kit, the window it opens and the second-instance rule.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "kit/app.h"
+#include "kit/graphics.h"
+#include "kit/testing.h"
+#include "system/instance_lock.h"
+
+namespace {
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kit::testing::UseHeadlessDrivers();
+    kit::SetScreenMode(120, 90, 32, 60);
+    kit::SetDrawArea(0, 0, 120, 90);
+    kit::SetWindowTitle("ソルヴァン作成ツール");
+  }
+  void TearDown() override {
+    kit::End();
+    kit::SetRefuseSecondInstance(false);
+    kit::SetLogFile(true);
+  }
+  static std::string UniqueTitle(const char* what) {
+    return std::string("kit test ") + what + " " + std::to_string(getpid());
+  }
+};
+
+TEST_F(AppTest, TheWindowHasTheScreenModeSizeAndTheTitle) {
+  ASSERT_EQ(kit::Initialize(), 0);
+  auto window = static_cast<SDL_Window*>(kit::MainWindowHandle());
+  ASSERT_NE(window, nullptr);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  EXPECT_EQ(width, 120);
+  EXPECT_EQ(height, 90);
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "ソルヴァン作成ツール");
+  kit::SetWindowTitle("ソルヴァン作成ツール *");
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "ソルヴァン作成ツール *");
+  EXPECT_EQ(kit::ChangeWindowMode(true), 0);
+  // A fresh back buffer is black.
+  EXPECT_EQ(kit::testing::ReadPixel(119, 89), kit::GetColour(0, 0, 0));
+}
+
+TEST_F(AppTest, EndingTwiceOrBeforeStartingIsHarmless) {
+  EXPECT_EQ(kit::End(), 0);
+  ASSERT_EQ(kit::Initialize(), 0);
+  EXPECT_TRUE(kit::IsRunning());
+  EXPECT_EQ(kit::Initialize(), -1);
+  EXPECT_EQ(kit::End(), 0);
+  EXPECT_FALSE(kit::IsRunning());
+  EXPECT_EQ(kit::End(), 0);
+  kit::DeleteAllPictures();
+  EXPECT_EQ(kit::MainWindowHandle(), nullptr);
+}
+
+TEST_F(AppTest, TheFrameFailsWhileTheKitIsNotRunning) {
+  EXPECT_EQ(kit::SetDrawTargetBackBuffer(), -1);
+  EXPECT_EQ(kit::PresentBackBuffer(), -1);
+  EXPECT_EQ(kit::ClearDrawTarget(), -1);
+  EXPECT_EQ(kit::ProcessMessages(), -1);
+  kit::DrawBox(0, 0, 10, 10, 0, true);
+  kit::DrawLine(0, 0, 10, 10, 0);
+}
+
+TEST_F(AppTest, ASecondInstanceIsRefusedWhileAnotherHoldsTheTitle) {
+  std::string title = UniqueTitle("held elsewhere");
+  // Another lock on the same name stands for a running first instance.
+  ASSERT_TRUE(sys::AcquireInstanceLock(title));
+  kit::SetWindowTitle(title.c_str());
+  kit::SetRefuseSecondInstance(true);
+  EXPECT_EQ(kit::Initialize(), -1);
+  EXPECT_FALSE(kit::IsRunning());
+  kit::SetRefuseSecondInstance(false);
+  EXPECT_EQ(kit::Initialize(), 0);
+}
+
+TEST_F(AppTest, AKitStartedAgainKeepsItsOwnInstanceLock) {
+  kit::SetWindowTitle(UniqueTitle("restarted").c_str());
+  kit::SetRefuseSecondInstance(true);
+  ASSERT_EQ(kit::Initialize(), 0);
+  kit::End();
+  EXPECT_EQ(kit::Initialize(), 0);
+}
+
+TEST_F(AppTest, TheErrorLogIsSilentWhileSwitchedOff) {
+  ::testing::internal::CaptureStderr();
+  kit::SetLogFile(false);
+  kit::WriteErrorLog("quiet\n");
+  kit::SetLogFile(true);
+  kit::WriteErrorLog("spoken\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "spoken\n");
+}
+
+}  // namespace

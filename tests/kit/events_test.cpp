@@ -1,0 +1,113 @@
+// The message pump: SDL events become mouse and key levels; closing the window ends the pump.
+#include <gtest/gtest.h>
+
+#include "kit/app.h"
+#include "kit/input.h"
+#include "screen_fixture.h"
+
+namespace {
+
+using EventTest = ScreenTest;
+
+struct KeyCase {
+  SDL_Scancode scancode;
+  int keyCode;
+};
+
+TEST_F(EventTest, KeysAreKeptByTheirDirectInputScanCodes) {
+  const KeyCase cases[] = {
+      {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_0, 0x0B},        {SDL_SCANCODE_BACKSPACE, 0x0E},
+      {SDL_SCANCODE_E, 0x12},      {SDL_SCANCODE_RETURN, 0x1C},   {SDL_SCANCODE_A, 0x1E},
+      {SDL_SCANCODE_M, 0x32},      {SDL_SCANCODE_LALT, 0x38},     {SDL_SCANCODE_F1, 0x3B},
+      {SDL_SCANCODE_F10, 0x44},    {SDL_SCANCODE_F11, 0x57},      {SDL_SCANCODE_F12, 0x58},
+      {SDL_SCANCODE_RALT, 0xB8},   {SDL_SCANCODE_UP, 0xC8},       {SDL_SCANCODE_LEFT, 0xCB},
+      {SDL_SCANCODE_RIGHT, 0xCD},  {SDL_SCANCODE_DOWN, 0xD0},     {SDL_SCANCODE_KP_ENTER, 0x9C},
+      {SDL_SCANCODE_DELETE, 0xD3}, {SDL_SCANCODE_RCTRL, 0x9D},    {SDL_SCANCODE_KP_0, 0x52},
+  };
+  for (const KeyCase& c : cases) {
+    EXPECT_EQ(kit::GetKeyState(c.keyCode), 0) << c.keyCode;
+    PushKey(c.scancode, true);
+    ASSERT_EQ(kit::ProcessMessages(), 0);
+    EXPECT_EQ(kit::GetKeyState(c.keyCode), 1) << c.keyCode;
+    PushKey(c.scancode, true);  // a repeat keeps it down
+    PushKey(c.scancode, false);
+    ASSERT_EQ(kit::ProcessMessages(), 0);
+    EXPECT_EQ(kit::GetKeyState(c.keyCode), 0) << c.keyCode;
+  }
+}
+
+TEST_F(EventTest, KeysWithoutACodeAndCodesOutOfRangeAreUp) {
+  PushKey(SDL_SCANCODE_F24, true);
+  ASSERT_EQ(kit::ProcessMessages(), 0);
+  for (int code : {0, -1, 256, 1000}) {
+    EXPECT_EQ(kit::GetKeyState(code), 0) << code;
+  }
+}
+
+TEST_F(EventTest, TheMouseIsKeptFromMotionAndButtons) {
+  SDL_Event motion = {};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 12;
+  motion.motion.y = 34;
+  SDL_PushEvent(&motion);
+  ASSERT_EQ(kit::ProcessMessages(), 0);
+  int x = 0;
+  int y = 0;
+  kit::GetMousePosition(&x, &y);
+  EXPECT_EQ(x, 12);
+  EXPECT_EQ(y, 34);
+  EXPECT_EQ(kit::GetMouseButtons(), 0);
+
+  SDL_Event button = {};
+  button.type = SDL_MOUSEBUTTONDOWN;
+  button.button.button = SDL_BUTTON_LEFT;
+  button.button.state = SDL_PRESSED;
+  button.button.x = 20;
+  button.button.y = 21;
+  SDL_PushEvent(&button);
+  button.button.button = SDL_BUTTON_RIGHT;
+  SDL_PushEvent(&button);
+  ASSERT_EQ(kit::ProcessMessages(), 0);
+  EXPECT_EQ(kit::GetMouseButtons(), kit::kMouseLeft);
+  kit::GetMousePosition(&x, &y);
+  EXPECT_EQ(x, 20);
+  EXPECT_EQ(y, 21);
+
+  button.type = SDL_MOUSEBUTTONUP;
+  button.button.state = SDL_RELEASED;
+  button.button.button = SDL_BUTTON_LEFT;
+  SDL_PushEvent(&button);
+  ASSERT_EQ(kit::ProcessMessages(), 0);
+  EXPECT_EQ(kit::GetMouseButtons(), 0);
+}
+
+TEST_F(EventTest, QuitEndsThePumpForGood) {
+  SDL_Event quit = {};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(kit::ProcessMessages(), -1);
+  EXPECT_EQ(kit::ProcessMessages(), -1);
+}
+
+TEST_F(EventTest, ClosingTheWindowEndsThePump) {
+  SDL_Event close = {};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(kit::MainWindowHandle()));
+  SDL_PushEvent(&close);
+  EXPECT_EQ(kit::ProcessMessages(), -1);
+}
+
+TEST_F(EventTest, ANewStartForgetsTheOldState) {
+  SDL_Event quit = {};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  PushKey(SDL_SCANCODE_A, true);
+  ASSERT_EQ(kit::ProcessMessages(), -1);
+  kit::End();
+  StartKit(kWidth, kHeight);
+  EXPECT_EQ(kit::ProcessMessages(), 0);
+  EXPECT_EQ(kit::GetKeyState(0x1E), 0);
+}
+
+}  // namespace

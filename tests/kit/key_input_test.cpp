@@ -1,0 +1,273 @@
+// Key input: typed text and the input method's composition through the message pump.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/app.h"
+#include "kit/key_input.h"
+#include "screen_fixture.h"
+
+namespace {
+
+constexpr int kNameBytes = 255;
+const kit::Colour kBlack = kit::GetColour(0, 0, 0);
+
+class KeyInputTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    StartKit(200, 40);
+    input_ = kit::MakeKeyInput(kNameBytes, false, false, false);
+    ASSERT_GE(input_, 0);
+    ASSERT_EQ(kit::SetActiveKeyInput(input_), 0);
+  }
+
+  std::string Text() const {
+    char buffer[512];
+    EXPECT_EQ(kit::GetKeyInputString(buffer, sizeof buffer, input_), 0);
+    return buffer;
+  }
+
+  static void Pump() { ASSERT_EQ(kit::ProcessMessages(), 0); }
+
+  int input_ = -1;
+};
+
+TEST_F(KeyInputTest, TypedTextIsAppendedJapaneseIncluded) {
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  PushText("Ab1");
+  PushText("日本語");
+  Pump();
+  EXPECT_EQ(Text(), "Ab1日本語");
+  EXPECT_EQ(kit::CheckKeyInput(input_), 0);
+}
+
+struct EditCase {
+  const char* name;
+  std::vector<SDL_Scancode> keys;
+  const char* typed;  // typed after the keys
+  const char* expected;
+};
+
+TEST_F(KeyInputTest, EditingKeysMoveTheCursorByWholeCharacters) {
+  const std::vector<EditCase> cases = {
+      {"backspace", {SDL_SCANCODE_BACKSPACE}, "", "あいう"},
+      {"left then type", {SDL_SCANCODE_LEFT, SDL_SCANCODE_LEFT}, "x", "あいxうえ"},
+      {"home then delete", {SDL_SCANCODE_HOME, SDL_SCANCODE_DELETE}, "", "いうえ"},
+      {"home, right, type", {SDL_SCANCODE_HOME, SDL_SCANCODE_RIGHT}, "x", "あxいうえ"},
+      {"end then type", {SDL_SCANCODE_HOME, SDL_SCANCODE_END}, "x", "あいうえx"},
+      {"backspace at the start", {SDL_SCANCODE_HOME, SDL_SCANCODE_BACKSPACE}, "", "あいうえ"},
+      {"delete at the end", {SDL_SCANCODE_DELETE}, "", "あいうえ"},
+      {"right at the end", {SDL_SCANCODE_RIGHT}, "x", "あいうえx"},
+  };
+  for (const EditCase& c : cases) {
+    ASSERT_EQ(kit::SetKeyInputString("あいうえ", input_), 0);
+    for (SDL_Scancode key : c.keys) {
+      PressKey(key);
+    }
+    if (c.typed[0] != '\0') {
+      PushText(c.typed);
+    }
+    Pump();
+    EXPECT_EQ(Text(), c.expected) << c.name;
+  }
+}
+
+TEST_F(KeyInputTest, EnterFinishesAndTheInputStopsListening) {
+  PushText("名前");
+  PressKey(SDL_SCANCODE_RETURN);
+  PushText("more");
+  Pump();
+  EXPECT_EQ(kit::CheckKeyInput(input_), 1);
+  EXPECT_EQ(Text(), "名前");
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  // Activating it again starts a new edit of the same string.
+  ASSERT_EQ(kit::SetActiveKeyInput(input_), 0);
+  EXPECT_EQ(kit::CheckKeyInput(input_), 0);
+  PushText("2");
+  Pump();
+  EXPECT_EQ(Text(), "名前2");
+}
+
+TEST_F(KeyInputTest, EscapeCancelsOnlyWhenCancellingIsOn) {
+  PressKey(SDL_SCANCODE_ESCAPE);
+  Pump();
+  EXPECT_EQ(kit::CheckKeyInput(input_), 0);
+  int cancellable = kit::MakeKeyInput(kNameBytes, true, false, false);
+  kit::SetActiveKeyInput(cancellable);
+  PressKey(SDL_SCANCODE_ESCAPE);
+  Pump();
+  EXPECT_EQ(kit::CheckKeyInput(cancellable), 2);
+}
+
+TEST_F(KeyInputTest, TheShiftJisLimitRefusesWhatDoesNotFit) {
+  std::string almostFull;
+  for (int i = 0; i < 127; ++i) {
+    almostFull += "あ";  // 2 bytes each in Shift-JIS, 254 in all
+  }
+  ASSERT_EQ(kit::SetKeyInputString(almostFull.c_str(), input_), 0);
+  PushText("い");
+  PushText("a");
+  PushText("b");
+  Pump();
+  EXPECT_EQ(Text(), almostFull + "a");
+}
+
+TEST_F(KeyInputTest, CharactersShiftJisCannotHoldAreRefused) {
+  PushText("a😀b");
+  PushText("\xED\x9F\xBF");  // U+D7FF, a Hangul letter outside Shift-JIS
+  PushText("①ｱ〜");
+  Pump();
+  EXPECT_EQ(Text(), "ab①ｱ〜");
+  ASSERT_EQ(kit::SetKeyInputString("x😀y\n", input_), 0);
+  EXPECT_EQ(Text(), "xy");
+}
+
+TEST_F(KeyInputTest, ASetStringLongerThanTheLimitIsCut) {
+  ASSERT_EQ(kit::SetKeyInputString(std::string(300, 'z').c_str(), input_), 0);
+  EXPECT_EQ(Text(), std::string(kNameBytes, 'z'));
+}
+
+TEST_F(KeyInputTest, RestrictedInputsTakeOnlyTheirCharacters) {
+  int singleByte = kit::MakeKeyInput(10, false, true, false);
+  int numbers = kit::MakeKeyInput(10, false, false, true);
+  char buffer[64];
+  kit::SetKeyInputString("aあｱ1", singleByte);
+  kit::GetKeyInputString(buffer, sizeof buffer, singleByte);
+  EXPECT_STREQ(buffer, "aｱ1");
+  kit::SetKeyInputString("a1２3-", numbers);
+  kit::GetKeyInputString(buffer, sizeof buffer, numbers);
+  EXPECT_STREQ(buffer, "13");
+}
+
+TEST_F(KeyInputTest, TextGoesOnlyToTheActiveInput) {
+  int other = kit::MakeKeyInput(kNameBytes, false, false, false);
+  kit::SetActiveKeyInput(other);
+  PushText("to other");
+  Pump();
+  kit::SetActiveKeyInput(-1);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  PushText("to nobody");
+  Pump();
+  char buffer[64];
+  kit::GetKeyInputString(buffer, sizeof buffer, other);
+  EXPECT_STREQ(buffer, "to other");
+  EXPECT_EQ(Text(), "");
+}
+
+TEST_F(KeyInputTest, KeysBelongToTheInputMethodWhileItComposes) {
+  kit::SetKeyInputString("名", input_);
+  PushComposition("にほん", 3);
+  PressKey(SDL_SCANCODE_BACKSPACE);
+  PressKey(SDL_SCANCODE_RETURN);
+  Pump();
+  EXPECT_EQ(Text(), "名");
+  EXPECT_EQ(kit::CheckKeyInput(input_), 0);
+  PushText("日本");
+  PressKey(SDL_SCANCODE_BACKSPACE);
+  Pump();
+  EXPECT_EQ(Text(), "名日");
+}
+
+// Columns that hold any pixel other than black, within the first rows.
+int InkedColumns() {
+  int columns = 0;
+  for (int x = 0; x < 200; ++x) {
+    for (int y = 0; y < 40; ++y) {
+      if (kit::testing::ReadPixel(x, y) != kBlack) {
+        ++columns;
+        break;
+      }
+    }
+  }
+  return columns;
+}
+
+TEST_F(KeyInputTest, TheEditStringIsDrawnWithCursorAndComposition) {
+  kit::KeyInputColours colours = {};
+  colours.text = kit::GetColour(255, 255, 255);
+  colours.cursor = kit::GetColour(0, 0, 255);
+  colours.imeText = kit::GetColour(0, 0, 128);
+  colours.imeLine = kit::GetColour(255, 0, 0);
+  colours.imeCursor = kit::GetColour(0, 255, 0);
+  kit::SetKeyInputColours(colours);
+  kit::SetKeyInputCursorBlink(false);
+
+  ASSERT_EQ(kit::DrawKeyInputString(10, 4, input_), 0);
+  EXPECT_EQ(Pixel(10, 10), colours.cursor);  // an empty edit shows only its cursor
+  EXPECT_EQ(InkedColumns(), 2);
+
+  kit::SetKeyInputString("ab", input_);
+  kit::ClearDrawTarget();
+  kit::DrawKeyInputString(10, 4, input_);
+  int plain = InkedColumns();
+  EXPECT_GT(plain, 6);
+
+  PushComposition("にほん", 1);
+  Pump();
+  kit::ClearDrawTarget();
+  kit::DrawKeyInputString(10, 4, input_);
+  EXPECT_GT(InkedColumns(), plain + 30);
+  bool underlined = false;
+  bool imeCursor = false;
+  bool imeBackground = false;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      underlined = underlined || Pixel(x, y) == colours.imeLine;
+      imeCursor = imeCursor || Pixel(x, y) == colours.imeCursor;
+      imeBackground = imeBackground || Pixel(x, y) == colours.imeText;
+    }
+  }
+  EXPECT_TRUE(underlined);
+  EXPECT_TRUE(imeCursor);
+  EXPECT_TRUE(imeBackground);
+  // Blinking on: the cursor shows in half of every second.
+  kit::SetKeyInputCursorBlink(true);
+  kit::SetActiveKeyInput(input_);  // a new edit, without the composition
+  kit::SetKeyInputString("", input_);
+  int shown = 0;
+  for (int i = 0; i < 12; ++i) {
+    kit::ClearDrawTarget();
+    kit::DrawKeyInputString(10, 4, input_);
+    shown += InkedColumns() > 0 ? 1 : 0;
+    SDL_Delay(100);
+  }
+  EXPECT_GT(shown, 2);
+  EXPECT_LT(shown, 10);
+}
+
+TEST_F(KeyInputTest, AFinishedInputDrawsNothing) {
+  kit::SetKeyInputString("done", input_);
+  PressKey(SDL_SCANCODE_RETURN);
+  Pump();
+  ASSERT_EQ(kit::DrawKeyInputString(10, 4, input_), 0);
+  ASSERT_EQ(kit::DrawKeyInputModeString(0, 0), 0);
+  EXPECT_EQ(InkedColumns(), 0);
+}
+
+TEST_F(KeyInputTest, BadHandlesAnswerMinusOne) {
+  ASSERT_EQ(kit::DeleteKeyInput(input_), 0);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  char buffer[8];
+  for (int handle : {input_, -1, 50}) {
+    EXPECT_EQ(kit::DeleteKeyInput(handle), -1);
+    EXPECT_EQ(kit::SetKeyInputString("x", handle), -1);
+    EXPECT_EQ(kit::CheckKeyInput(handle), -1);
+    EXPECT_EQ(kit::GetKeyInputString(buffer, sizeof buffer, handle), -1);
+    EXPECT_EQ(kit::DrawKeyInputString(0, 0, handle), -1);
+  }
+  EXPECT_EQ(kit::SetActiveKeyInput(50), -1);
+}
+
+TEST_F(KeyInputTest, GetStringCutsToTheCallersBuffer) {
+  kit::SetKeyInputString("abcdef", input_);
+  char buffer[4];
+  ASSERT_EQ(kit::GetKeyInputString(buffer, sizeof buffer, input_), 0);
+  EXPECT_STREQ(buffer, "abc");
+  kit::SetKeyInputString("aあ", input_);
+  ASSERT_EQ(kit::GetKeyInputString(buffer, 3, input_), 0);
+  EXPECT_STREQ(buffer, "a");
+  EXPECT_EQ(kit::GetKeyInputString(buffer, 0, input_), -1);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// Pictures: loaded through the stream table, colour-keyed at load, drawn with and without
+// transparency.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "counting_stream_set.h"
+#include "kit/app.h"
+#include "kit/graphics.h"
+#include "screen_fixture.h"
+#include "tests/temp_folder.h"
+
+namespace {
+
+const std::string kAssets = SORVANE_ASSETS;
+const kit::Colour kBackground = kit::GetColour(0, 128, 0);
+const kit::Colour kKey = kit::GetColour(0, 0, 1);
+const kit::Colour kBlack = kit::GetColour(0, 0, 0);
+
+class PictureTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    kit::SetColourKey(0, 0, 1);
+    StartKit(400, 600);
+    kit::DrawBox(0, 0, 400, 600, kBackground, true);
+  }
+  static int Load(const std::string& name) { return kit::LoadPicture((kAssets + "/" + name).c_str()); }
+};
+
+TEST_F(PictureTest, ColourKeyedPixelsAreLeftOutAndBlackStays) {
+  int figure = Load("figure.png");
+  ASSERT_GE(figure, 0);
+  int width = 0;
+  int height = 0;
+  ASSERT_EQ(kit::GetPictureSize(figure, &width, &height), 0);
+  EXPECT_EQ(width, 320);
+  EXPECT_EQ(height, 560);
+
+  ASSERT_EQ(kit::DrawPicture(10, 20, figure, true), 0);
+  EXPECT_EQ(Pixel(10, 20), kBackground);       // (0, 0) of the keyed square
+  EXPECT_EQ(Pixel(30, 40), kBackground);       // (20, 20), its last pixel
+  EXPECT_EQ(Pixel(150, 94), kBlack);           // an eye at (140, 74)
+  EXPECT_EQ(Pixel(9, 20), kBackground);
+  kit::testing::SaveBackBuffer((::testing::TempDir() + "kit_figure.bmp").c_str());
+}
+
+TEST_F(PictureTest, WithoutTransparencyThePictureIsCopiedOpaque) {
+  int figure = Load("figure.png");
+  ASSERT_GE(figure, 0);
+  ASSERT_EQ(kit::DrawPicture(0, 0, figure, false), 0);
+  EXPECT_EQ(Pixel(0, 0), kKey);
+  EXPECT_EQ(Pixel(21, 0), kBlack);  // a fully transparent pixel of the file, drawn as its colour
+  EXPECT_EQ(Pixel(140, 74), kBlack);
+}
+
+TEST_F(PictureTest, HalfTransparentPixelsBlendWithTheBackground) {
+  int word = Load("word_hello.png");  // white at alpha 0xC0 over most of it
+  ASSERT_GE(word, 0);
+  kit::DrawBox(0, 0, 400, 600, kBlack, true);
+  ASSERT_EQ(kit::DrawPicture(0, 0, word, true), 0);
+  int white = 0;
+  for (int x = 0; x < 240 && white == 0; ++x) {
+    kit::Colour c = Pixel(x, 30);
+    if (c != kBlack && (c & 0xFF) == ((c >> 8) & 0xFF) && (c & 0xFF) > 0x80) {
+      white = static_cast<int>(c & 0xFF);
+    }
+  }
+  EXPECT_NEAR(white, 0xC0, 2);
+}
+
+TEST_F(PictureTest, BlendAlphaAppliesToPicturesWithAndWithoutTransparency) {
+  int back = Load("back.png");  // (191, 224, 255) at the top left
+  int figure = Load("figure.png");
+  ASSERT_GE(back, 0);
+  ASSERT_GE(figure, 0);
+  auto drawHalfOver = [](kit::Colour backdrop, int picture, bool transparent) {
+    kit::SetBlendMode(kit::BlendMode::None, 255);
+    kit::DrawBox(0, 0, 400, 600, backdrop, true);
+    kit::SetBlendMode(kit::BlendMode::Alpha, 128);
+    EXPECT_EQ(kit::DrawPicture(0, 0, picture, transparent), 0);
+  };
+  auto blue = [](kit::Colour c) { return static_cast<int>(c & 0xFF); };
+  const kit::Colour white = kit::GetColour(255, 255, 255);
+
+  drawHalfOver(kBlack, back, false);
+  EXPECT_NEAR(static_cast<int>(Pixel(5, 5) >> 16), 95, 2);
+  EXPECT_NEAR(blue(Pixel(5, 5)), 127, 2);
+
+  // Transparency off: the file's transparent pixel is blended as its colour, black.
+  drawHalfOver(white, figure, false);
+  EXPECT_NEAR(blue(Pixel(21, 0)), 127, 2);
+  EXPECT_NEAR(blue(Pixel(140, 74)), 127, 2);
+
+  // Transparency on: transparent pixels stay out, opaque ones are blended by the alpha.
+  drawHalfOver(white, figure, true);
+  EXPECT_EQ(Pixel(21, 0), white);
+  EXPECT_EQ(Pixel(5, 5), white);
+  EXPECT_NEAR(blue(Pixel(140, 74)), 127, 2);
+}
+
+TEST_F(PictureTest, PicturesAreReadThroughTheStreamTableOnly) {
+  CountingStreams counting;
+  int figure = kit::LoadPicture("virtual:figure.png");
+  ASSERT_GE(figure, 0);
+  EXPECT_EQ(counting.calls().opens, 1);
+  EXPECT_GT(counting.calls().reads, 0);
+  EXPECT_EQ(counting.calls().closes, 1);
+  EXPECT_EQ(kit::DrawPicture(0, 0, figure, true), 0);
+}
+
+TEST_F(PictureTest, AFileThatCannotBeDecodedIsClosedAgain) {
+  CountingStreams counting;
+  EXPECT_EQ(kit::LoadPicture("virtual:bgm_c.wav"), -1);
+  EXPECT_EQ(counting.calls().opens, 1);
+  EXPECT_EQ(counting.calls().closes, 1);
+}
+
+TEST_F(PictureTest, HandlesAreGoneAfterDeleting) {
+  int first = Load("head.png");
+  int second = Load("tops.png");
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  EXPECT_EQ(kit::DeletePicture(first), 0);
+  EXPECT_EQ(kit::DeletePicture(first), -1);
+  EXPECT_EQ(kit::DrawPicture(0, 0, first, true), -1);
+  kit::DeleteAllPictures();
+  EXPECT_EQ(kit::GetPictureSize(second, nullptr, nullptr), -1);
+  EXPECT_EQ(kit::DrawPicture(0, 0, 12345, true), -1);
+  EXPECT_EQ(kit::DrawPicture(0, 0, -1, true), -1);
+}
+
+class BadPictureTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    kit::testing::UseHeadlessDrivers();
+    kit::SetScreenMode(32, 32, 32, 60);
+    kit::SetDrawArea(0, 0, 32, 32);
+    ASSERT_EQ(kit::Initialize(), 0);
+  }
+  void TearDown() override {
+    kit::End();
+    TempFolderTest::TearDown();
+  }
+};
+
+TEST_F(BadPictureTest, MissingOrDamagedFilesAnswerMinusOne) {
+  std::string png = ReadBytes(kAssets + "/figure.png");
+  WriteBytes(Path("empty.png"), "");
+  WriteBytes(Path("text.png"), "not a picture at all");
+  WriteBytes(Path("header_only.png"), png.substr(0, 40));
+  WriteBytes(Path("cut.png"), png.substr(0, png.size() / 2));
+  std::string flipped = png;
+  for (size_t i = 100; i < flipped.size(); i += 7) {
+    flipped[i] = static_cast<char>(~flipped[i]);
+  }
+  WriteBytes(Path("flipped.png"), flipped);
+  for (const char* name : {"missing.png", "empty.png", "text.png", "header_only.png", "cut.png",
+                           "flipped.png", ""}) {
+    EXPECT_EQ(kit::LoadPicture(Path(name).c_str()), -1) << name;  // "" names the folder itself
+  }
+  EXPECT_EQ(kit::LoadPicture(nullptr), -1);
+}
+
+TEST(PictureWithoutKitTest, NothingLoadsBeforeTheKitStarts) {
+  EXPECT_EQ(kit::LoadPicture((kAssets + "/head.png").c_str()), -1);
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// Sounds: streamed through the stream table, one position per handle, play modes.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "counting_stream_set.h"
+#include "kit/app.h"
+#include "kit/sound.h"
+#include "kit/testing.h"
+#include "system/clock.h"
+#include "tests/temp_folder.h"
+
+namespace {
+
+const std::string kAssets = SORVANE_ASSETS;
+
+// A mono 16-bit WAV of silence lasting `milliseconds`.
+std::string ShortWav(int milliseconds) {
+  const uint32_t rate = 22050;
+  uint32_t dataBytes = rate * 2 * static_cast<uint32_t>(milliseconds) / 1000;
+  std::string wav;
+  auto put32 = [&wav](uint32_t v) { for (int i = 0; i < 4; ++i) wav += static_cast<char>(v >> (8 * i)); };
+  auto put16 = [&wav](uint16_t v) { wav += static_cast<char>(v); wav += static_cast<char>(v >> 8); };
+  wav += "RIFF";
+  put32(36 + dataBytes);
+  wav += "WAVEfmt ";
+  put32(16);
+  put16(1);
+  put16(1);
+  put32(rate);
+  put32(rate * 2);
+  put16(2);
+  put16(16);
+  wav += "data";
+  put32(dataBytes);
+  wav += std::string(dataBytes, '\0');
+  return wav;
+}
+
+class SoundTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    kit::testing::UseHeadlessDrivers();
+    kit::SetScreenMode(32, 32, 32, 60);
+    kit::SetDrawArea(0, 0, 32, 32);
+    ASSERT_EQ(kit::Initialize(), 0);
+  }
+  void TearDown() override {
+    kit::End();
+    TempFolderTest::TearDown();
+  }
+  static int Load(const std::string& name) { return kit::LoadSound((kAssets + "/" + name).c_str()); }
+};
+
+TEST_F(SoundTest, EveryMusicFormatLoadsAndPlays) {
+  for (const char* name : {"bgm_a.ogg", "bgm_b.mp3", "bgm_c.wav"}) {
+    int sound = Load(name);
+    ASSERT_GE(sound, 0) << name;
+    EXPECT_EQ(kit::PlaySound(sound, kit::PlayMode::Background, true), 0) << name;
+    EXPECT_EQ(kit::IsSoundPlaying(sound), 1) << name;
+    EXPECT_EQ(kit::DeleteSound(sound), 0) << name;
+  }
+}
+
+struct ResumeCase {
+  const char* name;
+  int playMilliseconds;
+  double tolerance;  // how far before the stop a resumed play may begin
+};
+
+TEST_F(SoundTest, StopKeepsThePositionAndPlayNotFromTheTopResumes) {
+  // SDL2_mixer 2.6 seeks in a WAV file to whole seconds only.
+  const ResumeCase cases[] = {{"bgm_a.ogg", 400, 0.1}, {"bgm_b.mp3", 400, 0.1}, {"bgm_c.wav", 1300, 1.0}};
+  for (const ResumeCase& c : cases) {
+    int sound = Load(c.name);
+    ASSERT_GE(sound, 0) << c.name;
+    ASSERT_EQ(kit::PlaySound(sound, kit::PlayMode::Background, true), 0);
+    sys::SleepMilliseconds(c.playMilliseconds);
+    ASSERT_EQ(kit::StopSound(sound), 0);
+    EXPECT_EQ(kit::IsSoundPlaying(sound), 0);
+    double stopped = kit::testing::SoundPosition(sound);
+    EXPECT_GT(stopped, c.playMilliseconds / 2000.0) << c.name;
+    sys::SleepMilliseconds(200);
+    EXPECT_EQ(kit::testing::SoundPosition(sound), stopped) << c.name;
+
+    ASSERT_EQ(kit::PlaySound(sound, kit::PlayMode::Background, false), 0);
+    EXPECT_EQ(kit::IsSoundPlaying(sound), 1) << c.name;
+    double resumed = kit::testing::SoundPosition(sound);
+    EXPECT_GE(resumed, stopped - c.tolerance) << c.name;
+    EXPECT_GT(resumed, 0.2) << c.name;
+    ASSERT_EQ(kit::PlaySound(sound, kit::PlayMode::Background, true), 0);
+    EXPECT_LT(kit::testing::SoundPosition(sound), 0.1) << c.name;
+    kit::DeleteSound(sound);
+  }
+}
+
+TEST_F(SoundTest, EachHandleKeepsItsOwnPosition) {
+  int first = Load("bgm_a.ogg");
+  int second = Load("bgm_b.mp3");
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  kit::PlaySound(first, kit::PlayMode::Background, true);
+  sys::SleepMilliseconds(400);
+  // Starting the second pauses the first where it was.
+  kit::PlaySound(second, kit::PlayMode::Background, true);
+  EXPECT_EQ(kit::IsSoundPlaying(first), 0);
+  EXPECT_EQ(kit::IsSoundPlaying(second), 1);
+  double firstKept = kit::testing::SoundPosition(first);
+  EXPECT_GT(firstKept, 0.2);
+  sys::SleepMilliseconds(200);
+  kit::StopSound(second);
+  EXPECT_EQ(kit::testing::SoundPosition(first), firstKept);
+  EXPECT_GT(kit::testing::SoundPosition(second), 0.1);
+  // Stopping a sound that does not play changes nothing.
+  EXPECT_EQ(kit::StopSound(first), 0);
+  EXPECT_EQ(kit::testing::SoundPosition(first), firstKept);
+}
+
+TEST_F(SoundTest, ASoundPlayedToItsEndStartsFromTheTopAgain) {
+  WriteBytes(Path("short.wav"), ShortWav(500));
+  int sound = kit::LoadSound(Path("short.wav").c_str());
+  ASSERT_GE(sound, 0);
+  int32_t start = sys::NowMilliseconds();
+  // A normal play returns when the sound has ended.
+  ASSERT_EQ(kit::PlaySound(sound, kit::PlayMode::Normal, true), 0);
+  EXPECT_GE(sys::NowMilliseconds() - start, 300);
+  EXPECT_EQ(kit::IsSoundPlaying(sound), 0);
+  EXPECT_EQ(kit::testing::SoundPosition(sound), 0.0);
+
+  ASSERT_EQ(kit::PlaySound(sound, kit::PlayMode::Background, false), 0);
+  EXPECT_EQ(kit::IsSoundPlaying(sound), 1);
+  sys::SleepMilliseconds(800);
+  EXPECT_EQ(kit::IsSoundPlaying(sound), 0);
+  EXPECT_EQ(kit::testing::SoundPosition(sound), 0.0);
+}
+
+TEST_F(SoundTest, LoopModePlaysOnPastTheEnd) {
+  WriteBytes(Path("short.wav"), ShortWav(200));
+  int sound = kit::LoadSound(Path("short.wav").c_str());
+  ASSERT_GE(sound, 0);
+  ASSERT_EQ(kit::PlaySound(sound, kit::PlayMode::Loop, true), 0);
+  sys::SleepMilliseconds(600);
+  EXPECT_EQ(kit::IsSoundPlaying(sound), 1);
+}
+
+TEST_F(SoundTest, SoundsStreamThroughTheStreamTable) {
+  int sound;
+  int readsAfterLoad;
+  {
+    CountingStreams counting;
+    sound = kit::LoadSound("virtual:bgm_a.ogg");
+    ASSERT_GE(sound, 0);
+    EXPECT_EQ(counting.calls().opens, 1);
+    EXPECT_EQ(counting.calls().closes, 0);  // the file stays open while the sound exists
+    readsAfterLoad = counting.calls().reads;
+    kit::PlaySound(sound, kit::PlayMode::Background, true);
+    sys::SleepMilliseconds(300);
+  }
+  // The stream keeps the set that opened it, so it is read and closed through that set.
+  EXPECT_GT(CountedCalls().reads, readsAfterLoad);
+  EXPECT_EQ(kit::DeleteSound(sound), 0);
+  EXPECT_EQ(CountedCalls().closes, 1);
+}
+
+TEST_F(SoundTest, MissingOrDamagedFilesAnswerMinusOne) {
+  std::string wav = ShortWav(100);
+  WriteBytes(Path("empty.ogg"), "");
+  WriteBytes(Path("text.mp3"), "plain words, no sound");
+  WriteBytes(Path("riff.wav"), wav.substr(0, 20));
+  WriteBytes(Path("ogg.ogg"), ReadBytes(kAssets + "/bgm_a.ogg").substr(0, 60));
+  for (const char* name : {"missing.ogg", "empty.ogg", "text.mp3", "riff.wav", "ogg.ogg", ""}) {
+    EXPECT_EQ(kit::LoadSound(Path(name).c_str()), -1) << name;
+  }
+  EXPECT_EQ(kit::LoadSound(nullptr), -1);
+}
+
+TEST_F(SoundTest, BadHandlesAnswerMinusOne) {
+  int sound = Load("bgm_c.wav");
+  ASSERT_GE(sound, 0);
+  kit::PlaySound(sound, kit::PlayMode::Background, true);
+  EXPECT_EQ(kit::DeleteSound(sound), 0);
+  for (int handle : {sound, -1, 77}) {
+    EXPECT_EQ(kit::PlaySound(handle, kit::PlayMode::Background, true), -1);
+    EXPECT_EQ(kit::StopSound(handle), -1);
+    EXPECT_EQ(kit::IsSoundPlaying(handle), -1);
+    EXPECT_EQ(kit::DeleteSound(handle), -1);
+  }
+  int other = Load("bgm_a.ogg");
+  kit::PlaySound(other, kit::PlayMode::Background, true);
+  kit::DeleteAllSounds();
+  EXPECT_EQ(kit::IsSoundPlaying(other), -1);
+}
+
+TEST(SoundDeviceTest, WithoutASoundDeviceTheKitRunsOnSilently) {
+  kit::testing::UseHeadlessDrivers();
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+  kit::SetScreenMode(32, 32, 32, 60);
+  ASSERT_EQ(kit::Initialize(), 0);
+  int sound = kit::LoadSound((kAssets + "/bgm_a.ogg").c_str());
+  EXPECT_GE(sound, 0);
+  EXPECT_EQ(kit::PlaySound(sound, kit::PlayMode::Background, true), 0);
+  kit::End();
+}
+
+}  // namespace
