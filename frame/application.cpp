@@ -1,5 +1,6 @@
 #include "frame/application.h"
 
+#include "archive/archive_path_layer.h"
 #include "frame/app_state.h"
 #include "frame/error_report.h"
 #include "frame/input_state.h"
@@ -32,7 +33,11 @@ Application::~Application() {
 
 void Application::StartUp() {
   const ProgramTraits& program = CurrentProgram();
+  archive::RegisterArchivePathLayer();
   kit::SetUseArchive(kArchiveReadingOn);
+  // Null leaves the layer's defaults: the extension "DXA" and the default key.
+  archive::SetArchiveExtension(program.archiveExtension);
+  archive::SetArchiveKeyString(program.archiveKeyString);
   kit::SetLogFile(false);
   frames.frameCounter = 0;
   frames.framesPerSecond = kFramesPerSecond;
