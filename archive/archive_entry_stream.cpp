@@ -41,8 +41,11 @@ int ArchiveEntryStream::Open(ArchiveReader* archive, const char* entryPath, int 
     return 0;
   }
 
-  uint64_t tokenBytes = entry.compressedSize - pkg::kArchiveBlockHeadSize;
-  if (entry.size > tokenBytes * kMostBytesPerTokenByte) {
+  // A block shorter than its head is damage, such as the zeroed record of a file that vanished
+  // while its archive was written.
+  if (entry.compressedSize < pkg::kArchiveBlockHeadSize ||
+      entry.size > (entry.compressedSize - uint64_t{pkg::kArchiveBlockHeadSize}) *
+                       kMostBytesPerTokenByte) {
     Close();
     return -1;
   }

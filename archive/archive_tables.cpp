@@ -102,13 +102,7 @@ bool ArchiveReader::ValidateTables() const {
         pending.push_back(child);
         continue;
       }
-      uint64_t stored = entry.size;
-      if (IsCompressed(entry)) {
-        if (entry.compressedSize < pkg::kArchiveBlockHeadSize) {
-          return false;
-        }
-        stored = entry.compressedSize;
-      }
+      uint64_t stored = IsCompressed(entry) ? entry.compressedSize : entry.size;
       if (BodyStart(entry) + stored > header.nameTableStart) {
         return false;
       }

@@ -169,7 +169,6 @@ TEST_F(ReaderTest, DamagedTablesAreRefused) {
       {"name past the name table", Patched<uint32_t>(good, figure, 0x10000)},
       {"name longer than the name table", Patched<uint16_t>(good, at.nameTableStart + 4, 0xFFFF)},
       {"body past the data area", Patched<uint32_t>(good, figure + 36, 0x100000)},
-      {"compressed block shorter than its head", Patched<uint32_t>(good, files + 88 + 40, 5)},
       {"record listed twice", Patched<uint32_t>(good, directories + 12, 0)},
   };
   for (const Case& c : cases) {
@@ -186,6 +185,21 @@ TEST_F(ReaderTest, DamagedTablesAreRefused) {
         << c.what;
     EXPECT_TRUE(image == c.bytes) << c.what;
   }
+}
+
+// The writer leaves the record of a file that vanished during packing zeroed.
+TEST_F(ReaderTest, AZeroedRecordLeavesTheOtherEntriesReadable) {
+  const std::vector<FixtureEntry> tree = SampleTree();
+  const FixtureLayout at = DescribeFixture(tree);
+  const uint32_t figure = at.nameTableStart + at.fileTableStart + 44;
+  std::string path = Write("z.svp", PatchedBytes(BuildFixtureArchive(tree), figure,
+                                                 std::string(44, '\0').data(), 44));
+  ArchiveReader reader;
+  ASSERT_EQ(reader.OpenFromFile(path.c_str(), SORVANE_ARCHIVE_KEY), 0);
+  EXPECT_FALSE(reader.FindFile("figure"));
+  std::string back;
+  EXPECT_TRUE(ReadEntry(reader, "back", back));
+  EXPECT_EQ(back, TextBytes(3000));
 }
 
 TEST_F(ReaderTest, KeyStringsAndTheSecondFixedKey) {
