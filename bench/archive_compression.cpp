@@ -1,0 +1,135 @@
+// Compression and decoding speed of the archive coder against zlib (levels 1 and 6) and LZ4,
+// measured in the same run on one corpus. Run on demand: bench_archive_compression.
+#include "package/archive_compress.h"
+#include "package/archive_decoder.h"
+
+#include <lz4.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr double kMinSeconds = 0.3;
+constexpr double kMegabyte = 1024.0 * 1024.0;
+constexpr size_t kMixedSize = 10 * 1024 * 1024;
+
+Bytes ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes RandomBytes(size_t size) {
+  std::mt19937 engine(1);
+  Bytes b(size);
+  for (auto& x : b) x = static_cast<uint8_t>(engine());
+  return b;
+}
+
+// Megabytes of input per second, timing `run` until it has taken long enough to trust.
+double Speed(size_t inputSize, const std::function<void()>& run) {
+  using Clock = std::chrono::steady_clock;
+  int rounds = 0;
+  auto start = Clock::now();
+  double seconds = 0;
+  do {
+    run();
+    ++rounds;
+    seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  } while (seconds < kMinSeconds);
+  return inputSize * rounds / kMegabyte / seconds;
+}
+
+struct Result {
+  double compressSpeed;
+  double decodeSpeed;
+  double ratio;  // compressed / input
+};
+
+Result Ours(const Bytes& input) {
+  Bytes block(pkg::ArchiveCompressBound(input.size()));
+  Bytes out(input.size());
+  uint32_t size = 0;
+  double c = Speed(input.size(), [&] { size = pkg::ArchiveCompress(block.data(), input.data(), input.size()); });
+  double d = Speed(input.size(), [&] { pkg::ArchiveDecompress(block.data(), size, out.data(), out.size()); });
+  if (out != input) std::fprintf(stderr, "archive coder: round trip failed\n");
+  return {c, d, double(size) / input.size()};
+}
+
+Result Zlib(const Bytes& input, int level) {
+  Bytes packed(compressBound(input.size()));
+  Bytes out(input.size());
+  uLongf size = 0;
+  double c = Speed(input.size(), [&] {
+    size = packed.size();
+    compress2(packed.data(), &size, input.data(), input.size(), level);
+  });
+  double d = Speed(input.size(), [&] {
+    uLongf outSize = out.size();
+    uncompress(out.data(), &outSize, packed.data(), size);
+  });
+  if (out != input) std::fprintf(stderr, "zlib: round trip failed\n");
+  return {c, d, double(size) / input.size()};
+}
+
+Result Lz4(const Bytes& input) {
+  Bytes packed(LZ4_compressBound(input.size()));
+  Bytes out(input.size());
+  int size = 0;
+  double c = Speed(input.size(), [&] {
+    size = LZ4_compress_default(reinterpret_cast<const char*>(input.data()), reinterpret_cast<char*>(packed.data()),
+                                input.size(), packed.size());
+  });
+  double d = Speed(input.size(), [&] {
+    LZ4_decompress_safe(reinterpret_cast<const char*>(packed.data()), reinterpret_cast<char*>(out.data()), size,
+                        out.size());
+  });
+  if (out != input) std::fprintf(stderr, "lz4: round trip failed\n");
+  return {c, d, double(size) / input.size()};
+}
+
+}  // namespace
+
+int main() {
+  const std::string assets = SORVANE_ASSETS;
+  Bytes text = ReadFile(assets + "/../spec/piece-01.md");
+  Bytes png = ReadFile(assets + "/figure.png");
+  Bytes wav = ReadFile(assets + "/bgm_c.wav");
+  Bytes random = RandomBytes(1024 * 1024);
+  Bytes zeros(1024 * 1024, 0);
+  Bytes mixed;
+  while (mixed.size() < kMixedSize) {
+    for (const Bytes* part : {&text, &png, &wav, &random, &zeros}) mixed.insert(mixed.end(), part->begin(), part->end());
+  }
+  mixed.resize(kMixedSize);
+
+  struct Item {
+    const char* name;
+    const Bytes* data;
+  } corpus[] = {{"text", &text}, {"png", &png}, {"wav", &wav}, {"random", &random}, {"zeros", &zeros}, {"mixed", &mixed}};
+
+  std::printf("%-7s %9s | %-22s | %-22s | %-22s | %-22s | %s\n", "file", "bytes", "ours comp/dec MB/s ratio",
+              "zlib-1", "zlib-6", "lz4", "ours vs zlib-6 comp, zlib dec, lz4 dec");
+  for (const Item& item : corpus) {
+    const Bytes& in = *item.data;
+    Result ours = Ours(in), z1 = Zlib(in, 1), z6 = Zlib(in, 6), l4 = Lz4(in);
+    auto show = [](const Result& r) {
+      static char text[64];
+      std::snprintf(text, sizeof text, "%7.1f %7.1f %5.3f", r.compressSpeed, r.decodeSpeed, r.ratio);
+      return std::string(text);
+    };
+    std::printf("%-7s %9zu | %-22s | %-22s | %-22s | %-22s | %5.2fx %5.2fx %5.2fx\n", item.name, in.size(),
+                show(ours).c_str(), show(z1).c_str(), show(z6).c_str(), show(l4).c_str(),
+                ours.compressSpeed / z6.compressSpeed, ours.decodeSpeed / z6.decodeSpeed,
+                ours.decodeSpeed / l4.decodeSpeed);
+  }
+  return 0;
+}
