@@ -18,9 +18,11 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 work=$(mktemp -d)
 started=()
+# A program left running may sit in a modal box: only SIGKILL surely ends it.
 cleanup() {
   for pid in "${started[@]}"; do
-    kill "$pid" 2>/dev/null
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
   done
   rm -rf "$work"
 }
@@ -61,17 +63,18 @@ window_size() {
   xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
 }
 
-# exit_status PID: waits at most 15 s for the process to end and prints its status.
-exit_status() {
+# wait_exit PID: waits at most 15 s for the process to end and sets $status to its exit
+# status ("still running" after that). Not for $(...): only this shell can wait for its children.
+wait_exit() {
   for _ in $(seq 150); do
     if ! kill -0 "$1" 2>/dev/null; then
       wait "$1"
-      echo $?
+      status=$?
       return 0
     fi
     sleep 0.1
   done
-  echo "still running"
+  status="still running"
 }
 
 # Escape counts once it is seen up after having been seen down, so it is held across frames.

@@ -11,7 +11,7 @@ second=$pid
 error_id=$(wait_window "$error_title") || fail "the second creator shows no ERROR box"
 screenshot "$error_id" second-instance-error
 close_error_box "$error_id"
-status=$(exit_status "$second")
+wait_exit "$second"
 [[ $status == 1 ]] || fail "second creator: exit status $status"
 kill -0 "$first" 2>/dev/null || fail "the first creator ended"
 [[ $(window_id "$creator_title") == "$first_id" ]] || fail "the first creator's window is gone"
@@ -22,7 +22,9 @@ viewer_id=$(wait_window "$viewer_title") || fail "the viewer does not start besi
 [[ -z $(window_id "$error_title") ]] || fail "the viewer shows an ERROR box"
 
 press_escape "$viewer_id"
-[[ $(exit_status "$viewer_pid") == 0 ]] || fail "viewer exit status"
+wait_exit "$viewer_pid"
+[[ $status == 0 ]] || fail "viewer: exit status $status"
 press_escape "$first_id"
-[[ $(exit_status "$first") == 0 ]] || fail "first creator exit status"
+wait_exit "$first"
+[[ $status == 0 ]] || fail "first creator: exit status $status"
 echo "ok"

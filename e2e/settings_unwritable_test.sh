@@ -16,8 +16,7 @@ check_program() {
   [[ -z $(window_id "$title") ]] || fail "$name: the window is still open beside the box"
   screenshot "$error_id" "$name-settings-error"
   close_error_box "$error_id"
-  local status
-  status=$(exit_status "$pid")
+  wait_exit "$pid"
   [[ $status == 1 ]] || fail "$name: exit status $status"
   echo "ok: $name"
 }

@@ -14,8 +14,7 @@ check_program() {
   [[ $(pixel_of "$shots/$name.png" 100 100) == "0,0,0" ]] || fail "$name: the empty screen is not cleared to black"
 
   press_escape "$id"
-  local status
-  status=$(exit_status "$pid")
+  wait_exit "$pid"
   [[ $status == 0 ]] || fail "$name: exit status $status after Escape"
   [[ -f $work/$name/$settings ]] || fail "$name: no $settings"
   local bytes
