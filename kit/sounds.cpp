@@ -98,6 +98,7 @@ void CloseSoundDevice() {
   Sounds& sounds = TheSounds();
   if (sounds.deviceOpen) {
     Mix_CloseAudio();
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sounds.deviceOpen = false;
   }

@@ -2,14 +2,17 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "kit/state.h"
 
 namespace kit {
 namespace testing {
 
+// Environment variables, because SDL forgets its hints each time the kit ends.
 void UseHeadlessDrivers() {
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 Colour ReadPixel(int x, int y) {

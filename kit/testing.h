@@ -5,7 +5,7 @@
 namespace kit {
 namespace testing {
 
-// SDL's dummy video and audio drivers for the next Initialize: no display, no sound device.
+// SDL's dummy video and audio drivers from now on: no display, no sound device.
 void UseHeadlessDrivers();
 // The colour of one pixel of the back buffer.
 Colour ReadPixel(int x, int y);
