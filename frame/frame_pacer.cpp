@@ -36,7 +36,10 @@ void FramePacer::Wait(FrameCount& frames) {
     wait = Difference(static_cast<int64_t>(cycleStart) + static_cast<int64_t>(kMillisecondsPerSecond),
                       clock_.now());
   }
-  if (wait > 0) {
+  // No target lies more than a cycle ahead of a clock reading taken in its cycle. A longer
+  // wait means the first cycle (cycleStart still 0) with a clock on the far side of 0: those
+  // targets are past, not weeks ahead.
+  if (wait > 0 && wait <= kMillisecondsPerSecond) {
     clock_.sleep(wait);
   }
 

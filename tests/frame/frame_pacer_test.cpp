@@ -63,6 +63,20 @@ TEST_F(FramePacerTest, FirstCycleNeverSleeps) {
   EXPECT_EQ(frames.frameCounter, 60);
 }
 
+TEST_F(FramePacerTest, FirstCycleNeverSleepsWhereverTheClockStands) {
+  for (int32_t start : {250000, -1000000000, INT32_MIN, INT32_MAX - 100}) {
+    SCOPED_TRACE(start);
+    FakeNow() = start;
+    frame::FramePacer fresh{frame::PacerClock{ReadFakeClock, FakeSleep}};
+    frames.frameCounter = 0;
+    for (int i = 0; i < 60; ++i) {
+      Advance(1);
+      fresh.Wait(frames);
+    }
+    EXPECT_TRUE(Sleeps().empty());
+  }
+}
+
 TEST_F(FramePacerTest, EachFrameIsHeldUntilItsTargetInTheCycle) {
   RunFrames(60, 0);
   const int32_t cycleStart = pacer.cycleStart;

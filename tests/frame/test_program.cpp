@@ -21,10 +21,10 @@ void Log(const char* what, int number) {
   SceneLog().push_back(std::string(what) + " " + std::to_string(number));
 }
 
-// A settings record that touches no file.
+// A settings record that touches no file. Its load acts as for a missing file, which saves.
 struct NoFileSettings {
   unsigned char bytes[16];
-  bool Load() { return true; }
+  bool Load() { return !SaveFails(); }
   bool Save() { return !SaveFails(); }
 };
 
