@@ -13,6 +13,8 @@ screenshot "$error_id" second-instance-error
 close_error_box "$error_id"
 wait_exit "$second"
 [[ $status == 1 ]] || fail "second creator: exit status $status"
+# AppState exists on the fatal paths of the start-up too, so the settings are saved at exit.
+[[ $(stat -c %s "$work/second/setting.dat" 2>/dev/null) == 280 ]] || fail "second creator saved no settings"
 kill -0 "$first" 2>/dev/null || fail "the first creator ended"
 [[ $(window_id "$creator_title") == "$first_id" ]] || fail "the first creator's window is gone"
 

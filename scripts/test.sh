@@ -25,6 +25,9 @@ if [[ ! -s $display_file ]]; then
 fi
 export DISPLAY=":$(head -n1 "$display_file")"
 echo "== Xvfb on $DISPLAY"
+# With a display and no session bus, libdbus would launch a bus for every test program (and
+# leave allocations the leak checker reports); the programs need none.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 run_ctest() {
   local build=$1
