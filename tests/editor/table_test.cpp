@@ -1,0 +1,29 @@
+#include "editor/table.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/scene_manager.h"
+
+namespace {
+
+// The change and fade machinery never acts in the creator: starting the screen clears it.
+TEST(CreatorTable, InitializeMakesTheSceneCurrentWithNoChangeOrFade) {
+  frame::SceneManager manager(nullptr);
+  editor::Table table(&manager);
+  table.changePending = 1;
+  table.changeAfterFade = 1;
+  table.fadeInFrames = 7;
+  table.fadeOutFrames = 9;
+  table.Initialize();
+  EXPECT_EQ(table.changer, &manager);
+  EXPECT_EQ(table.active, 1);
+  EXPECT_EQ(table.changePending, 0);
+  EXPECT_EQ(table.changeAfterFade, 0);
+  EXPECT_EQ(table.fadeInFrames, 0);
+  EXPECT_EQ(table.fadeOutFrames, 0);
+
+  table.Update();
+  EXPECT_EQ(manager.nextSceneId, frame::kNoSceneChange);
+}
+
+}  // namespace
