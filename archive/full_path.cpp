@@ -14,14 +14,14 @@ bool IsSeparator(char c) {
 }  // namespace
 
 std::string ArchivePathLayer::MakeFullPath(const char* path) {
-  std::string current = sys::GetCurrentFolder();
   if (path == nullptr) {
-    return current;
+    return sys::GetCurrentFolder();
   }
-  // Built without a trailing '/'; empty stands for the root.
+  // Built without a trailing '/'; empty stands for the root. Absolute paths, which the
+  // programs use, spare the system call for the current folder.
   std::string full;
   if (!IsSeparator(path[0])) {
-    full = current;
+    full = sys::GetCurrentFolder();
     if (!full.empty() && full.back() == '/') {
       full.pop_back();
     }
