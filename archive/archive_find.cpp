@@ -24,14 +24,12 @@ std::string_view FieldText(const uint8_t* field, size_t capacity) {
 }
 
 // The name in UTF-8 when it converts and fits the kit's record.
-bool SetInfoName(std::string_view archiveText, kit::FileInfo* info) {
+bool SetInfoName(std::string_view archiveText, kit::FileInfo& info) {
   std::string utf8;
-  if (!sys::SjisToUtf8(archiveText, utf8) || utf8.size() >= sizeof info->name) {
+  if (!sys::SjisToUtf8(archiveText, utf8) || utf8.size() >= sizeof info.name) {
     return false;
   }
-  if (info != nullptr) {
-    std::memcpy(info->name, utf8.c_str(), utf8.size() + 1);
-  }
+  std::memcpy(info.name, utf8.c_str(), utf8.size() + 1);
   return true;
 }
 
@@ -141,7 +139,7 @@ int ArchiveFindState::NextMatch(kit::FileInfo* info) {
     }
     // A name that UTF-8 cannot carry, or that overflows the record, is left out of listings.
     kit::FileInfo found{};
-    if (!SetInfoName(FieldText(name.diskName, fieldSize), &found)) {
+    if (!SetInfoName(FieldText(name.diskName, fieldSize), found)) {
       continue;
     }
     if (info != nullptr) {

@@ -1,5 +1,7 @@
 #include "archive/archive_path_layer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "archive/plain_files.h"
@@ -30,6 +32,12 @@ bool ToArchiveText(const std::string& utf8, std::string& out) {
   return sys::Utf8ToSjis(utf8, out);
 }
 
+// Call under the lock.
+void InitializeLocked(ArchivePathLayerState& layer) {
+  layer.cache.ReleaseUnused();
+  layer.initialized = 1;
+}
+
 }  // namespace
 
 ArchivePathLayerState& ArchivePathLayer::State() {
@@ -49,7 +57,9 @@ kit::StreamHandle ArchivePathLayer::Open(const char* path, int useCache, int /*b
                                          int async) {
   ArchivePathLayerState& layer = State();
   std::lock_guard<std::mutex> hold(layer.lock);
-  layer.initialized = 1;
+  if (layer.initialized == 0) {
+    InitializeLocked(layer);
+  }
   OpenFileTable& table = layer.openFiles;
   if (table.count == kOpenFileCapacity) {
     return 0;
@@ -236,8 +246,7 @@ int ArchivePathLayer::Initialize() {
   if (layer.initialized != 0) {
     return -1;
   }
-  layer.cache.ReleaseUnused();
-  layer.initialized = 1;
+  InitializeLocked(layer);
   return 0;
 }
 
