@@ -125,6 +125,8 @@ int Initialize() {
   }
   // Long compositions of the input method arrive whole instead of cut at 32 bytes.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  // The software renderer shows its frames on the window's own surface, without OpenGL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return -1;
   }

@@ -166,6 +166,13 @@ TEST_F(SoundTest, SoundsStreamThroughTheStreamTable) {
   EXPECT_EQ(CountedCalls().closes, 1);
 }
 
+TEST_F(SoundTest, AFileThatIsNoSoundIsClosedAgain) {
+  CountingStreams counting;
+  EXPECT_EQ(kit::LoadSound("virtual:figure.png"), -1);
+  EXPECT_EQ(counting.calls().opens, 1);
+  EXPECT_EQ(counting.calls().closes, 1);
+}
+
 TEST_F(SoundTest, MissingOrDamagedFilesAnswerMinusOne) {
   std::string wav = ShortWav(100);
   WriteBytes(Path("empty.ogg"), "");
