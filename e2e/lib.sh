@@ -46,11 +46,12 @@ window_id() {
   xwininfo -root -tree | grep -F "\"$1\"" | awk '{print $1}' | head -n1
 }
 
+# Waits until the window is shown, so it can take the keyboard focus.
 wait_window() {
   local id
   for _ in $(seq 150); do
     id=$(window_id "$1")
-    if [[ -n $id ]]; then
+    if [[ -n $id ]] && xwininfo -id "$id" | grep -q "Map State: IsViewable"; then
       echo "$id"
       return 0
     fi
@@ -79,10 +80,30 @@ wait_exit() {
 
 # Escape counts once it is seen up after having been seen down, so it is held across frames.
 press_escape() {
-  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  xdotool windowfocus "$1"
+  for _ in $(seq 20); do
+    (($(xdotool getwindowfocus) == $1)) && break
+    sleep 0.1
+  done
   xdotool keydown Escape
   sleep 0.3
   xdotool keyup Escape
+}
+
+# end_with_escape PID WINDOW: Escape until the program ends (a busy machine may miss a key
+# while the window takes the focus); sets $status like wait_exit.
+end_with_escape() {
+  for _ in 1 2 3 4 5; do
+    press_escape "$2"
+    for _ in $(seq 30); do
+      if ! kill -0 "$1" 2>/dev/null; then
+        wait_exit "$1"
+        return 0
+      fi
+      sleep 0.1
+    done
+  done
+  status="still running"
 }
 
 # Answers the modal "ERROR" box with its default button.

@@ -23,10 +23,8 @@ viewer_pid=$pid
 viewer_id=$(wait_window "$viewer_title") || fail "the viewer does not start beside the creator"
 [[ -z $(window_id "$error_title") ]] || fail "the viewer shows an ERROR box"
 
-press_escape "$viewer_id"
-wait_exit "$viewer_pid"
+end_with_escape "$viewer_pid" "$viewer_id"
 [[ $status == 0 ]] || fail "viewer: exit status $status"
-press_escape "$first_id"
-wait_exit "$first"
+end_with_escape "$first" "$first_id"
 [[ $status == 0 ]] || fail "first creator: exit status $status"
 echo "ok"

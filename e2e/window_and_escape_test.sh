@@ -13,8 +13,7 @@ check_program() {
   [[ $(identify -format "%wx%h" "$shots/$name.png") == "$size" ]] || fail "$name: screenshot size"
   [[ $(pixel_of "$shots/$name.png" 100 100) == "0,0,0" ]] || fail "$name: the empty screen is not cleared to black"
 
-  press_escape "$id"
-  wait_exit "$pid"
+  end_with_escape "$pid" "$id"
   [[ $status == 0 ]] || fail "$name: exit status $status after Escape"
   [[ -f $work/$name/$settings ]] || fail "$name: no $settings"
   local bytes
