@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "kit/app.h"
@@ -85,6 +86,18 @@ TEST_F(AppTest, AKitStartedAgainKeepsItsOwnInstanceLock) {
   kit::SetRefuseSecondInstance(true);
   ASSERT_EQ(kit::Initialize(), 0);
   kit::End();
+  EXPECT_EQ(kit::Initialize(), 0);
+}
+
+TEST_F(AppTest, AFailedStartLeavesTheKitStopped) {
+  kit::SetScreenMode(0, 0, 32, 60);
+  EXPECT_EQ(kit::Initialize(), -1);  // no back buffer of no size
+  EXPECT_FALSE(kit::IsRunning());
+  kit::SetScreenMode(120, 90, 32, 60);
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  EXPECT_EQ(kit::Initialize(), -1);
+  EXPECT_FALSE(kit::IsRunning());
+  kit::testing::UseHeadlessDrivers();
   EXPECT_EQ(kit::Initialize(), 0);
 }
 

@@ -1,6 +1,7 @@
 // The plain file set: files on disk read in whole elements, the end flag, seeks and folder finds.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -119,6 +120,15 @@ TEST_F(PlainFileSetTest, TheCurrentFolderIsReadAndSet) {
   ASSERT_EQ(Plain().GetDirectory(buffer), 0);
   EXPECT_EQ(std::string(buffer), Path("inner"));
   EXPECT_EQ(Plain().ChangeDirectory(Path("missing").c_str()), -1);
+}
+
+TEST_F(PlainFileSetTest, AVanishedCurrentFolderGivesAnEmptyText) {
+  ASSERT_TRUE(sys::CreateFolder(Path("gone")));
+  ASSERT_EQ(Plain().ChangeDirectory(Path("gone").c_str()), 0);
+  ASSERT_EQ(rmdir(Path("gone").c_str()), 0);
+  char buffer[kit::kDirectoryBufferSize] = "previous";
+  EXPECT_EQ(Plain().GetDirectory(buffer), -1);
+  EXPECT_STREQ(buffer, "");
 }
 
 std::vector<std::string> FindAll(const std::string& pattern, std::vector<kit::FileInfo>* infos = nullptr) {
