@@ -17,6 +17,8 @@ namespace sys {
 namespace {
 
 constexpr const char* kWindowsAllFiles = "*.*";
+constexpr const char* kOverwriteQuestion = "%s は既に存在します。\n上書きしますか?";
+constexpr const char* kCreateQuestion = "%s は存在しません。\n作成しますか?";
 
 ScriptedFileChooser& Script() {
   static ScriptedFileChooser script = nullptr;
@@ -103,17 +105,28 @@ void StayAbove(GtkWidget* dialog, void* ownerWindow) {
 #endif
 }
 
-bool AskOverwrite(GtkWidget* dialog, const std::string& title, const std::string& path) {
-  GtkWidget* question = gtk_message_dialog_new(
-      GTK_WINDOW(dialog), GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE,
-      "%s は既に存在します。\n上書きしますか?", FileTitle(path).c_str());
-  gtk_window_set_title(GTK_WINDOW(question), title.c_str());
-  gtk_dialog_add_buttons(GTK_DIALOG(question), "はい(_Y)", GTK_RESPONSE_YES, "いいえ(_N)",
+// A yes/no question about the chosen file, over the chooser; "no" is the safe default.
+bool AskAbout(GtkWidget* dialog, const std::string& title, const char* question,
+              const std::string& path) {
+  GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(dialog), GTK_DIALOG_MODAL,
+                                          GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, question,
+                                          FileTitle(path).c_str());
+  gtk_window_set_title(GTK_WINDOW(box), title.c_str());
+  gtk_dialog_add_buttons(GTK_DIALOG(box), "はい(_Y)", GTK_RESPONSE_YES, "いいえ(_N)",
                          GTK_RESPONSE_NO, nullptr);
-  gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_NO);
-  bool yes = gtk_dialog_run(GTK_DIALOG(question)) == GTK_RESPONSE_YES;
-  gtk_widget_destroy(question);
+  gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_NO);
+  bool yes = gtk_dialog_run(GTK_DIALOG(box)) == GTK_RESPONSE_YES;
+  gtk_widget_destroy(box);
   return yes;
+}
+
+// Save asks before replacing a file; Open offers to create one that does not exist.
+bool Confirmed(GtkWidget* dialog, const FileChooserRequest& request, const std::string& path) {
+  bool exists = FileExists(path);
+  if (request.action == FileChooserAction::Save) {
+    return !exists || AskAbout(dialog, request.title, kOverwriteQuestion, path);
+  }
+  return exists || AskAbout(dialog, request.title, kCreateQuestion, path);
 }
 
 // The file the user meant: Open keeps an existing file as chosen and otherwise looks for the
@@ -157,7 +170,7 @@ bool RunGtkChooser(const FileChooserRequest& request, std::string& path) {
     }
     std::string candidate = ChosenPath(request, name);
     g_free(name);
-    if (save && FileExists(candidate) && !AskOverwrite(dialog, request.title, candidate)) {
+    if (!Confirmed(dialog, request, candidate)) {
       continue;
     }
     path = candidate;
