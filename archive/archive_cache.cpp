@@ -29,9 +29,11 @@ int ArchiveCache::Open(int index, const std::string& path, const char* keyString
            SamePathIgnoringCase(entry->path, path, path.size());
   };
   int found = index >= 0 && index < kArchiveCacheCapacity && holds(index) ? index : -1;
-  for (int slot = 0; found < 0 && slot < kArchiveCacheCapacity; ++slot) {
-    if (holds(slot)) {
-      found = slot;
+  // The look-up stops once it has seen every archive in use.
+  for (int slot = 0, seen = 0; found < 0 && seen < count; ++slot) {
+    if (entries[slot]) {
+      ++seen;
+      found = holds(slot) ? slot : -1;
     }
   }
   if (found >= 0) {

@@ -20,7 +20,6 @@ uint8_t UpperAscii(uint8_t byte) {
 size_t ArchiveReader::MakeSearchName(const char* component,
                                      ArchiveSearchName* searchName) const {
   const auto* bytes = reinterpret_cast<const uint8_t*>(component);
-  std::memset(searchName->searchForm, 0, kSearchFormCapacity);
   uint16_t parity = 0;
   size_t length = 0;
   auto put = [&](uint8_t byte) {
@@ -41,6 +40,10 @@ size_t ArchiveReader::MakeSearchName(const char* component,
   }
   size_t units = (length + pkg::kArchiveAlignment) / pkg::kArchiveAlignment;
   bool fits = units * pkg::kArchiveAlignment <= kSearchFormCapacity;
+  // Only the units compared are zero-filled behind the name.
+  if (fits) {
+    std::memset(searchName->searchForm + length, 0, units * pkg::kArchiveAlignment - length);
+  }
   searchName->unitCount = fits ? static_cast<uint16_t>(units) : 0;
   searchName->parity = parity;
   return length;

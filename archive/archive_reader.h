@@ -31,7 +31,7 @@ constexpr size_t kSearchFormCapacity = 1024;
 
 // The search form of one path component, compared directly with an ArchiveNameEntry.
 struct ArchiveSearchName {
-  uint8_t searchForm[kSearchFormCapacity];
+  uint8_t searchForm[kSearchFormCapacity];  // zero-padded to whole units; bytes past them unused
   uint16_t parity;
   uint16_t unitCount;  // 0 when the component does not fit: it then matches nothing
 };

@@ -1,5 +1,6 @@
 // Full paths and the search for the archive that stands for one of a path's folders.
 #include <string>
+#include <string_view>
 
 #include "archive/archive_path_layer.h"
 #include "system/files.h"
@@ -38,7 +39,7 @@ std::string ArchivePathLayer::MakeFullPath(const char* path) {
     while (*at != 0 && !IsSeparator(*at)) {
       ++at;
     }
-    std::string component(start, at);
+    std::string_view component(start, at - start);
     // The last component is the file's own name, kept even when it is "." or "..".
     bool last = *at == 0;
     if (!last && component == ".") {

@@ -23,7 +23,7 @@ namespace {
 constexpr int kStages = 9;
 constexpr int kPartsPerStage = 48;
 constexpr size_t kPiece = 8192;  // what a picture decoder asks for at a time
-constexpr int kRounds = 41;
+constexpr int kRounds = 101;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -120,13 +120,17 @@ int main() {
     plainTimes.push_back(ReadAll(plain, folder + "/plain", parts, bytes));
     archiveTimes.push_back(ReadAll(layer, folder + "/FIG", parts, bytes));
   }
-  double plainTime = Median(plainTimes);
-  double archiveTime = Median(archiveTimes);
-  std::printf("%zu parts, %zu bytes, %zu-byte pieces, median of %d rounds\n", parts.size(), bytes,
-              kPiece, kRounds);
-  std::printf("plain files:  %8.3f ms\n", plainTime * 1000);
-  std::printf("path layer:   %8.3f ms\n", archiveTime * 1000);
-  std::printf("ratio:        %8.3f (goal at most 1.10)\n", archiveTime / plainTime);
+  std::printf("%zu parts, %zu bytes, %zu-byte pieces, %d rounds\n", parts.size(), bytes, kPiece,
+              kRounds);
+  // The fastest round shows the cost itself; the median shows it with a busy machine's noise.
+  const double plainFastest = *std::min_element(plainTimes.begin(), plainTimes.end());
+  const double archiveFastest = *std::min_element(archiveTimes.begin(), archiveTimes.end());
+  std::printf("plain files:  median %8.3f ms, fastest %8.3f ms\n", Median(plainTimes) * 1000,
+              plainFastest * 1000);
+  std::printf("path layer:   median %8.3f ms, fastest %8.3f ms\n", Median(archiveTimes) * 1000,
+              archiveFastest * 1000);
+  std::printf("ratio:        median %8.3f,    fastest %8.3f (goal at most 1.10)\n",
+              Median(archiveTimes) / Median(plainTimes), archiveFastest / plainFastest);
 
   archive::ArchivePathLayer::Terminate();
   sys::DeleteFolderTree(folder);
