@@ -1,0 +1,69 @@
+#include "frame/file_dialogs.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "kit/app.h"
+#include "system/file_chooser.h"
+#include "system/paths.h"
+#include "system/text.h"
+
+namespace frame {
+namespace {
+
+bool Choose(std::string& path, sys::FileChooserAction action, const char* title,
+            const FileKind& kind, const std::string& initialFolder) {
+  sys::FileChooserRequest request;
+  request.action = action;
+  request.title = title;
+  for (size_t i = 0; i < kind.filterCount; ++i) {
+    request.filters.push_back({kind.filters[i].description, kind.filters[i].patterns});
+  }
+  if (request.filters.empty()) {
+    request.filters.push_back({kAllFilesFilter.description, kAllFilesFilter.patterns});
+  }
+  request.defaultExtension = kind.defaultExtension != nullptr ? kind.defaultExtension : "";
+  request.initialFolder = initialFolder;
+  request.ownerWindow = kit::MainWindowHandle();
+  return sys::RunFileChooser(request, path);
+}
+
+}  // namespace
+
+bool ChooseOpenFile(std::string& path, const FileKind& kind) {
+  return Choose(path, sys::FileChooserAction::Open, kOpenDialogTitle, kind, "");
+}
+
+bool ChooseSaveFile(std::string& path, const FileKind& kind,
+                    const package::CreatorSettings& settings) {
+  return Choose(path, sys::FileChooserAction::Save, kSaveDialogTitle, kind,
+                settings.LastFolder());
+}
+
+void RememberFolder(const std::string& path, package::CreatorSettings& settings) {
+  settings.SetLastFolder(sys::RemoveFileSpec(path));
+}
+
+int FormatPath(std::string& path, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  va_list again;
+  va_copy(again, arguments);
+  int length = std::vsnprintf(nullptr, 0, format, arguments);
+  va_end(arguments);
+  path.clear();
+  if (length >= 0) {
+    path.resize(static_cast<size_t>(length) + 1);
+    std::vsnprintf(path.data(), path.size(), format, again);
+    path.resize(static_cast<size_t>(length));
+  }
+  va_end(again);
+  int sjisLength = length >= 0 ? sys::SjisLength(path) : -1;
+  if (sjisLength < 0 || sjisLength > kPathMaxBytes) {
+    path.clear();
+    return -1;
+  }
+  return sjisLength;
+}
+
+}  // namespace frame

@@ -1,0 +1,100 @@
+#include "frame/text_field.h"
+
+#include "frame/app_state.h"
+#include "kit/input.h"
+#include "kit/key_input.h"
+#include "kit/text.h"
+
+namespace frame {
+namespace {
+
+constexpr int kKeyInputFinished = 1;
+constexpr int kTextInset = 8;     // from the left edge of the box
+constexpr int kTextTop = 6;
+constexpr int kEditTop = 4;
+constexpr int kNoKeyInput = -1;
+
+bool LeftButtonDown() {
+  return (kit::GetMouseButtons() & kit::kMouseLeft) != 0;
+}
+
+}  // namespace
+
+TextField::TextField(const WidgetColours& colours)
+    : colours(colours),
+      keyInput_(kit::MakeKeyInput(kNameMaxBytes, /*cancelValid=*/false, /*singleByteOnly=*/false,
+                                  /*numbersOnly=*/false)) {}
+
+TextField::~TextField() {
+  kit::DeleteKeyInput(keyInput_);
+}
+
+bool TextField::Update() {
+  if (enabled != 1) {
+    return false;
+  }
+  if (active_ == 0 && IsWidgetClicked(true, ClickArea())) {
+    StartEditing();
+  }
+  if (active_ == 0) {
+    return false;
+  }
+  if (!IsInsideEditArea()) {
+    InputState& input = InputState::Instance();
+    if (LeftButtonDown()) {
+      input.pressFlag = 1;
+    } else if (input.pressFlag == 1) {
+      input.pressFlag = 0;
+      DropEdit();
+      return false;
+    }
+  }
+  if (kit::CheckKeyInput(keyInput_) != kKeyInputFinished) {
+    return false;
+  }
+  active_ = 0;
+  char committed[kNameMaxBytes * 4 + 1];  // room for every character at its widest in UTF-8
+  kit::GetKeyInputString(committed, sizeof committed, keyInput_);
+  text = committed;
+  return true;
+}
+
+void TextField::Draw() const {
+  const AppState& state = AppState::Instance();
+  bool on = enabled == 1;
+  WidgetPaint paint = on ? WidgetPaint{kit::GetColour(255, 255, 255), colours.line}
+                         : WidgetPaint{colours.fill, colours.pressed};
+  int left = x + kTextFieldLabelWidth;
+  int right = left + width;
+  int bottom = y + kTextFieldHeight;
+  kit::DrawBox(left, y, right, bottom, paint.fill, true);
+  DrawInsetFrames(left, y, right, bottom, 0, 1, paint.ink);
+  kit::DrawString(x, y + kTextTop, label.c_str(), paint.ink, state.fieldFont);
+  if (active_ == 0) {
+    kit::DrawString(left + kTextInset, y + kTextTop, text.c_str(), kit::GetColour(0, 0, 0),
+                    state.fieldFont);
+  }
+  kit::DrawKeyInputString(left + kTextInset, y + kEditTop, keyInput_);
+  kit::DrawKeyInputModeString(0, 0);
+}
+
+void TextField::StartEditing() {
+  active_ = 1;
+  kit::SetKeyInputString(text.c_str(), keyInput_);
+  kit::SetActiveKeyInput(keyInput_);
+}
+
+void TextField::DropEdit() {
+  kit::SetActiveKeyInput(kNoKeyInput);
+  kit::SetKeyInputString("", keyInput_);
+  active_ = 0;
+}
+
+// While editing, the click area with its right and bottom edges included keeps the edit.
+bool TextField::IsInsideEditArea() const {
+  const AppState& state = AppState::Instance();
+  return x <= state.mouseX && state.mouseX <= x + width && y <= state.mouseY &&
+         state.mouseY <= y + kTextFieldHeight;
+}
+
+}  // namespace frame

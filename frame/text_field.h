@@ -1,0 +1,55 @@
+// The creator's one-line name editor: a labelled box showing a text that, after a click,
+// the author edits in the kit's key input (with the input method); Enter commits, a click
+// outside drops the edit.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "frame/input_state.h"
+#include "frame/widget_paint.h"
+
+namespace frame {
+
+// A name's Shift-JIS form fits its 256-byte field with the terminator.
+constexpr int kNameMaxBytes = 255;
+constexpr int kTextFieldHeight = 24;
+// The box is drawn this far right of the click area; the label sits in the gap.
+constexpr int kTextFieldLabelWidth = 40;
+
+class TextField {
+ public:
+  // Makes the field's key input; the field owns it for its whole life.
+  explicit TextField(const WidgetColours& colours);
+  ~TextField();
+  TextField(const TextField&) = delete;
+  TextField& operator=(const TextField&) = delete;
+
+  // True in the frame in which an edit is committed; `text` then holds it.
+  bool Update();
+  void Draw() const;
+  std::string GetText() const { return text; }
+
+  // Where a click starts editing: the label and all but the rightmost part of the box.
+  HitArea ClickArea() const { return {x, y, x + width, y + kTextFieldHeight}; }
+
+  uint8_t enabled = 0;
+  std::string text;  // the owner writes it; while editing the commit replaces it
+  static constexpr int32_t x = 624;
+  static constexpr int32_t y = 640;
+  static constexpr int32_t width = 320;
+  std::string label = "名前";
+  WidgetColours colours;
+
+  // True while the author edits; only the field itself starts and ends an edit.
+  bool IsActive() const { return active_ == 1; }
+
+ private:
+  void StartEditing();
+  void DropEdit();
+  bool IsInsideEditArea() const;
+
+  uint8_t active_ = 0;
+  int32_t keyInput_;
+};
+
+}  // namespace frame
