@@ -10,9 +10,6 @@ char LowerAscii(char c) {
 }  // namespace
 
 bool SamePathIgnoringCase(const std::string& a, const std::string& b, size_t length) {
-  if (a.size() < length || b.size() < length) {
-    return false;
-  }
   for (size_t i = 0; i < length; ++i) {
     if (LowerAscii(a[i]) != LowerAscii(b[i])) {
       return false;

@@ -30,7 +30,8 @@ struct ArchiveCache {
   void ReleaseUnused();
 };
 
-// Paths compare without regard to ASCII case, as the folder they stand for does.
+// Paths compare without regard to ASCII case, as the folder they stand for does. Both hold at
+// least `length` characters.
 bool SamePathIgnoringCase(const std::string& a, const std::string& b, size_t length);
 
 }  // namespace archive

@@ -25,6 +25,7 @@ ArchiveEntryStream::~ArchiveEntryStream() {
 }
 
 int ArchiveEntryStream::Open(ArchiveReader* archive, const char* entryPath, int asyncFlag) {
+  Close();
   std::optional<pkg::ArchiveFileEntry> found = archive->FindFile(entryPath);
   if (!found) {
     return -1;

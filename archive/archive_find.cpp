@@ -35,13 +35,13 @@ bool SetInfoName(std::string_view archiveText, kit::FileInfo& info) {
 
 }  // namespace
 
+// Every file time, up to the year 58000 or so, lies in the C library's calendar and in the
+// record's 16-bit year.
 kit::LocalDateTime ToLocalDateTime(uint64_t fileTime) {
   std::time_t seconds =
       static_cast<std::time_t>(fileTime / kFileTimeTicksPerSecond) - kSecondsFrom1601To1970;
   std::tm local{};
-  if (localtime_r(&seconds, &local) == nullptr) {
-    return {};
-  }
+  localtime_r(&seconds, &local);
   return {static_cast<uint16_t>(local.tm_year + 1900), static_cast<uint16_t>(local.tm_mon + 1),
           static_cast<uint16_t>(local.tm_mday),        static_cast<uint16_t>(local.tm_hour),
           static_cast<uint16_t>(local.tm_min),         static_cast<uint16_t>(local.tm_sec),

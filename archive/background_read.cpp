@@ -16,9 +16,7 @@ BackgroundRead::BackgroundRead(kit::StreamHandle file, int64_t position, uint8_t
 }
 
 BackgroundRead::~BackgroundRead() {
-  if (thread_.joinable()) {
-    thread_.join();
-  }
+  Finish();
 }
 
 bool BackgroundRead::Done() const {

@@ -109,6 +109,16 @@ TEST_F(EntryStreamTest, AsynchronousReadsFinishOnThePoll) {
   while (stream.Poll() == 0) {
   }
   EXPECT_EQ(out, stored);
+
+  // Every operation first finishes what is pending.
+  ASSERT_EQ(stream.Seek(-10, kit::kSeekEnd), 0);
+  EXPECT_EQ(stream.Read(&out[0], 10), 10u);
+  EXPECT_EQ(stream.Eof(), 0);
+  EXPECT_EQ(out.substr(0, 10), stored.substr(stored.size() - 10));
+  ASSERT_EQ(stream.Seek(0, kit::kSeekSet), 0);
+  EXPECT_EQ(stream.Read(&out[0], 100), 100u);
+  EXPECT_EQ(stream.Close(), 0);
+  EXPECT_EQ(out.substr(0, 100), stored.substr(0, 100));
 }
 
 TEST_F(EntryStreamTest, OpenFailures) {

@@ -34,6 +34,7 @@ TEST(WildcardTest, MatchesWithoutBacktracking) {
       {"\x82\x61Z", "\x82\x41?", false},  // two-byte characters compare whole
       {"", "*", true},
       {"", "?", false},
+      {"A", "", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(reader.MatchWildcard(c.name, c.pattern), c.matches ? 0 : -1)

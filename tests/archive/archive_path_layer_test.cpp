@@ -98,6 +98,8 @@ TEST_F(PathLayerTest, FullPaths) {
     EXPECT_EQ(ArchivePathLayer::MakeFullPath(c.path), c.full) << c.path;
   }
   EXPECT_EQ(ArchivePathLayer::MakeFullPath(nullptr), folder_);
+  ASSERT_TRUE(sys::SetCurrentFolder("/"));
+  EXPECT_EQ(ArchivePathLayer::MakeFullPath("tmp/x"), "/tmp/x");
 }
 
 TEST_F(PathLayerTest, APackageFolderReadsFromItsArchive) {
@@ -153,6 +155,16 @@ TEST_F(PathLayerTest, TheRememberedArchiveIsReusedInAnyCase) {
   EXPECT_EQ(ReadThroughLayer("D/PKG/FIG/stage01/face01").size(), 1000u);
   EXPECT_EQ(ReadThroughLayer("d/pkg/fig/figure").size(), 777u);
   EXPECT_EQ(ArchivePathLayer::State().cache.count, 1);
+}
+
+// A remembered archive that cannot be opened again covers nothing: the path is a plain file.
+TEST_F(PathLayerTest, ARememberedArchiveThatIsGone) {
+  WriteArchive("D/FIG.svp", SampleTree());
+  EXPECT_EQ(ReadThroughLayer("D/FIG/figure").size(), 777u);
+  ArchivePathLayer::Terminate();  // the archive falls out of the cache
+  ASSERT_TRUE(sys::DeleteFolderTree(Path("D")));
+  WritePlain("D/FIG/figure", "plain figure");
+  EXPECT_EQ(ReadThroughLayer("D/FIG/figure"), "plain figure");
 }
 
 TEST_F(PathLayerTest, TheFileNameItselfIsNeverTriedAsAnArchive) {

@@ -139,8 +139,57 @@ TEST_F(ReaderTest, RefusedArchivesLeaveNoFileOpenAndTheImageUntouched) {
     EXPECT_TRUE(image == c.bytes) << c.what;
   }
   EXPECT_EQ(OpenDescriptorCount(), descriptors);
-  ArchiveReader missing;
-  EXPECT_EQ(missing.OpenFromFile(Path("none.svp").c_str(), nullptr), -1);
+  for (Mode mode : {Mode::File, Mode::WholeFile}) {
+    ArchiveReader missing;
+    EXPECT_EQ(OpenIn(mode, missing, Path("none.svp"), nullptr), -1);
+  }
+}
+
+// Failures of the file itself: its size cannot be found, or the table block comes up short.
+TEST_F(ReaderTest, AnArchiveFileThatFailsUnderneath) {
+  const std::string bytes = BuildFixtureArchive(SampleTree());
+  const FixtureLayout at = DescribeFixture(SampleTree());
+  std::string path = Write("a.svp", bytes);
+  int descriptors = OpenDescriptorCount();
+  FaultyPlainFiles faulty;
+  faulty.faults().seeksFail = true;
+  for (Mode mode : {Mode::File, Mode::WholeFile}) {
+    ArchiveReader reader;
+    EXPECT_EQ(OpenIn(mode, reader, path, SORVANE_ARCHIVE_KEY), -1);
+  }
+  faulty.faults() = {};
+  faulty.faults().shortReadsFrom = bytes.size() - at.nameTableStart;
+  for (Mode mode : {Mode::File, Mode::WholeFile}) {
+    ArchiveReader reader;
+    EXPECT_EQ(OpenIn(mode, reader, path, SORVANE_ARCHIVE_KEY), -1);
+  }
+  EXPECT_EQ(OpenDescriptorCount(), descriptors);
+}
+
+TEST(CharsetTest, CodePagesChooseTheLeadBytes) {
+  struct Case {
+    uint32_t codePage;
+    archive::ArchiveCharset charset;
+    bool leadAt0x80;
+    bool leadAt0xA0;
+  };
+  const Case cases[] = {
+      {0, archive::kCharsetDefault, false, false},
+      {932, archive::kCharsetShiftJis, false, false},
+      {949, archive::kCharsetKorean, true, true},
+      {950, archive::kCharsetTraditionalChinese, true, true},
+      {936, archive::kCharsetSimplifiedChinese, true, true},
+      {1252, archive::kCharsetDefault, false, false},
+  };
+  for (const Case& c : cases) {
+    archive::ArchiveCharset charset = archive::CharsetFromCodePage(c.codePage);
+    EXPECT_EQ(charset, c.charset) << c.codePage;
+    EXPECT_EQ(archive::IsLeadByte(charset, 0x80), c.leadAt0x80) << c.codePage;
+    EXPECT_EQ(archive::IsLeadByte(charset, 0xA0), c.leadAt0xA0) << c.codePage;
+    EXPECT_TRUE(archive::IsLeadByte(charset, 0x81)) << c.codePage;
+    EXPECT_TRUE(archive::IsLeadByte(charset, 0xFC)) << c.codePage;
+    EXPECT_FALSE(archive::IsLeadByte(charset, 0x7F)) << c.codePage;
+  }
 }
 
 // Tables that point outside themselves, loop, or share records are refused at open in every

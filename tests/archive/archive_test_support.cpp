@@ -119,11 +119,16 @@ size_t FaultyRead(void* buffer, size_t elementSize, size_t count, kit::StreamHan
   return kit::PlainFileSet().Read(buffer, elementSize, count, handle);
 }
 
+int FaultySeek(kit::StreamHandle handle, int64_t offset, int origin) {
+  return Faults().seeksFail ? -1 : kit::PlainFileSet().Seek(handle, offset, origin);
+}
+
 const kit::StreamFunctions& FaultySet() {
   static const kit::StreamFunctions set = [] {
     kit::StreamFunctions functions = kit::PlainFileSet();
     functions.Open = FaultyOpen;
     functions.Read = FaultyRead;
+    functions.Seek = FaultySeek;
     return functions;
   }();
   return set;

@@ -35,6 +35,7 @@ std::string Patched(const std::string& archive, size_t offset, T value) {
 struct PlainFaults {
   int opensLeft = -1;       // opens that still succeed; -1 for all
   size_t shortReadsFrom = SIZE_MAX;  // reads that ask this much or more deliver half of it
+  bool seeksFail = false;
 };
 class FaultyPlainFiles {
  public:
