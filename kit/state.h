@@ -44,7 +44,8 @@ void SelectBackBuffer();
 Uint8 DrawAlpha();
 // Sets the renderer's colour and blend mode for a box or line in `colour`.
 void UseShapeColour(Colour colour);
-// Copies a texture to (x, y) at its own size; blendByPixelAlpha follows the texture's alpha channel.
+// Copies a texture to (x, y) at its own size. With blendByPixelAlpha off and no blend alpha set it
+// is copied as it is; any blending also follows the texture's alpha channel.
 void CopyTexture(SDL_Texture* texture, int x, int y, bool blendByPixelAlpha);
 
 Uint8 RedOf(Colour colour);
