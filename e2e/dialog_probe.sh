@@ -1,0 +1,141 @@
+# The real GTK Open and Save dialogs over a kit window, answered with xdotool.
+# Arguments: the dialog probe, a folder for screenshots.
+set -uo pipefail
+
+if [[ -z ${DISPLAY:-} ]]; then
+  echo "[  SKIPPED ] no DISPLAY: the dialogs need an X display"
+  exit 77
+fi
+
+probe=$1
+shots=$2
+readonly open_title="ファイルを開く"
+readonly save_title="名前を付けて保存"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+work=$(mktemp -d)
+probe_pid=""
+cleanup() {
+  [[ -n $probe_pid ]] && kill -KILL "$probe_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# Ids of the mapped windows with exactly this title, newest last. xdotool search misses
+# Japanese titles.
+windows_titled() {
+  local id
+  for id in $(xwininfo -root -tree | grep -F "\"$1\"" | awk '{print $1}'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$id"
+  done
+}
+
+# wait_window TITLE [NOT_ID]: the first mapped window with the title other than NOT_ID.
+wait_window() {
+  local id
+  for _ in $(seq 150); do
+    for id in $(windows_titled "$1"); do
+      [[ $id != "${2:-}" ]] && echo "$id" && return 0
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+focus() {
+  xdotool windowfocus "$1"
+  sleep 0.3
+}
+
+# An import that meets a vanished window can hang holding the server: bound it.
+screenshot() {
+  timeout 10 import -window "$1" "$shots/$2.png" || fail "no screenshot of $2"
+}
+
+# run_probe ACTION KIND [FOLDER]: starts the probe; its answer goes to $work/answer.
+run_probe() {
+  rm -f "$work/answer"
+  "$probe" "$@" >"$work/answer" &
+  probe_pid=$!
+}
+
+# expect_answer TEXT: waits for the probe to end and checks what it printed.
+expect_answer() {
+  for _ in $(seq 100); do
+    kill -0 "$probe_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$probe_pid" 2>/dev/null && fail "the dialog is still open; expected \"$1\""
+  wait "$probe_pid"
+  probe_pid=""
+  [[ $(cat "$work/answer") == "$1" ]] || fail "answer \"$(cat "$work/answer")\", expected \"$1\""
+}
+
+# Types a full path: a typed "/" opens the chooser's location field, which needs a moment.
+type_path() {
+  xdotool type "/"
+  sleep 0.5
+  xdotool type "${1#/}"
+  sleep 0.5
+}
+
+docs="$work/作品"
+mkdir -p "$docs"
+touch "$docs/exists.svw"
+
+# Open: a typed full path comes back to the caller.
+run_probe open work
+id=$(wait_window "$open_title") || fail "no Open dialog"
+focus "$id"
+screenshot "$id" open_dialog
+type_path "$docs/exists.svw"
+xdotool key Return
+expect_answer "chosen $docs/exists.svw"
+echo "ok: open"
+
+# Save starts in the last folder; a bare name gets the default extension of its use.
+for use in work:svw package:svp; do
+  run_probe save "${use%%:*}" "$docs"
+  id=$(wait_window "$save_title") || fail "no Save dialog"
+  focus "$id"
+  screenshot "$id" "save_dialog_${use%%:*}"
+  xdotool type "doll"
+  sleep 0.3
+  xdotool key Return
+  expect_answer "chosen $docs/doll.${use##*:}"
+done
+echo "ok: save appends the extension in the last folder"
+
+# Save asks before it names an existing file: "no" keeps the dialog, "yes" chooses the file.
+run_probe save work "$docs"
+id=$(wait_window "$save_title") || fail "no Save dialog"
+focus "$id"
+xdotool type "exists"
+sleep 0.3
+xdotool key Return
+question=$(wait_window "$save_title" "$id") || fail "no question before overwriting"
+screenshot "$question" overwrite_question
+focus "$question"
+xdotool key alt+n
+sleep 0.5
+kill -0 "$probe_pid" 2>/dev/null || fail "\"no\" closed the Save dialog"
+focus "$id"
+xdotool key Return
+question=$(wait_window "$save_title" "$id") || fail "no question the second time"
+focus "$question"
+xdotool key alt+y
+expect_answer "chosen $docs/exists.svw"
+echo "ok: save asks before overwriting"
+
+# Cancel leaves nothing chosen.
+run_probe open picture
+id=$(wait_window "$open_title") || fail "no Open dialog"
+focus "$id"
+xdotool key Escape
+expect_answer "cancelled"
+echo "ok: cancel"
