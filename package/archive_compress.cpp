@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <new>
+#include <cstdint>
+#include <cstdlib>
+
+#include <sys/mman.h>
 
 namespace pkg {
 namespace {
@@ -25,15 +28,19 @@ constexpr uint32_t kKeyBytes = 3;
 constexpr uint32_t kNear = 256;      // distances below: class 0
 constexpr uint32_t kMiddle = 65536;  // below: class 1; else class 2
 constexpr uint32_t kBaseTokenSize = 3;
-constexpr uint32_t kEmpty = 0;  // heads and links hold an index plus one
+constexpr uint32_t kNone = 0;  // heads and links hold a position plus one
+constexpr uint32_t kQuadBitsPerPosition = 16;  // few enough false alarms on data that never repeats
+constexpr uint32_t kMinQuadBits = 12;
+constexpr uint32_t kMaxQuadBits = 27;
+constexpr uint32_t kCountLanes = 4;
+constexpr uint32_t kPrefetchAhead = 16;
+constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kReusedBlock = size_t{32} << 20;
+constexpr uint32_t kQuadHashFactor = 2654435761u;  // Knuth's multiplicative hash
 
-// A ring node stands for one earlier position. `link` names what points to it: a head (below
-// headCount) or the `next` of another node (headCount + node); plus one, 0 when the node is free.
-struct Node {
-  uint32_t next;
-  uint32_t link;
-  uint32_t position;
-};
+// The ring keeps the newest R positions, which are always nearer than the farthest distance, so
+// the rule that unlinks far nodes never fires and is left out.
+static_assert(kMaxRingSize < kArchiveMaxDistance, "ring nodes always lie within reach");
 
 uint32_t TableCountFor(uint32_t size) {
   if (size < kSmallInput) return kSmallTableCount;
@@ -80,25 +87,65 @@ uint32_t MatchLength(const uint8_t* a, const uint8_t* b, uint32_t limit) {
   return length;
 }
 
+// The four-byte strings met so far at positions on two-byte chains, kept as hash bits: a clear bit
+// proves that no node of such a chain can make a candidate. Two-byte chains are long on data that
+// rarely repeats, and this spares almost every walk of them.
+class SeenQuads {
+ public:
+  static uint32_t BitsFor(uint32_t size) {
+    uint32_t bits = kMinQuadBits;
+    while (bits < kMaxQuadBits && (uint64_t{1} << bits) < uint64_t{kQuadBitsPerPosition} * size) {
+      ++bits;
+    }
+    return bits;
+  }
+  static size_t MemoryFor(uint32_t size) { return (size_t{1} << BitsFor(size)) / 8; }
+
+  SeenQuads(uint64_t* memory, uint32_t size) : bits_(BitsFor(size)), words_(memory) {
+    std::memset(words_, 0, MemoryFor(size));
+  }
+
+  void Add(uint32_t quad) {
+    uint32_t h = Hash(quad);
+    words_[h / 64] |= uint64_t{1} << (h % 64);
+  }
+  bool MayContain(uint32_t quad) const {
+    uint32_t h = Hash(quad);
+    return (words_[h / 64] >> (h % 64) & 1) != 0;
+  }
+
+ private:
+  uint32_t Hash(uint32_t quad) const { return (quad * kQuadHashFactor) >> (32 - bits_); }
+
+  const uint32_t bits_;
+  uint64_t* const words_;
+};
+
+uint32_t LoadQuad(const uint8_t* at) {
+  uint32_t quad;
+  std::memcpy(&quad, at, sizeof quad);
+  return quad;
+}
+
+// The chains of earlier positions. Positions are inserted one after another from 0, so the ring of
+// R nodes always holds the R newest positions and the node of position p is p mod R: a node needs
+// only its older link, and a chain ends at the first position that has left the ring.
 class Chains {
  public:
   static size_t MemoryFor(uint32_t size) {
-    return sizeof(Node) * RingSizeFor(size) +
-           sizeof(uint32_t) * (kPrefixCount + size_t{kHeadsPerTable} * TableCountFor(size)) + kPrefixCount;
+    return sizeof(uint32_t) * (RingSizeFor(size) + kPrefixCount + size_t{kHeadsPerTable} * TableCountFor(size)) +
+           kPrefixCount;
   }
 
-  // `memory` holds MemoryFor(size) bytes, aligned for Node.
+  // `memory` holds MemoryFor(size) bytes, aligned for uint32_t.
   Chains(uint8_t* memory, uint32_t size)
-      : ringSize_(RingSizeFor(size)),
+      : ringMask_(RingSizeFor(size) - 1),
         tableCount_(TableCountFor(size)),
-        headCount_(kPrefixCount + kHeadsPerTable * tableCount_),
-        nodes_(reinterpret_cast<Node*>(memory)),
-        heads_(reinterpret_cast<uint32_t*>(nodes_ + ringSize_)),
-        ownsTable_(reinterpret_cast<uint8_t*>(heads_ + headCount_)) {
-    for (uint32_t n = 0; n < ringSize_; ++n) {
-      nodes_[n].link = kEmpty;
-    }
-    // Second-level tables are cleared when handed out, so a large input touches only those it uses.
+        older_(reinterpret_cast<uint32_t*>(memory)),
+        heads_(older_ + ringMask_ + 1),
+        ownsTable_(reinterpret_cast<uint8_t*>(heads_ + kPrefixCount + size_t{kHeadsPerTable} * tableCount_)) {
+    // Links are written before they are read, and second-level tables are cleared when handed
+    // out, so a large input touches only what it uses.
     std::memset(heads_, 0, sizeof(uint32_t) * kPrefixCount);
     std::memset(ownsTable_, 0, kPrefixCount);
   }
@@ -117,50 +164,35 @@ class Chains {
     return TableStart(heads_[prefix]) + at[2];
   }
 
-  uint32_t Newest(uint32_t head) const { return heads_[head]; }
-  const Node& At(uint32_t ref) const { return nodes_[ref - 1]; }
-
-  void Insert(uint32_t head, uint32_t position) {
-    uint32_t n = ringIndex_;
-    if (nodes_[n].link != kEmpty) {
-      Unlink(n + 1);
+  // Asks for the chain head of a position ahead to be brought into the cache; heads lie far apart.
+  void Prefetch(const uint8_t* at) const {
+    uint32_t prefix = at[0] | (uint32_t{at[1]} << 8);
+    if (ownsTable_[prefix] != 0) {
+      __builtin_prefetch(heads_ + TableStart(heads_[prefix]) + at[2]);
     }
-    Node& node = nodes_[n];
-    node.next = heads_[head];
-    node.position = position;
-    node.link = head + 1;
-    if (node.next != kEmpty) {
-      nodes_[node.next - 1].link = headCount_ + n + 1;
-    }
-    heads_[head] = n + 1;
-    ringIndex_ = (n + 1) & (ringSize_ - 1);
   }
 
-  void Unlink(uint32_t ref) {
-    Node& node = nodes_[ref - 1];
-    uint32_t link = node.link - 1;
-    if (link < headCount_) {
-      heads_[link] = node.next;
-    } else {
-      nodes_[link - headCount_].next = node.next;
-    }
-    if (node.next != kEmpty) {
-      nodes_[node.next - 1].link = node.link;
-    }
-    node.link = kEmpty;
+  static bool IsTwoByte(uint32_t head) { return head < kPrefixCount; }
+  uint32_t Newest(uint32_t head) const { return heads_[head]; }
+  uint32_t Older(uint32_t ref) const { return older_[(ref - 1) & ringMask_]; }
+
+  // Links at or below this one stand for positions that have left the ring, searching at `position`.
+  uint32_t Gone(uint32_t position) const { return position > ringMask_ ? position - ringMask_ - 1 : kNone; }
+
+  void Insert(uint32_t head, uint32_t position) {
+    older_[position & ringMask_] = heads_[head];
+    heads_[head] = position + 1;
   }
 
  private:
-  uint32_t TableStart(uint32_t table) const { return kPrefixCount + kHeadsPerTable * table; }
+  static size_t TableStart(uint32_t table) { return kPrefixCount + size_t{kHeadsPerTable} * table; }
 
-  const uint32_t ringSize_;
+  const uint32_t ringMask_;
   const uint32_t tableCount_;
-  const uint32_t headCount_;
-  Node* const nodes_;
+  uint32_t* const older_;  // by position mod R: the link to the next older node of its chain
   uint32_t* const heads_;  // first-level slots, then the second-level tables
   uint8_t* const ownsTable_;
   uint32_t tablesUsed_ = 0;
-  uint32_t ringIndex_ = 0;
 };
 
 struct Match {
@@ -169,29 +201,24 @@ struct Match {
 };
 
 // Walks the chain from its newest node; the first candidate with the highest score wins.
-Match FindMatch(Chains& chains, uint32_t head, const uint8_t* input, uint32_t i, uint32_t size) {
+Match FindMatch(const Chains& chains, uint32_t head, const uint8_t* input, uint32_t i, uint32_t size) {
   Match best;
   int bestScore = -1;
   const uint32_t limit = std::min(kArchiveMaxMatch, size - i);
+  const uint32_t gone = chains.Gone(i);
   uint32_t ref = chains.Newest(head);
-  for (uint32_t visited = 0; visited < kChainWalkLimit && ref != kEmpty; ++visited) {
-    const Node& node = chains.At(ref);
-    uint32_t current = ref;
-    ref = node.next;
-    uint32_t distance = i - node.position;
-    if (distance >= kArchiveMaxDistance) {
-      chains.Unlink(current);
-      continue;
-    }
-    const uint8_t* earlier = input + node.position;
+  for (uint32_t visited = 0; visited < kChainWalkLimit && ref > gone; ++visited, ref = chains.Older(ref)) {
+    const uint32_t position = ref - 1;
+    const uint8_t* earlier = input + position;
     // Older nodes are never nearer, so only a longer match can score higher: one byte rules out most.
-    if (best.length != 0 && earlier[best.length] != input[i + best.length]) {
+    if (earlier[best.length] != input[i + best.length]) {
       continue;
     }
     uint32_t length = MatchLength(earlier, input + i, limit);
     if (length < kArchiveMinMatch) {
       continue;
     }
+    uint32_t distance = i - position;
     int score = Score(length, distance);
     if (score > bestScore) {
       bestScore = score;
@@ -240,38 +267,79 @@ class TokenWriter {
 };
 
 uint8_t ChooseEscape(const uint8_t* input, uint32_t size) {
-  uint32_t counts[256] = {};
-  for (uint32_t i = 0; i < size; ++i) {
-    ++counts[input[i]];
+  // Four sets of counters, so that a run of one value does not wait on its own last increment.
+  uint32_t counts[kCountLanes][256] = {};
+  uint32_t i = 0;
+  for (; i + kCountLanes <= size; i += kCountLanes) {
+    for (uint32_t lane = 0; lane < kCountLanes; ++lane) {
+      ++counts[lane][input[i + lane]];
+    }
+  }
+  for (; i < size; ++i) {
+    ++counts[0][input[i]];
   }
   uint32_t escape = 0;
-  for (uint32_t value = 1; value < 256; ++value) {
-    if (counts[value] <= counts[escape]) {
+  uint32_t fewest = UINT32_MAX;
+  for (uint32_t value = 0; value < 256; ++value) {
+    uint32_t count = counts[0][value] + counts[1][value] + counts[2][value] + counts[3][value];
+    if (count <= fewest) {
+      fewest = count;
       escape = value;  // ties go to the highest value
     }
   }
   return static_cast<uint8_t>(escape);
 }
 
+// The C library keeps freed blocks below kReusedBlock for the next call, so a writer compressing
+// file after file touches fresh pages once. Larger blocks come fresh every time, and huge pages make
+// that first touch far cheaper.
+struct FreeWorkspace {
+  void operator()(uint8_t* memory) const { std::free(memory); }
+};
+using Workspace = std::unique_ptr<uint8_t, FreeWorkspace>;
+
+Workspace AllocateWorkspace(size_t bytes) {
+  if (bytes < kReusedBlock) {
+    return Workspace(static_cast<uint8_t*>(std::malloc(bytes)));
+  }
+  size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  Workspace memory(static_cast<uint8_t*>(std::aligned_alloc(kHugePage, rounded)));
+  if (memory != nullptr) {
+    madvise(memory.get(), rounded, MADV_HUGEPAGE);  // only a hint: without it the pages are small
+  }
+  return memory;
+}
+
 }  // namespace
 
 uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size) {
-  std::unique_ptr<uint8_t[]> memory;
-  if (size > kSearchTail) {
-    memory.reset(new (std::nothrow) uint8_t[Chains::MemoryFor(size)]);
-    if (memory == nullptr) {
-      return kArchiveCompressFailed;
-    }
-  }
   ArchiveCompressedBlock head{size, 0, ChooseEscape(input, size)};
   TokenWriter tokens(output + kArchiveBlockHeadSize, head.escape);
   uint32_t i = 0;
-  if (memory != nullptr) {
-    Chains chains(memory.get(), size);
+  if (size > kSearchTail) {
+    const size_t quadBytes = SeenQuads::MemoryFor(size);
+    Workspace memory = AllocateWorkspace(quadBytes + Chains::MemoryFor(size));
+    if (memory == nullptr) {
+      return kArchiveCompressFailed;
+    }
+    SeenQuads seen(reinterpret_cast<uint64_t*>(memory.get()), size);
+    Chains chains(memory.get() + quadBytes, size);
+    auto insert = [&](uint32_t chain, uint32_t p) {
+      chains.Insert(chain, p);
+      if (Chains::IsTwoByte(chain) && p + sizeof(uint32_t) <= size) {
+        seen.Add(LoadQuad(input + p));
+      }
+    };
     while (i + kSearchTail < size) {
+      if (i + kPrefetchAhead + kKeyBytes <= size) {
+        chains.Prefetch(input + i + kPrefetchAhead);
+      }
       uint32_t chain = chains.HeadFor(input + i);
-      Match match = FindMatch(chains, chain, input, i, size);
-      chains.Insert(chain, i);
+      Match match;
+      if (!Chains::IsTwoByte(chain) || seen.MayContain(LoadQuad(input + i))) {
+        match = FindMatch(chains, chain, input, i, size);
+      }
+      insert(chain, i);
       if (match.length == 0) {
         tokens.Literal(input[i++]);
         continue;
@@ -281,7 +349,7 @@ uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size) {
       // Positions inside the match join their chains too, while three bytes remain to key them.
       if (end < size) {
         for (uint32_t p = i + 1; p < end && p + kKeyBytes - 1 < size; ++p) {
-          chains.Insert(chains.HeadFor(input + p), p);
+          insert(chains.HeadFor(input + p), p);
         }
       }
       i = end;
