@@ -3,10 +3,10 @@
 #include "package/archive_format.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
-#include <cstdint>
-#include <cstdlib>
+#include <new>
 
 #include <sys/mman.h>
 
@@ -291,24 +291,25 @@ uint8_t ChooseEscape(const uint8_t* input, uint32_t size) {
 }
 
 // The C library keeps freed blocks below kReusedBlock for the next call, so a writer compressing
-// file after file touches fresh pages once. Larger blocks come fresh every time, and huge pages make
+// file after file touches fresh pages once. Larger blocks come fresh every time; huge pages make
 // that first touch far cheaper.
-struct FreeWorkspace {
-  void operator()(uint8_t* memory) const { std::free(memory); }
-};
-using Workspace = std::unique_ptr<uint8_t, FreeWorkspace>;
+class Workspace {
+ public:
+  explicit Workspace(size_t bytes) {
+    const bool huge = bytes >= kReusedBlock;
+    block_.reset(new (std::nothrow) uint8_t[bytes + (huge ? kHugePage : 0)]);
+    start_ = block_.get();
+    if (huge && start_ != nullptr) {
+      start_ += (kHugePage - reinterpret_cast<uintptr_t>(start_) % kHugePage) % kHugePage;
+      madvise(start_, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);  // only a hint
+    }
+  }
+  uint8_t* Start() const { return start_; }
 
-Workspace AllocateWorkspace(size_t bytes) {
-  if (bytes < kReusedBlock) {
-    return Workspace(static_cast<uint8_t*>(std::malloc(bytes)));
-  }
-  size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-  Workspace memory(static_cast<uint8_t*>(std::aligned_alloc(kHugePage, rounded)));
-  if (memory != nullptr) {
-    madvise(memory.get(), rounded, MADV_HUGEPAGE);  // only a hint: without it the pages are small
-  }
-  return memory;
-}
+ private:
+  std::unique_ptr<uint8_t[]> block_;
+  uint8_t* start_ = nullptr;
+};
 
 }  // namespace
 
@@ -318,12 +319,12 @@ uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size) {
   uint32_t i = 0;
   if (size > kSearchTail) {
     const size_t quadBytes = SeenQuads::MemoryFor(size);
-    Workspace memory = AllocateWorkspace(quadBytes + Chains::MemoryFor(size));
-    if (memory == nullptr) {
+    Workspace memory(quadBytes + Chains::MemoryFor(size));
+    if (memory.Start() == nullptr) {
       return kArchiveCompressFailed;
     }
-    SeenQuads seen(reinterpret_cast<uint64_t*>(memory.get()), size);
-    Chains chains(memory.get() + quadBytes, size);
+    SeenQuads seen(reinterpret_cast<uint64_t*>(memory.Start()), size);
+    Chains chains(memory.Start() + quadBytes, size);
     auto insert = [&](uint32_t chain, uint32_t p) {
       chains.Insert(chain, p);
       if (Chains::IsTwoByte(chain) && p + sizeof(uint32_t) <= size) {

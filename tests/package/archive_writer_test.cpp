@@ -408,7 +408,7 @@ TEST_F(ArchiveWriterTest, BufferThatCannotBeAllocatedFails) {
   } cases[] = {
       {"copy and table buffers", 16 * 1024 * 1024, 16 * 1024 * 1024 + 1},
       {"work buffer", 6 * 1024 * 1024, 7 * 1024 * 1024},
-      {"compressor tables", 30 * 1024 * 1024, 40 * 1024 * 1024},
+      {"compressor tables", 20 * 1024 * 1024, 40 * 1024 * 1024},
   };
   for (const Case& c : cases) {
     gFailFrom = c.from;
