@@ -2,10 +2,29 @@
 
 #include "package/archive_format.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace pkg {
 namespace {
+
+constexpr size_t kWord = 8;
+constexpr size_t kWideStep = 16;
+constexpr uint64_t kLowBits = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+uint64_t LoadWord(const uint8_t* at) {
+  uint64_t word;
+  std::memcpy(&word, at, kWord);
+  return word;
+}
+
+// A high bit at each byte of `word` equal to the escape (whose copies fill `escapes`); bits above
+// the first such byte may be wrong, so only the lowest is used.
+uint64_t EscapeBytes(uint64_t word, uint64_t escapes) {
+  uint64_t x = word ^ escapes;
+  return (x - kLowBits) & ~x & kHighBits;
+}
 
 // Copies a match byte by byte in effect: when it overlaps its own output, the period written so
 // far is copied whole and doubles with each step.
@@ -19,6 +38,83 @@ void CopyMatch(uint8_t* to, size_t distance, size_t length) {
     step *= 2;
   }
   std::memcpy(to, from, length);
+}
+
+// Copies a match `step` bytes at a time; each step reads only bytes already written (distance >=
+// step). Writes up to step - 1 bytes past the match, into room the caller has checked.
+template <size_t step>
+void CopyMatchInSteps(uint8_t* to, size_t distance, size_t length) {
+  const uint8_t* from = to - distance;
+  for (size_t k = 0; k < length; k += step) {
+    std::memcpy(to + k, from + k, step);
+  }
+}
+
+constexpr size_t kNoRoom = SIZE_MAX;
+
+// Copies the literals before the next escape byte and returns their count, or kNoRoom when they
+// do not fit the output.
+size_t CopyLiterals(const uint8_t* in, const uint8_t* inEnd, uint8_t* op, const uint8_t* outEnd, uint8_t escape,
+                    uint64_t escapes) {
+  if (inEnd - in >= static_cast<ptrdiff_t>(kWord) && outEnd - op >= static_cast<ptrdiff_t>(kWord)) {
+    // Short runs are the common case in text: one word moves them, and the bytes it writes past
+    // the run are overwritten by what follows.
+    uint64_t word = LoadWord(in);
+    uint64_t found = EscapeBytes(word, escapes);
+    if (found != 0) {
+      std::memcpy(op, &word, kWord);
+      return __builtin_ctzll(found) / 8;
+    }
+  }
+  // Longer runs: the C library's search and copy are faster than a loop of ours.
+  const auto* next = static_cast<const uint8_t*>(std::memchr(in, escape, inEnd - in));
+  size_t literals = (next == nullptr ? inEnd : next) - in;
+  if (literals > static_cast<size_t>(outEnd - op)) {
+    return kNoRoom;
+  }
+  std::memcpy(op, in, literals);
+  return literals;
+}
+
+struct Token {
+  size_t length;  // 0: a literal escape byte
+  size_t distance;
+};
+
+// Reads the token at `in` (an escape byte) that ends before `end`; false when the block ends
+// inside it or it names distance class 3.
+bool ReadToken(const uint8_t*& in, const uint8_t* end, uint8_t escape, Token& token) {
+  if (end - in < 2) {
+    return false;
+  }
+  uint8_t code = in[1];
+  in += 2;
+  if (code == escape) {
+    token = {0, 0};
+    return true;
+  }
+  uint32_t packed = code > escape ? code - 1u : code;
+  uint32_t distanceBytes = (packed & kArchiveDistanceClassMask) + 1;
+  if (distanceBytes > 3) {
+    return false;
+  }
+  size_t length = kArchiveMinMatch + (packed >> kArchiveLengthShift);
+  if ((packed & kArchiveLongFlag) != 0) {
+    if (in == end) {
+      return false;
+    }
+    length += kArchiveShortLengthSpan * *in++;
+  }
+  if (static_cast<size_t>(end - in) < distanceBytes) {
+    return false;
+  }
+  size_t distance = 0;
+  for (uint32_t k = 0; k < distanceBytes; ++k) {
+    distance |= static_cast<size_t>(in[k]) << (8 * k);
+  }
+  in += distanceBytes;
+  token = {length, distance + 1};
+  return true;
 }
 
 }  // namespace
@@ -39,64 +135,46 @@ int64_t ArchiveDecompress(const uint8_t* block, size_t available, uint8_t* out, 
   }
 
   const uint8_t escape = head.escape;
+  const uint64_t escapes = kLowBits * escape;
   const uint8_t* in = block + kArchiveBlockHeadSize;
   const uint8_t* const inEnd = block + head.blockSize;
   uint8_t* op = out;
   uint8_t* const outEnd = out + head.decodedSize;
 
   while (in < inEnd) {
-    // Literals run up to the next escape byte; memchr finds it faster than a byte loop.
-    const auto* next = static_cast<const uint8_t*>(std::memchr(in, escape, inEnd - in));
-    size_t literals = (next == nullptr ? inEnd : next) - in;
-    if (literals > static_cast<size_t>(outEnd - op)) {
+    size_t literals = CopyLiterals(in, inEnd, op, outEnd, escape, escapes);
+    if (literals == kNoRoom) {
       return kArchiveDecodeFailed;
     }
-    std::memcpy(op, in, literals);
     op += literals;
     in += literals;
-    if (next == nullptr) {
+    if (in == inEnd) {
       break;
     }
 
-    if (inEnd - in < 2) {
+    Token token;
+    if (!ReadToken(in, inEnd, escape, token)) {
       return kArchiveDecodeFailed;
     }
-    uint8_t code = in[1];
-    in += 2;
-    if (code == escape) {
+    if (token.length == 0) {
       if (op == outEnd) {
         return kArchiveDecodeFailed;
       }
       *op++ = escape;
       continue;
     }
-
-    uint32_t packed = code > escape ? code - 1u : code;
-    uint32_t distanceBytes = (packed & kArchiveDistanceClassMask) + 1;
-    if (distanceBytes > 3) {
+    if (token.distance > static_cast<size_t>(op - out) || token.length > static_cast<size_t>(outEnd - op)) {
       return kArchiveDecodeFailed;
     }
-    size_t length = kArchiveMinMatch + (packed >> kArchiveLengthShift);
-    if ((packed & kArchiveLongFlag) != 0) {
-      if (in == inEnd) {
-        return kArchiveDecodeFailed;
-      }
-      length += kArchiveShortLengthSpan * *in++;
+    const bool roomPast = token.length + kWideStep <= static_cast<size_t>(outEnd - op);
+    if (token.distance >= kWideStep && roomPast) {
+      CopyMatchInSteps<kWideStep>(op, token.distance, token.length);
+    } else if (token.distance >= kWord && roomPast) {
+      CopyMatchInSteps<kWord>(op, token.distance, token.length);
+    } else {
+      CopyMatch(op, token.distance, token.length);
     }
-    if (static_cast<size_t>(inEnd - in) < distanceBytes) {
-      return kArchiveDecodeFailed;
-    }
-    size_t distance = 0;
-    for (uint32_t k = 0; k < distanceBytes; ++k) {
-      distance |= static_cast<size_t>(in[k]) << (8 * k);
-    }
-    distance += 1;
-    in += distanceBytes;
-    if (distance > static_cast<size_t>(op - out) || length > static_cast<size_t>(outEnd - op)) {
-      return kArchiveDecodeFailed;
-    }
-    CopyMatch(op, distance, length);
-    op += length;
+    op += token.length;
   }
 
   if (op != outEnd) {
