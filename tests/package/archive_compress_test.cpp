@@ -86,6 +86,14 @@ Bytes Unrepeating(size_t size) {
   return seq;
 }
 
+// Eight marker bytes at 0 and again at `distance`, in noise that never holds a marker byte.
+Bytes RepeatAt(uint32_t distance) {
+  Bytes b = RandomBytes(distance + 64, 9);
+  for (auto& x : b) x |= 0x80;
+  for (uint32_t k = 0; k < 8; ++k) b[k] = b[distance + k] = static_cast<uint8_t>('A' + k);
+  return b;
+}
+
 struct Token {
   bool match;
   uint32_t at;  // output position
@@ -335,6 +343,18 @@ TEST(ArchiveCompress, GivesTheSameBytesAsTheRulesTakenLiterally) {
       {"text", Text(60000)}, {"random", RandomBytes(30000, 3)}, {"mixed below 102,400", Mixed(102399)},
       {"mixed at 102,400", Mixed(102400)}, {"mixed at 3,145,728", Mixed(3145728)},
       {"zeros", Bytes(40000, 0)}, {"unrepeating", Unrepeating(60000)},
+      // Tables run out, so most chains are keyed by two bytes and pass the seen-strings filter.
+      {"random past the tables", RandomBytes(300000, 5)},
+      {"random block repeated", [] {
+         Bytes block = RandomBytes(150000, 6);
+         Bytes b = block;
+         b.insert(b.end(), block.begin(), block.end() - 1);
+         return b;
+       }()},
+      // Two-byte chains whose oldest nodes leave the ring of 1,048,576.
+      {"mixed past the ring", Mixed(1500000)},
+      {"a repeat just inside the ring", RepeatAt(1048576)},
+      {"a repeat just outside the ring", RepeatAt(1048577)},
   };
   for (const RoundTrip& c : cases) {
     EXPECT_TRUE(Compress(c.input) == ReferenceCompress(c.input)) << c.what;

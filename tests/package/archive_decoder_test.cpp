@@ -91,6 +91,37 @@ TEST(ArchiveDecompress, WritesNothingPastTheDecodedSize) {
   EXPECT_EQ(Bytes(out.begin() + 6, out.end()), Bytes(10, 0xEE));
 }
 
+// Matches and literal runs are copied in whole words where the output has room past them; near its
+// end they must stop exactly at the decoded size (the buffers are exact, so ASan sees any overshoot).
+TEST(ArchiveDecompress, CopiesExactlyUpToTheEndOfTheOutput) {
+  for (uint32_t distance : {1u, 3u, 7u, 8u, 9u, 15u, 16u, 17u, 40u}) {
+    for (uint32_t length : {4u, 7u, 8u, 9u, 16u, 17u, 35u, 36u, 100u}) {
+      for (uint32_t after : {0u, 1u, 7u, 8u, 9u, 16u, 20u}) {
+        Bytes tokens, expected;
+        for (uint32_t k = 0; k < distance; ++k) {
+          uint8_t literal = static_cast<uint8_t>(k * 7 + 1);  // never the escape 0x00
+          tokens.push_back(literal);
+          expected.push_back(literal);
+        }
+        uint32_t extra = length - 4;
+        uint8_t code = static_cast<uint8_t>((extra % 32) * 8 + (extra >= 32 ? 4 : 0) + 1);
+        tokens.insert(tokens.end(), {0x00, code});
+        if (extra >= 32) tokens.push_back(static_cast<uint8_t>(extra / 32));
+        tokens.push_back(static_cast<uint8_t>(distance - 1));
+        for (uint32_t k = 0; k < length; ++k) expected.push_back(expected[expected.size() - distance]);
+        for (uint32_t k = 0; k < after; ++k) {
+          tokens.push_back(static_cast<uint8_t>(k + 2));
+          expected.push_back(static_cast<uint8_t>(k + 2));
+        }
+        Bytes decoded;
+        uint32_t size = static_cast<uint32_t>(expected.size());
+        ASSERT_EQ(Decode(MakeBlock(size, 0x00, tokens), size, &decoded), size) << distance << " " << length;
+        EXPECT_EQ(decoded, expected) << distance << " " << length << " " << after;
+      }
+    }
+  }
+}
+
 TEST(ArchiveDecompress, RejectsDamagedBlocks) {
   struct Case {
     const char* what;
