@@ -77,25 +77,55 @@ expect_answer() {
 }
 
 # Types a full path: a typed "/" opens the chooser's location field, which needs a moment.
+# The chooser lists each folder it passes while it reads the typed path: give it time.
 type_path() {
   xdotool type "/"
-  sleep 0.5
-  xdotool type "${1#/}"
-  sleep 0.5
+  sleep 1
+  xdotool type --delay 50 "${1#/}"
+  sleep 2
+}
+
+# accept TITLE ID: Return until the dialog answers (the probe ends or a question shows); the
+# chooser's completion list may take the first Return for itself.
+accept() {
+  local other
+  for _ in 1 2 3; do
+    xdotool key Return
+    for _ in $(seq 30); do
+      kill -0 "$probe_pid" 2>/dev/null || return 0
+      other=$(windows_titled "$1" | grep -v -x "$2" | head -n1)
+      [[ -n $other ]] && return 0
+      sleep 0.1
+    done
+  done
+}
+
+# Save starts in a folder with a Japanese name; typed paths stay ASCII, which xdotool types
+# reliably.
+# Escape until the dialog closes: the first may only close the completion list.
+cancel() {
+  for _ in 1 2 3; do
+    xdotool key Escape
+    for _ in $(seq 30); do
+      kill -0 "$probe_pid" 2>/dev/null || return 0
+      sleep 0.1
+    done
+  done
 }
 
 docs="$work/作品"
-mkdir -p "$docs"
-touch "$docs/exists.svw"
+plain="$work/plain"
+mkdir -p "$docs" "$plain"
+touch "$docs/exists.svw" "$plain/exists.svw"
 
 # Open: a typed full path comes back to the caller.
 run_probe open work
 id=$(wait_window "$open_title") || fail "no Open dialog"
 focus "$id"
 screenshot "$id" open_dialog
-type_path "$docs/exists.svw"
-xdotool key Return
-expect_answer "chosen $docs/exists.svw"
+type_path "$plain/exists.svw"
+accept "$open_title" "$id"
+expect_answer "chosen $plain/exists.svw"
 echo "ok: open"
 
 # Save starts in the last folder; a bare name gets the default extension of its use.
@@ -106,7 +136,7 @@ for use in work:svw package:svp; do
   screenshot "$id" "save_dialog_${use%%:*}"
   xdotool type "doll"
   sleep 0.3
-  xdotool key Return
+  accept "$save_title" "$id"
   expect_answer "chosen $docs/doll.${use##*:}"
 done
 echo "ok: save appends the extension in the last folder"
@@ -117,7 +147,7 @@ id=$(wait_window "$save_title") || fail "no Save dialog"
 focus "$id"
 xdotool type "exists"
 sleep 0.3
-xdotool key Return
+accept "$save_title" "$id"
 question=$(wait_window "$save_title" "$id") || fail "no question before overwriting"
 screenshot "$question" overwrite_question
 focus "$question"
@@ -125,17 +155,43 @@ xdotool key alt+n
 sleep 0.5
 kill -0 "$probe_pid" 2>/dev/null || fail "\"no\" closed the Save dialog"
 focus "$id"
-xdotool key Return
+accept "$save_title" "$id"
 question=$(wait_window "$save_title" "$id") || fail "no question the second time"
 focus "$question"
 xdotool key alt+y
 expect_answer "chosen $docs/exists.svw"
 echo "ok: save asks before overwriting"
 
+# Open offers to create a file that does not exist; the sound dialog adds no extension.
+run_probe open sound
+id=$(wait_window "$open_title") || fail "no Open dialog"
+focus "$id"
+type_path "$plain/bgm"
+accept "$open_title" "$id"
+question=$(wait_window "$open_title" "$id") || fail "no offer to create a missing file: $(cat "$work/answer")"
+screenshot "$question" create_question
+focus "$question"
+xdotool key alt+y
+expect_answer "chosen $plain/bgm"
+run_probe open work
+id=$(wait_window "$open_title") || fail "no Open dialog"
+focus "$id"
+type_path "$plain/new"
+accept "$open_title" "$id"
+question=$(wait_window "$open_title" "$id") || fail "no offer to create $plain/new.svw"
+focus "$question"
+xdotool key alt+n
+sleep 0.5
+kill -0 "$probe_pid" 2>/dev/null || fail "\"no\" closed the Open dialog"
+focus "$id"
+cancel
+expect_answer "cancelled"
+echo "ok: open offers to create a missing file"
+
 # Cancel leaves nothing chosen.
 run_probe open picture
 id=$(wait_window "$open_title") || fail "no Open dialog"
 focus "$id"
-xdotool key Escape
+cancel
 expect_answer "cancelled"
 echo "ok: cancel"
