@@ -31,7 +31,7 @@ constexpr uint32_t kBaseTokenSize = 3;
 constexpr uint32_t kNone = 0;  // heads and links hold a position plus one
 constexpr uint32_t kQuadBitsPerPosition = 16;  // few enough false alarms on data that never repeats
 constexpr uint32_t kMinQuadBits = 12;
-constexpr uint32_t kMaxQuadBits = 27;
+constexpr uint32_t kMaxQuadBits = 26;
 constexpr uint32_t kCountLanes = 4;
 constexpr uint32_t kPrefetchAhead = 16;
 constexpr size_t kHugePage = size_t{2} << 20;
@@ -94,6 +94,9 @@ class SeenQuads {
  public:
   static uint32_t BitsFor(uint32_t size) {
     uint32_t bits = kMinQuadBits;
+    if (TableCountFor(size) == kPrefixCount) {
+      return bits;  // every prefix gets a table, so no chain is keyed by two bytes
+    }
     while (bits < kMaxQuadBits && (uint64_t{1} << bits) < uint64_t{kQuadBitsPerPosition} * size) {
       ++bits;
     }
