@@ -23,8 +23,9 @@ struct FileChooserRequest {
 };
 
 // True with the chosen full path in `path`; false, `path` empty, when the user cancelled or
-// no dialog could be shown. A name typed without an extension gets `defaultExtension`; Save
-// asks before it names an existing file, Open before it names a file that does not exist.
+// no dialog could be shown. A name without an extension gets `defaultExtension` (Open keeps an
+// existing file as it is); Save asks before it names an existing file, Open before it names
+// a file that does not exist.
 bool RunFileChooser(const FileChooserRequest& request, std::string& path);
 
 // `path` with ".extension" appended when its last component has no extension of its own.
