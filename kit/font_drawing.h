@@ -13,12 +13,15 @@ namespace kit {
 struct Font {
   TTF_Font* face = nullptr;
   bool antialiased = false;
+  int size = 0;       // the character height asked for
+  int topOffset = 0;  // rows between the face's ascent line and the top of its characters
   ~Font();
 };
 
 // face nullptr = the default face; size is the font's height in pixels. nullptr on failure.
 std::unique_ptr<Font> OpenFont(const char* face, int size, FontType type);
 int TextWidth(const Font& font, const char* text);
+// Text drawn at y fills the rows y to y + TextHeight.
 int TextHeight(const Font& font);
 void DrawText(const Font& font, int x, int y, const char* text, Colour colour);
 

@@ -34,6 +34,21 @@ std::string Format(const char* format, va_list arguments) {
   return text;
 }
 
+// A size names the height of the characters, so a 14-pixel label fits the 20-pixel bars laid
+// out for it. Faces put their ascent line well above the characters (CJK faces by a quarter of
+// the size); drawing moves up by that gap, measured on a full-width ideograph.
+int CharacterTopOffset(TTF_Font* face) {
+  constexpr Uint32 kIdeograph = 0x56FD;
+  int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+  if (TTF_GlyphIsProvided32(face, kIdeograph) == 0 ||
+      TTF_GlyphMetrics32(face, kIdeograph, &minX, &maxX, &minY, &maxY, &advance) != 0) {
+    return 0;
+  }
+  // One row above the ink, as the ideograph does not fill its square to the top.
+  int offset = TTF_FontAscent(face) - (maxY + 1);
+  return offset > 0 ? offset : 0;
+}
+
 }  // namespace
 
 Font::~Font() {
@@ -53,6 +68,8 @@ std::unique_ptr<Font> OpenFont(const char* face, int size, FontType type) {
     return nullptr;
   }
   font->antialiased = type == FontType::Antialiased;
+  font->size = size;
+  font->topOffset = CharacterTopOffset(font->face);
   return font;
 }
 
@@ -65,7 +82,7 @@ int TextWidth(const Font& font, const char* text) {
 }
 
 int TextHeight(const Font& font) {
-  return TTF_FontHeight(font.face);
+  return font.size;
 }
 
 void DrawText(const Font& font, int x, int y, const char* text, Colour colour) {
@@ -83,7 +100,7 @@ void DrawText(const Font& font, int x, int y, const char* text, Colour colour) {
   if (texture == nullptr) {
     return;
   }
-  CopyTexture(texture, x, y, true);
+  CopyTexture(texture, x, y - font.topOffset, true);
   SDL_DestroyTexture(texture);
 }
 
