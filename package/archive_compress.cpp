@@ -35,7 +35,6 @@ constexpr uint32_t kMaxQuadBits = 26;
 constexpr uint32_t kCountLanes = 4;
 constexpr uint32_t kPrefetchAhead = 16;
 constexpr size_t kHugePage = size_t{2} << 20;
-constexpr size_t kReusedBlock = size_t{32} << 20;
 constexpr uint32_t kQuadHashFactor = 2654435761u;  // Knuth's multiplicative hash
 
 // The ring keeps the newest R positions, which are always nearer than the farthest distance, so
@@ -293,13 +292,12 @@ uint8_t ChooseEscape(const uint8_t* input, uint32_t size) {
   return static_cast<uint8_t>(escape);
 }
 
-// The C library keeps freed blocks below kReusedBlock for the next call, so a writer compressing
-// file after file touches fresh pages once. Larger blocks come fresh every time; huge pages make
-// that first touch far cheaper.
+// Working sets of megabytes are touched sparsely, and where a fresh page is costly to touch (as in
+// some virtual machines) that cost dominates; huge pages cut the number of pages 512-fold.
 class Workspace {
  public:
   explicit Workspace(size_t bytes) {
-    const bool huge = bytes >= kReusedBlock;
+    const bool huge = bytes >= kHugePage;
     block_.reset(new (std::nothrow) uint8_t[bytes + (huge ? kHugePage : 0)]);
     start_ = block_.get();
     if (huge && start_ != nullptr) {
