@@ -18,10 +18,11 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 work=$(mktemp -d)
 started=()
-# A program left running may sit in a modal box: only SIGKILL surely ends it.
+# A program left running may sit in a modal box, which SDL shows from a child process: only
+# SIGKILL to the program's whole process group surely ends it.
 cleanup() {
   for pid in "${started[@]}"; do
-    kill -KILL "$pid" 2>/dev/null
+    kill -KILL -- "-$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
   done
   rm -rf "$work"
@@ -33,28 +34,36 @@ fail() {
   exit 1
 }
 
-# start FOLDER PROGRAM: runs the program with FOLDER as its current folder; sets $pid.
+# start FOLDER PROGRAM: runs the program with FOLDER as its current folder, in a process group
+# of its own; sets $pid.
 start() {
   mkdir -p "$1"
-  (cd "$1" && exec "$2") &
+  (cd "$1" && exec setsid "$2") &
   pid=$!
   started+=("$pid")
 }
 
-# The id of the window with exactly this title. xdotool search misses Japanese titles.
-window_id() {
-  xwininfo -root -tree | grep -F "\"$1\"" | awk '{print $1}' | head -n1
+# The ids of the windows with exactly this title. xdotool search misses Japanese titles.
+window_ids() {
+  xwininfo -root -tree | grep -F "\"$1\"" | awk '{print $1}'
 }
 
-# Waits until the window is shown, so it can take the keyboard focus.
+window_id() {
+  window_ids "$1" | head -n1
+}
+
+# wait_window TITLE [PID]: waits until a window with the title is shown, so it can take the
+# keyboard focus; with PID, only a window of that process counts.
 wait_window() {
   local id
   for _ in $(seq 150); do
-    id=$(window_id "$1")
-    if [[ -n $id ]] && xwininfo -id "$id" | grep -q "Map State: IsViewable"; then
-      echo "$id"
-      return 0
-    fi
+    for id in $(window_ids "$1"); do
+      if [[ $# -lt 2 || $(xdotool getwindowpid "$id" 2>/dev/null) == "$2" ]] &&
+         xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable"; then
+        echo "$id"
+        return 0
+      fi
+    done
     sleep 0.1
   done
   return 1

@@ -4,7 +4,7 @@ source "$(dirname "$0")/lib.sh"
 
 start "$work/first" "$creator"
 first=$pid
-first_id=$(wait_window "$creator_title") || fail "no creator window"
+first_id=$(wait_window "$creator_title" "$first") || fail "no creator window"
 
 start "$work/second" "$creator"
 second=$pid
@@ -20,7 +20,7 @@ kill -0 "$first" 2>/dev/null || fail "the first creator ended"
 
 start "$work/viewer" "$viewer"
 viewer_pid=$pid
-viewer_id=$(wait_window "$viewer_title") || fail "the viewer does not start beside the creator"
+viewer_id=$(wait_window "$viewer_title" "$viewer_pid") || fail "the viewer does not start beside the creator"
 [[ -z $(window_id "$error_title") ]] || fail "the viewer shows an ERROR box"
 
 end_with_escape "$viewer_pid" "$viewer_id"

@@ -6,7 +6,7 @@ check_program() {
   local program=$1 title=$2 settings=$3 name=$4
   start "$work/$name" "$program"
   local id
-  id=$(wait_window "$title") || fail "$name: no window"
+  id=$(wait_window "$title" "$pid") || fail "$name: no window"
   # A folder in the file's place cannot be opened for writing, not even by root.
   rm -f "$work/$name/$settings"
   mkdir "$work/$name/$settings"

@@ -6,7 +6,7 @@ check_program() {
   local program=$1 title=$2 size=$3 settings=$4 settings_bytes=$5 name=$6
   start "$work/$name" "$program"
   local id
-  id=$(wait_window "$title") || fail "$name: no window titled $title"
+  id=$(wait_window "$title" "$pid") || fail "$name: no window titled $title"
   [[ $(window_size "$id") == "$size" ]] || fail "$name: window is $(window_size "$id"), not $size"
   sleep 0.5
   screenshot "$id" "$name"
