@@ -166,12 +166,10 @@ class Chains {
     return TableStart(heads_[prefix]) + at[2];
   }
 
-  // Asks for the chain head of a position ahead to be brought into the cache; heads lie far apart.
-  void Prefetch(const uint8_t* at) const {
+  // Where the chain head of a position ahead lies, to be prefetched: heads lie far apart.
+  const uint32_t* HeadAddress(const uint8_t* at) const {
     uint32_t prefix = at[0] | (uint32_t{at[1]} << 8);
-    if (ownsTable_[prefix] != 0) {
-      __builtin_prefetch(heads_ + TableStart(heads_[prefix]) + at[2]);
-    }
+    return heads_ + (ownsTable_[prefix] != 0 ? TableStart(heads_[prefix]) + at[2] : prefix);
   }
 
   static bool IsTwoByte(uint32_t head) { return head < kPrefixCount; }
@@ -334,7 +332,9 @@ uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size) {
     };
     while (i + kSearchTail < size) {
       if (i + kPrefetchAhead + kKeyBytes <= size) {
-        chains.Prefetch(input + i + kPrefetchAhead);
+        // In this loop, not in a helper: GCC deems a helper that only prefetches free of effects
+        // and drops its call.
+        __builtin_prefetch(chains.HeadAddress(input + i + kPrefetchAhead));
       }
       uint32_t chain = chains.HeadFor(input + i);
       Match match;
