@@ -46,7 +46,7 @@ fi
 
 if compgen -G "fuzz/*.cpp" >/dev/null; then
   echo "== fuzz build"
-  if CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DSORVANE_FUZZ=ON &&
+  if CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DSORVANE_FUZZ=ON -DSORVANE_SANITIZE=ON &&
      cmake --build build-fuzz; then
     for target in build-fuzz/fuzz/fuzz_*; do
       [[ -x $target ]] || continue

@@ -1,5 +1,5 @@
 // fontconfig loses a few bytes while it parses its configuration, once per process; that is
-// fontconfig's own and not the kit's, so the leak checker of the sanitizer build leaves it out.
+// fontconfig's own, so the leak checker of the sanitizer build leaves it out.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
