@@ -6,7 +6,9 @@
 #include <lz4.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -25,6 +27,24 @@ constexpr size_t kMixedSize = 10 * 1024 * 1024;
 Bytes ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The text sample is this program's own source code: C++ and CMake, sorted so each run reads the
+// same bytes.
+Bytes SourceText(const std::string& root) {
+  std::vector<std::string> paths;
+  for (const char* folder : {"system", "kit", "frame", "package", "archive"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/" + folder)) {
+      if (entry.is_regular_file()) paths.push_back(entry.path().string());
+    }
+  }
+  std::sort(paths.begin(), paths.end());
+  Bytes text;
+  for (const std::string& path : paths) {
+    Bytes file = ReadFile(path);
+    text.insert(text.end(), file.begin(), file.end());
+  }
+  return text;
 }
 
 Bytes RandomBytes(size_t size) {
@@ -100,7 +120,7 @@ Result Lz4(const Bytes& input) {
 
 int main() {
   const std::string assets = SORVANE_ASSETS;
-  Bytes text = ReadFile(assets + "/../spec/piece-01.md");
+  Bytes text = SourceText(SORVANE_SOURCE_DIR);
   Bytes png = ReadFile(assets + "/figure.png");
   Bytes wav = ReadFile(assets + "/bgm_c.wav");
   Bytes random = RandomBytes(1024 * 1024);
