@@ -30,12 +30,12 @@ constexpr uint32_t kMiddle = 65536;  // below: class 1; else class 2
 constexpr uint32_t kBaseTokenSize = 3;
 constexpr uint32_t kNone = 0;  // heads and links hold a position plus one
 constexpr uint32_t kQuadBitsPerPosition = 16;  // few enough false alarms on data that never repeats
-constexpr uint32_t kMinQuadBits = 12;
-constexpr uint32_t kMaxQuadBits = 26;
+constexpr uint32_t kMinQuadWordBits = 6;  // the filter holds 2^bits words of 64 bits
+constexpr uint32_t kMaxQuadWordBits = 20;
 constexpr uint32_t kCountLanes = 4;
 constexpr uint32_t kPrefetchAhead = 16;
 constexpr size_t kHugePage = size_t{2} << 20;
-constexpr uint32_t kQuadHashFactor = 2654435761u;  // Knuth's multiplicative hash
+constexpr uint64_t kQuadHashFactor = 0x9E3779B97F4A7C15ull;  // 2^64 over the golden ratio
 
 // The ring keeps the newest R positions, which are always nearer than the farthest distance, so
 // the rule that unlinks far nodes never fires and is left out.
@@ -88,38 +88,44 @@ uint32_t MatchLength(const uint8_t* a, const uint8_t* b, uint32_t limit) {
 
 // The four-byte strings met so far at positions on two-byte chains, kept as hash bits: a clear bit
 // proves that no node of such a chain can make a candidate. Two-byte chains are long on data that
-// rarely repeats, and this spares almost every walk of them.
+// rarely repeats, and this spares almost every walk of them. Each string sets three bits of one
+// word: one memory access, and a false alarm (a walk for nothing) on about one string in a hundred.
 class SeenQuads {
  public:
-  static uint32_t BitsFor(uint32_t size) {
-    uint32_t bits = kMinQuadBits;
-    if (TableCountFor(size) == kPrefixCount) {
-      return bits;  // every prefix gets a table, so no chain is keyed by two bytes
-    }
-    while (bits < kMaxQuadBits && (uint64_t{1} << bits) < uint64_t{kQuadBitsPerPosition} * size) {
-      ++bits;
-    }
-    return bits;
-  }
-  static size_t MemoryFor(uint32_t size) { return (size_t{1} << BitsFor(size)) / 8; }
+  static size_t MemoryFor(uint32_t size) { return sizeof(uint64_t) << WordBitsFor(size); }
 
-  SeenQuads(uint64_t* memory, uint32_t size) : bits_(BitsFor(size)), words_(memory) {
+  SeenQuads(uint64_t* memory, uint32_t size) : wordBits_(WordBitsFor(size)), words_(memory) {
     std::memset(words_, 0, MemoryFor(size));
   }
 
   void Add(uint32_t quad) {
-    uint32_t h = Hash(quad);
-    words_[h / 64] |= uint64_t{1} << (h % 64);
+    uint64_t h = Hash(quad);
+    words_[Word(h)] |= Bits(h);
   }
   bool MayContain(uint32_t quad) const {
-    uint32_t h = Hash(quad);
-    return (words_[h / 64] >> (h % 64) & 1) != 0;
+    uint64_t h = Hash(quad);
+    return (words_[Word(h)] & Bits(h)) == Bits(h);
   }
+  const uint64_t* WordAddress(uint32_t quad) const { return words_ + Word(Hash(quad)); }
 
  private:
-  uint32_t Hash(uint32_t quad) const { return (quad * kQuadHashFactor) >> (32 - bits_); }
+  static uint32_t WordBitsFor(uint32_t size) {
+    uint32_t bits = kMinQuadWordBits;
+    if (TableCountFor(size) == kPrefixCount) {
+      return bits;  // every prefix gets a table, so no chain is keyed by two bytes
+    }
+    while (bits < kMaxQuadWordBits && (uint64_t{64} << bits) < uint64_t{kQuadBitsPerPosition} * size) {
+      ++bits;
+    }
+    return bits;
+  }
+  static uint64_t Hash(uint32_t quad) { return quad * kQuadHashFactor; }
+  size_t Word(uint64_t h) const { return h >> (64 - wordBits_); }
+  static uint64_t Bits(uint64_t h) {
+    return uint64_t{1} << (h & 63) | uint64_t{1} << (h >> 6 & 63) | uint64_t{1} << (h >> 12 & 63);
+  }
 
-  const uint32_t bits_;
+  const uint32_t wordBits_;
   uint64_t* const words_;
 };
 
@@ -331,10 +337,11 @@ uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size) {
       }
     };
     while (i + kSearchTail < size) {
-      if (i + kPrefetchAhead + kKeyBytes <= size) {
+      if (i + kPrefetchAhead + sizeof(uint32_t) <= size) {
         // In this loop, not in a helper: GCC deems a helper that only prefetches free of effects
         // and drops its call.
         __builtin_prefetch(chains.HeadAddress(input + i + kPrefetchAhead));
+        __builtin_prefetch(seen.WordAddress(LoadQuad(input + i + kPrefetchAhead)));
       }
       uint32_t chain = chains.HeadFor(input + i);
       Match match;
