@@ -10,26 +10,22 @@
 
 #include "frame/app_state.h"
 #include "frame/input_state.h"
-#include "kit/app.h"
-#include "kit/graphics.h"
 #include "kit/input.h"
-#include "kit/testing.h"
 #include "kit/text.h"
 #include "test_program.h"
+#include "tests/screen_fixture.h"
 
-class WidgetScreenTest : public ::testing::Test {
+class WidgetScreenTest : public HeadlessKitTest<> {
  protected:
   static constexpr int kWidth = 1024;
   static constexpr int kHeight = 768;
 
   void SetUp() override {
     frame_test::InstallTestProgram();
-    kit::testing::UseHeadlessDrivers();
-    kit::SetWindowTitle("widget test");
-    kit::SetScreenMode(kWidth, kHeight, 32, 60);
-    kit::SetDrawArea(0, 0, kWidth, kHeight);
-    ASSERT_EQ(kit::Initialize(), 0) << SDL_GetError();
-    ASSERT_EQ(kit::SetDrawTargetBackBuffer(), 0);
+    StartKit(kWidth, kHeight);
+    if (HasFatalFailure()) {
+      return;
+    }
     frame::AppState& state = frame::AppState::Instance();
     state.dialogFont = MakeFont(14);
     state.buttonFont = MakeFont(14);
@@ -43,7 +39,7 @@ class WidgetScreenTest : public ::testing::Test {
   void TearDown() override {
     frame::AppState& state = frame::AppState::Instance();
     state.dialogFont = state.buttonFont = state.checkBoxFont = state.fieldFont = frame::kNoFont;
-    kit::End();
+    EndKit();
   }
 
   static int MakeFont(int size) {
@@ -65,49 +61,29 @@ class WidgetScreenTest : public ::testing::Test {
   }
 
   static void PushButton(bool down) {
-    SDL_Event event = {};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&event);
+    PushLeftButton(down);
     Pump();
   }
   static void Press() { PushButton(true); }
   static void Release() { PushButton(false); }
 
-  static void PushKey(SDL_Scancode scancode, bool down) {
-    SDL_Event event = {};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    SDL_PushEvent(&event);
-  }
   static void TapKey(SDL_Scancode scancode) {
-    PushKey(scancode, true);
-    PushKey(scancode, false);
+    PressKey(scancode);
     Pump();
   }
 
   // What the input method or the keyboard hands over as typed text.
   static void Type(const std::string& utf8) {
-    SDL_Event event = {};
-    event.type = SDL_TEXTINPUT;
-    SDL_strlcpy(event.text.text, utf8.c_str(), sizeof event.text.text);
-    SDL_PushEvent(&event);
+    PushText(utf8);
     Pump();
   }
 
   static void Compose(const std::string& utf8) {
-    SDL_Event event = {};
-    event.type = SDL_TEXTEDITING;
-    SDL_strlcpy(event.edit.text, utf8.c_str(), sizeof event.edit.text);
-    event.edit.start = 0;
-    SDL_PushEvent(&event);
+    PushComposition(utf8, 0);
     Pump();
   }
 
   static void Clear() { ASSERT_EQ(kit::ClearDrawTarget(), 0); }
-  static kit::Colour Pixel(int x, int y) { return kit::testing::ReadPixel(x, y); }
 
   // Whether any pixel of the box (x1, y1)-(x2, y2) has exactly this colour.
   static bool AnyPixel(int x1, int y1, int x2, int y2, kit::Colour colour) {

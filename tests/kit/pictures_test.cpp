@@ -8,7 +8,6 @@
 #include "kit/app.h"
 #include "kit/graphics.h"
 #include "screen_fixture.h"
-#include "tests/temp_folder.h"
 
 namespace {
 
@@ -129,20 +128,7 @@ TEST_F(PictureTest, HandlesAreGoneAfterDeleting) {
   EXPECT_EQ(kit::DrawPicture(0, 0, -1, true), -1);
 }
 
-class BadPictureTest : public TempFolderTest {
- protected:
-  void SetUp() override {
-    TempFolderTest::SetUp();
-    kit::testing::UseHeadlessDrivers();
-    kit::SetScreenMode(32, 32, 32, 60);
-    kit::SetDrawArea(0, 0, 32, 32);
-    ASSERT_EQ(kit::Initialize(), 0);
-  }
-  void TearDown() override {
-    kit::End();
-    TempFolderTest::TearDown();
-  }
-};
+using BadPictureTest = FolderScreenTest;
 
 TEST_F(BadPictureTest, MissingOrDamagedFilesAnswerMinusOne) {
   std::string png = ReadBytes(kAssets + "/figure.png");

@@ -1,8 +1,6 @@
 // Sounds: streamed through the stream table, one position per handle, play modes.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <string>
 
@@ -10,8 +8,8 @@
 #include "kit/app.h"
 #include "kit/sound.h"
 #include "kit/testing.h"
+#include "screen_fixture.h"
 #include "system/clock.h"
-#include "tests/temp_folder.h"
 
 namespace {
 
@@ -40,19 +38,8 @@ std::string ShortWav(int milliseconds) {
   return wav;
 }
 
-class SoundTest : public TempFolderTest {
+class SoundTest : public FolderScreenTest {
  protected:
-  void SetUp() override {
-    TempFolderTest::SetUp();
-    kit::testing::UseHeadlessDrivers();
-    kit::SetScreenMode(32, 32, 32, 60);
-    kit::SetDrawArea(0, 0, 32, 32);
-    ASSERT_EQ(kit::Initialize(), 0);
-  }
-  void TearDown() override {
-    kit::End();
-    TempFolderTest::TearDown();
-  }
   static int Load(const std::string& name) { return kit::LoadSound((kAssets + "/" + name).c_str()); }
 };
 

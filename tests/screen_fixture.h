@@ -1,0 +1,69 @@
+// Runs the real kit headless for one test: a window on SDL's dummy drivers, and input handed
+// over as the SDL events a user's keyboard, mouse or input method would make.
+// `Base` lets a fixture that already has its own set-up (a temporary folder) add the kit.
+#pragma once
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit/app.h"
+#include "kit/graphics.h"
+#include "kit/testing.h"
+
+template <typename Base = ::testing::Test>
+class HeadlessKitTest : public Base {
+ protected:
+  static void StartKit(int width, int height) {
+    kit::testing::UseHeadlessDrivers();
+    kit::SetWindowTitle("sorvane test");
+    kit::SetScreenMode(width, height, 32, 60);
+    kit::SetDrawArea(0, 0, width, height);
+    ASSERT_EQ(kit::Initialize(), 0) << SDL_GetError();
+    ASSERT_EQ(kit::SetDrawTargetBackBuffer(), 0);
+  }
+
+  // The blend mode outlives the kit, so the next test starts from the default.
+  static void EndKit() {
+    kit::End();
+    kit::SetBlendMode(kit::BlendMode::None, 255);
+  }
+
+  static kit::Colour Pixel(int x, int y) { return kit::testing::ReadPixel(x, y); }
+
+  static void PushKey(SDL_Scancode scancode, bool down) {
+    SDL_Event event = {};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    SDL_PushEvent(&event);
+  }
+
+  static void PressKey(SDL_Scancode scancode) {
+    PushKey(scancode, true);
+    PushKey(scancode, false);
+  }
+
+  static void PushLeftButton(bool down) {
+    SDL_Event event = {};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&event);
+  }
+
+  static void PushText(const std::string& utf8) {
+    SDL_Event event = {};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, utf8.c_str(), sizeof event.text.text);
+    SDL_PushEvent(&event);
+  }
+
+  static void PushComposition(const std::string& utf8, int cursor) {
+    SDL_Event event = {};
+    event.type = SDL_TEXTEDITING;
+    SDL_strlcpy(event.edit.text, utf8.c_str(), sizeof event.edit.text);
+    event.edit.start = cursor;
+    SDL_PushEvent(&event);
+  }
+};
