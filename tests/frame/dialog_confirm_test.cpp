@@ -15,8 +15,7 @@ class ConfirmDialogTest : public WidgetScreenTest {
  protected:
   // One frame of the owner: the pointer is where it is, the button goes down or up.
   static int Frame(frame::ConfirmDialog& dialog, int x, int y, bool down) {
-    MoveMouse(x, y);
-    PushButton(down);
+    MoveAndPush(x, y, down);
     return dialog.HitTest();
   }
 };

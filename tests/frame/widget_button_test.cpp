@@ -11,11 +11,6 @@ constexpr int kX = 100;
 constexpr int kY = 200;
 constexpr int kW = 120;
 
-frame::WidgetColours Colours() {
-  return {kit::GetColour(10, 20, 30), kit::GetColour(40, 50, 60), kit::GetColour(70, 80, 90),
-          kit::GetColour(200, 210, 220)};
-}
-
 class ButtonTest : public WidgetScreenTest {
  protected:
   frame::Button MakeButton(int x = kX, const char* label = "") {
@@ -54,8 +49,7 @@ TEST_F(ButtonTest, FillAndInkFollowTheStateAndTheMouse) {
     SCOPED_TRACE(test.name);
     frame::Button button = MakeButton();
     button.enabled = test.enabled;
-    MoveMouse(test.mouseOver ? kX + 10 : 10, test.mouseOver ? kY + 10 : 10);
-    PushButton(test.leftDown);
+    MoveAndPush(test.mouseOver ? kX + 10 : 10, test.mouseOver ? kY + 10 : 10, test.leftDown);
     Clear();
     button.Draw();
     Shot(std::string("button_") + test.name);
@@ -243,8 +237,7 @@ TEST_F(CheckBoxTest, BoxMarkAndLabelInEachState) {
     SCOPED_TRACE(test.name);
     frame::CheckBox box = MakeBox(1);
     box.enabled = test.enabled;
-    MoveMouse(test.mouseOver ? kX + 2 : 10, test.mouseOver ? kY + 2 : 10);
-    PushButton(test.leftDown);
+    MoveAndPush(test.mouseOver ? kX + 2 : 10, test.mouseOver ? kY + 2 : 10, test.leftDown);
     Clear();
     box.Draw();
     Shot(std::string("check_box_") + test.name);

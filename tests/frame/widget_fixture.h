@@ -10,6 +10,7 @@
 
 #include "frame/app_state.h"
 #include "frame/input_state.h"
+#include "frame/widget_paint.h"
 #include "kit/input.h"
 #include "kit/text.h"
 #include "test_program.h"
@@ -42,6 +43,12 @@ class WidgetScreenTest : public HeadlessKitTest<> {
     EndKit();
   }
 
+  // Four colours far apart, so that a pixel tells which one a widget used.
+  static frame::WidgetColours Colours() {
+    return {kit::GetColour(10, 20, 30), kit::GetColour(40, 50, 60), kit::GetColour(70, 80, 90),
+            kit::GetColour(200, 210, 220)};
+  }
+
   static int MakeFont(int size) {
     return kit::CreateFontToHandle(nullptr, size, 0, kit::FontType::Antialiased);
   }
@@ -63,6 +70,11 @@ class WidgetScreenTest : public HeadlessKitTest<> {
   static void PushButton(bool down) {
     PushLeftButton(down);
     Pump();
+  }
+  // One frame of input: the pointer moves, then the left button goes down or up.
+  static void MoveAndPush(int x, int y, bool down) {
+    MoveMouse(x, y);
+    PushButton(down);
   }
   static void Press() { PushButton(true); }
   static void Release() { PushButton(false); }

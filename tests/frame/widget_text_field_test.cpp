@@ -13,11 +13,6 @@ constexpr int kLabelX = 630;  // over "名前"
 constexpr int kBoxX = 800;
 constexpr int kRowY = 650;
 
-frame::WidgetColours Colours() {
-  return {kit::GetColour(10, 20, 30), kit::GetColour(40, 50, 60), kit::GetColour(70, 80, 90),
-          kit::GetColour(200, 210, 220)};
-}
-
 class TextFieldTest : public WidgetScreenTest {
  protected:
   void SetUp() override {
@@ -32,8 +27,7 @@ class TextFieldTest : public WidgetScreenTest {
 
   // One frame: the pointer moves, the button goes down or up, the field updates.
   bool Frame(int x, int y, bool down) {
-    MoveMouse(x, y);
-    PushButton(down);
+    MoveAndPush(x, y, down);
     return field_->Update();
   }
   void ClickAt(int x, int y) {
