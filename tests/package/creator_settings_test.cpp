@@ -3,7 +3,7 @@
 #include <cstring>
 #include <random>
 
-#include "tests/temp_folder.h"
+#include "tests/settings_file_fixture.h"
 
 namespace {
 
@@ -21,14 +21,7 @@ std::string DefaultImage() {
   return image;     // frameColour 0 at 276
 }
 
-std::string Bytes(const CreatorSettings& s) {
-  return std::string(reinterpret_cast<const char*>(&s), sizeof s);
-}
-
-class CreatorSettingsFile : public TempFolderTest {
- protected:
-  CreatorSettings settings_{};
-};
+using CreatorSettingsFile = SettingsFileTest<CreatorSettings>;
 
 TEST_F(CreatorSettingsFile, AMissingFileBringsTheDefaultsAndWritesThem) {
   ASSERT_TRUE(settings_.Load());

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "tests/temp_folder.h"
+#include "tests/settings_file_fixture.h"
 
 namespace {
 
@@ -17,14 +17,7 @@ std::string DefaultImage() {
   return image;
 }
 
-std::string Bytes(const ViewerSettings& s) {
-  return std::string(reinterpret_cast<const char*>(&s), sizeof s);
-}
-
-class ViewerSettingsFile : public TempFolderTest {
- protected:
-  ViewerSettings settings_{};
-};
+using ViewerSettingsFile = SettingsFileTest<ViewerSettings>;
 
 TEST_F(ViewerSettingsFile, AMissingFileBringsTheDefaultsAndWritesThem) {
   ASSERT_TRUE(settings_.Load());
