@@ -76,11 +76,7 @@ int LoadPicture(const char* path) {
   if (!state.running) {
     return -1;
   }
-  SDL_RWops* stream = OpenRwStream(path);
-  if (stream == nullptr) {
-    return -1;
-  }
-  SDL_Surface* decoded = IMG_Load_RW(stream, 1);
+  SDL_Surface* decoded = DecodeRwStream(path, IMG_Load_RW);
   if (decoded == nullptr) {
     return -1;
   }

@@ -56,6 +56,15 @@ void NoteFinishedPlay() {
   sounds.playing = -1;
 }
 
+// Stops the music without keeping where it was: its sound goes away, or the place is kept already.
+void HaltPlaying() {
+  Sounds& sounds = TheSounds();
+  if (sounds.playing != -1) {
+    Mix_HaltMusic();
+    sounds.playing = -1;
+  }
+}
+
 // Stops the music that plays now and keeps where it was.
 void PausePlaying() {
   NoteFinishedPlay();
@@ -66,8 +75,7 @@ void PausePlaying() {
   }
   double position = Mix_GetMusicPosition(sound->music);
   sound->position = position > 0.0 ? position : 0.0;
-  Mix_HaltMusic();
-  sounds.playing = -1;
+  HaltPlaying();
 }
 
 bool OpenMixer() {
@@ -109,11 +117,7 @@ int LoadSound(const char* path, int /*bufferCount*/) {
   if (!sounds.deviceOpen) {
     return -1;
   }
-  SDL_RWops* stream = OpenRwStream(path);
-  if (stream == nullptr) {
-    return -1;
-  }
-  Mix_Music* music = Mix_LoadMUS_RW(stream, 1);
+  Mix_Music* music = DecodeRwStream(path, Mix_LoadMUS_RW);
   if (music == nullptr) {
     return -1;
   }
@@ -172,19 +176,14 @@ int IsSoundPlaying(int sound) {
 int DeleteSound(int sound) {
   Sounds& sounds = TheSounds();
   if (sounds.playing == sound) {
-    Mix_HaltMusic();
-    sounds.playing = -1;
+    HaltPlaying();
   }
   return sounds.table.Remove(sound) ? 0 : -1;
 }
 
 void DeleteAllSounds() {
-  Sounds& sounds = TheSounds();
-  if (sounds.playing != -1) {
-    Mix_HaltMusic();
-    sounds.playing = -1;
-  }
-  sounds.table.Clear();
+  HaltPlaying();
+  TheSounds().table.Clear();
 }
 
 namespace testing {
