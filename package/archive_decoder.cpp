@@ -142,14 +142,17 @@ int64_t ArchiveDecompress(const uint8_t* block, size_t available, uint8_t* out, 
   uint8_t* const outEnd = out + head.decodedSize;
 
   while (in < inEnd) {
-    size_t literals = CopyLiterals(in, inEnd, op, outEnd, escape, escapes);
-    if (literals == kNoRoom) {
-      return kArchiveDecodeFailed;
-    }
-    op += literals;
-    in += literals;
-    if (in == inEnd) {
-      break;
+    // Tokens often follow one another directly: no literal run to look for.
+    if (*in != escape) {
+      size_t literals = CopyLiterals(in, inEnd, op, outEnd, escape, escapes);
+      if (literals == kNoRoom) {
+        return kArchiveDecodeFailed;
+      }
+      op += literals;
+      in += literals;
+      if (in == inEnd) {
+        break;
+      }
     }
 
     Token token;
