@@ -216,8 +216,10 @@ Match FindMatch(const Chains& chains, uint32_t head, const uint8_t* input, uint3
   for (uint32_t visited = 0; visited < kChainWalkLimit && ref > gone; ++visited, ref = chains.Older(ref)) {
     const uint32_t position = ref - 1;
     const uint8_t* earlier = input + position;
-    // Older nodes are never nearer, so only a longer match can score higher: one byte rules out most.
-    if (earlier[best.length] != input[i + best.length]) {
+    // Older nodes are never nearer, so only a longer match can score higher: the four bytes that
+    // end one byte past the best so far rule out most.
+    const uint32_t probe = best.length < kArchiveMinMatch ? 0 : best.length + 1 - sizeof(uint32_t);
+    if (LoadQuad(earlier + probe) != LoadQuad(input + i + probe)) {
       continue;
     }
     uint32_t length = MatchLength(earlier, input + i, limit);
