@@ -54,18 +54,20 @@ Bytes RandomBytes(size_t size) {
   return b;
 }
 
-// Megabytes of input per second, timing `run` until it has taken long enough to trust.
+// Megabytes of input per second in the fastest of the rounds of `run` made in the time allowed:
+// the machine may be shared, and the fastest round is the one least disturbed by other work.
 double Speed(size_t inputSize, const std::function<void()>& run) {
   using Clock = std::chrono::steady_clock;
-  int rounds = 0;
-  auto start = Clock::now();
-  double seconds = 0;
+  double fastest = 0;
+  double total = 0;
   do {
+    auto start = Clock::now();
     run();
-    ++rounds;
-    seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  } while (seconds < kMinSeconds);
-  return inputSize * rounds / kMegabyte / seconds;
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    fastest = fastest == 0 ? seconds : std::min(fastest, seconds);
+    total += seconds;
+  } while (total < kMinSeconds);
+  return inputSize / kMegabyte / fastest;
 }
 
 struct Result {
