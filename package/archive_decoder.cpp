@@ -52,21 +52,9 @@ void CopyMatchInSteps(uint8_t* to, size_t distance, size_t length) {
 
 constexpr size_t kNoRoom = SIZE_MAX;
 
-// Copies the literals before the next escape byte and returns their count, or kNoRoom when they
-// do not fit the output.
-size_t CopyLiterals(const uint8_t* in, const uint8_t* inEnd, uint8_t* op, const uint8_t* outEnd, uint8_t escape,
-                    uint64_t escapes) {
-  if (inEnd - in >= static_cast<ptrdiff_t>(kWord) && outEnd - op >= static_cast<ptrdiff_t>(kWord)) {
-    // Short runs are the common case in text: one word moves them, and the bytes it writes past
-    // the run are overwritten by what follows.
-    uint64_t word = LoadWord(in);
-    uint64_t found = EscapeBytes(word, escapes);
-    if (found != 0) {
-      std::memcpy(op, &word, kWord);
-      return __builtin_ctzll(found) / 8;
-    }
-  }
-  // Longer runs: the C library's search and copy are faster than a loop of ours.
+// Longer runs: the C library's search and copy are faster than a loop of ours. Returns the count
+// copied, or kNoRoom when the run does not fit the output.
+size_t CopyLongLiterals(const uint8_t* in, const uint8_t* inEnd, uint8_t* op, const uint8_t* outEnd, uint8_t escape) {
   const auto* next = static_cast<const uint8_t*>(std::memchr(in, escape, inEnd - in));
   size_t literals = (next == nullptr ? inEnd : next) - in;
   if (literals > static_cast<size_t>(outEnd - op)) {
@@ -74,6 +62,29 @@ size_t CopyLiterals(const uint8_t* in, const uint8_t* inEnd, uint8_t* op, const 
   }
   std::memcpy(op, in, literals);
   return literals;
+}
+
+// Short runs are the common case in text: one word moves them, and the bytes it writes past the
+// run are overwritten by what follows. Returns the count of literals before an escape byte in the
+// word, or kWord when it holds none. The caller has checked a word of room on both sides.
+size_t CopyLiteralWord(const uint8_t* in, uint8_t* op, uint64_t escapes) {
+  uint64_t word = LoadWord(in);
+  std::memcpy(op, &word, kWord);
+  uint64_t found = EscapeBytes(word, escapes);
+  return found == 0 ? kWord : __builtin_ctzll(found) / 8;
+}
+
+// Copies the literals before the next escape byte and returns their count, or kNoRoom when they
+// do not fit the output.
+size_t CopyLiterals(const uint8_t* in, const uint8_t* inEnd, uint8_t* op, const uint8_t* outEnd, uint8_t escape,
+                    uint64_t escapes) {
+  if (inEnd - in >= static_cast<ptrdiff_t>(kWord) && outEnd - op >= static_cast<ptrdiff_t>(kWord)) {
+    size_t literals = CopyLiteralWord(in, op, escapes);
+    if (literals < kWord) {
+      return literals;
+    }
+  }
+  return CopyLongLiterals(in, inEnd, op, outEnd, escape);
 }
 
 struct Token {
@@ -117,6 +128,72 @@ bool ReadToken(const uint8_t*& in, const uint8_t* end, uint8_t escape, Token& to
   return true;
 }
 
+// While this much input remains, a token (at most 6 bytes) and the 8-byte word read for its
+// distance lie inside the block, and a literal word may be read whole.
+constexpr ptrdiff_t kFastInputMargin = 16;
+// While this much output room remains, a literal word and the two 16-byte steps of a short match
+// may be written whole.
+constexpr ptrdiff_t kFastOutputMargin = 2 * kWideStep;
+constexpr size_t kShortMatch = 2 * kWideStep;
+
+constexpr uint64_t kDistanceMask[4] = {0xFF, 0xFFFF, 0xFFFFFF, 0};
+
+// Decodes while both margins hold, so the common tokens need no bounds checks of their own; stops
+// early at a token it leaves to the careful loop. False on a damaged block.
+bool DecodeWithMargins(const uint8_t*& in, const uint8_t* inEnd, uint8_t*& op, uint8_t* out, const uint8_t* outEnd,
+                       uint8_t escape) {
+  const uint64_t escapes = kLowBits * escape;
+  while (inEnd - in >= kFastInputMargin && outEnd - op >= kFastOutputMargin) {
+    // Tokens mostly follow tokens directly; the word search for the escape would add to the
+    // chain of dependent loads from one token to the next.
+    if (*in != escape) {
+      size_t literals = CopyLiteralWord(in, op, escapes);
+      if (literals == kWord) {
+        literals = CopyLongLiterals(in, inEnd, op, outEnd, escape);
+      }
+      if (literals == kNoRoom) {
+        return false;
+      }
+      in += literals;
+      op += literals;
+      continue;
+    }
+
+    uint32_t code = in[1];
+    if (code == escape) {
+      *op++ = escape;
+      in += 2;
+      continue;
+    }
+    uint32_t packed = code > escape ? code - 1u : code;
+    uint32_t distanceClass = packed & kArchiveDistanceClassMask;
+    size_t length = kArchiveMinMatch + (packed >> kArchiveLengthShift);
+    const uint8_t* distanceAt = in + 2;
+    if ((packed & kArchiveLongFlag) != 0) {
+      length += kArchiveShortLengthSpan * *distanceAt++;
+    }
+    if (distanceClass == 3) {
+      return false;
+    }
+    size_t distance = (LoadWord(distanceAt) & kDistanceMask[distanceClass]) + 1;
+    in = distanceAt + distanceClass + 1;
+    if (distance > static_cast<size_t>(op - out) || length > static_cast<size_t>(outEnd - op)) {
+      return false;
+    }
+    if (distance >= kWideStep && length <= kShortMatch) {
+      // Most matches: two fixed steps, whose bytes past the match lie within the margin.
+      std::memcpy(op, op - distance, kWideStep);
+      std::memcpy(op + kWideStep, op - distance + kWideStep, kWideStep);
+    } else if (distance >= kWideStep && length + kWideStep <= static_cast<size_t>(outEnd - op)) {
+      CopyMatchInSteps<kWideStep>(op, distance, length);
+    } else {
+      CopyMatch(op, distance, length);
+    }
+    op += length;
+  }
+  return true;
+}
+
 }  // namespace
 
 int64_t ArchiveDecompress(const uint8_t* block, size_t available, uint8_t* out, size_t capacity) {
@@ -141,6 +218,9 @@ int64_t ArchiveDecompress(const uint8_t* block, size_t available, uint8_t* out, 
   uint8_t* op = out;
   uint8_t* const outEnd = out + head.decodedSize;
 
+  if (!DecodeWithMargins(in, inEnd, op, out, outEnd, escape)) {
+    return kArchiveDecodeFailed;
+  }
   while (in < inEnd) {
     // Tokens often follow one another directly: no literal run to look for.
     if (*in != escape) {

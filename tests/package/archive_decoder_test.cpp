@@ -149,5 +149,26 @@ TEST(ArchiveDecompress, RejectsDamagedBlocks) {
   }
 }
 
+// Far from both ends tokens are decoded without checks of their own room; a damaged token there
+// must still be caught.
+TEST(ArchiveDecompress, RejectsDamagedTokensFarFromTheEnds) {
+  struct Case {
+    const char* what;
+    Bytes token;
+  } cases[] = {
+      {"distance class 3", {0xFF, 0x03, 0x00, 0x00, 0x00, 0x00}},
+      {"match before the output start", {0xFF, 0x00, 0x08}},
+      {"match past the decoded size", {0xFF, 0x04, 0xFF, 0x00}},
+      {"literal run past the decoded size", Bytes(200, 0x42)},
+  };
+  constexpr uint32_t kDecodedSize = 100;
+  for (const Case& c : cases) {
+    Bytes tokens(8, 0x41);
+    tokens.insert(tokens.end(), c.token.begin(), c.token.end());
+    tokens.insert(tokens.end(), 40, 0x43);
+    EXPECT_EQ(Decode(MakeBlock(kDecodedSize, 0xFF, tokens), kDecodedSize), kArchiveDecodeFailed) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace pkg
