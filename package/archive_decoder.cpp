@@ -135,6 +135,8 @@ constexpr ptrdiff_t kFastInputMargin = 16;
 // may be written whole.
 constexpr ptrdiff_t kFastOutputMargin = 2 * kWideStep;
 constexpr size_t kShortMatch = 2 * kWideStep;
+// From this length on, a match clear of its own output is worth a call to the C library's copy.
+constexpr size_t kLongMatch = 256;
 
 constexpr uint64_t kDistanceMask[4] = {0xFF, 0xFFFF, 0xFFFFFF, 0};
 
@@ -184,6 +186,9 @@ bool DecodeWithMargins(const uint8_t*& in, const uint8_t* inEnd, uint8_t*& op, u
       // Most matches: two fixed steps, whose bytes past the match lie within the margin.
       std::memcpy(op, op - distance, kWideStep);
       std::memcpy(op + kWideStep, op - distance + kWideStep, kWideStep);
+    } else if (length >= kLongMatch && distance >= length) {
+      // A long match clear of its own output: the C library's copy moves it fastest.
+      std::memcpy(op, op - distance, length);
     } else if (distance >= kWideStep && length + kWideStep <= static_cast<size_t>(outEnd - op)) {
       CopyMatchInSteps<kWideStep>(op, distance, length);
     } else {
