@@ -140,8 +140,9 @@ constexpr size_t kLongMatch = 256;
 
 constexpr uint64_t kDistanceMask[4] = {0xFF, 0xFFFF, 0xFFFFFF, 0};
 
-// Decodes while both margins hold, so the common tokens need no bounds checks of their own; stops
-// early at a token it leaves to the careful loop. False on a damaged block.
+// Decodes while both margins hold, so that reading a token and writing past a short match or a
+// literal word need no checks of their own; the rest is left to the careful loop. False on a
+// damaged block.
 bool DecodeWithMargins(const uint8_t*& in, const uint8_t* inEnd, uint8_t*& op, uint8_t* out, const uint8_t* outEnd,
                        uint8_t escape) {
   const uint64_t escapes = kLowBits * escape;
