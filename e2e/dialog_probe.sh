@@ -1,17 +1,11 @@
 # The real GTK Open and Save dialogs over a kit window, answered with xdotool.
 # Arguments: the dialog probe, a folder for screenshots.
-set -uo pipefail
-
-if [[ -z ${DISPLAY:-} ]]; then
-  echo "[  SKIPPED ] no DISPLAY: the dialogs need an X display"
-  exit 77
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/x_display.sh"
 
 probe=$1
 shots=$2
 readonly open_title="ファイルを開く"
 readonly save_title="名前を付けて保存"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 work=$(mktemp -d)
 probe_pid=""
@@ -21,25 +15,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-# Ids of the mapped windows with exactly this title, newest last. xdotool search misses
-# Japanese titles.
-windows_titled() {
-  local id
-  for id in $(xwininfo -root -tree | grep -F "\"$1\"" | awk '{print $1}'); do
-    xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$id"
-  done
-}
-
 # wait_window TITLE [NOT_ID]: the first mapped window with the title other than NOT_ID.
 wait_window() {
   local id
   for _ in $(seq 150); do
-    for id in $(windows_titled "$1"); do
+    for id in $(mapped_windows "$1"); do
       [[ $id != "${2:-}" ]] && echo "$id" && return 0
     done
     sleep 0.1
@@ -93,7 +73,7 @@ accept() {
     xdotool key Return
     for _ in $(seq 30); do
       kill -0 "$probe_pid" 2>/dev/null || return 0
-      other=$(windows_titled "$1" | grep -v -x "$2" | head -n1)
+      other=$(mapped_windows "$1" | grep -v -x "$2" | head -n1)
       [[ -n $other ]] && return 0
       sleep 0.1
     done

@@ -1,10 +1,6 @@
-# Shared by the end-to-end scripts. Arguments of every script: creator, viewer, screenshot folder.
-set -uo pipefail
-
-if [[ -z ${DISPLAY:-} ]]; then
-  echo "[  SKIPPED ] no DISPLAY: the end-to-end runs need an X display"
-  exit 77
-fi
+# Shared by the end-to-end runs of the programs. Arguments of every script: creator, viewer,
+# screenshot folder.
+source "$(dirname "${BASH_SOURCE[0]}")/x_display.sh"
 
 creator=$1
 viewer=$2
@@ -12,9 +8,6 @@ shots=$3
 readonly creator_title="ソルヴァン作成ツール"
 readonly viewer_title="ソルヴァンビューア"
 readonly error_title="ERROR"
-# The programs leave their scene to the process exit, and the desktop libraries keep their caches
-# until then: leak reports would say nothing about this code.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 work=$(mktemp -d)
 started=()
@@ -29,11 +22,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
 # start FOLDER PROGRAM: runs the program with FOLDER as its current folder, in a process group
 # of its own; sets $pid.
 start() {
@@ -41,11 +29,6 @@ start() {
   (cd "$1" && exec setsid "$2") &
   pid=$!
   started+=("$pid")
-}
-
-# The ids of the windows with exactly this title. xdotool search misses Japanese titles.
-window_ids() {
-  xwininfo -root -tree | grep -F "\"$1\"" | awk '{print $1}'
 }
 
 window_id() {
@@ -57,9 +40,8 @@ window_id() {
 wait_window() {
   local id
   for _ in $(seq 150); do
-    for id in $(window_ids "$1"); do
-      if [[ $# -lt 2 || $(xdotool getwindowpid "$id" 2>/dev/null) == "$2" ]] &&
-         xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable"; then
+    for id in $(mapped_windows "$1"); do
+      if [[ $# -lt 2 || $(xdotool getwindowpid "$id" 2>/dev/null) == "$2" ]]; then
         echo "$id"
         return 0
       fi

@@ -1,0 +1,29 @@
+# Shared by every end-to-end script: the display check, failure, and finding windows by title.
+set -uo pipefail
+
+if [[ -z ${DISPLAY:-} ]]; then
+  echo "[  SKIPPED ] no DISPLAY: the end-to-end runs need an X display"
+  exit 77
+fi
+
+# The programs leave their scene to the process exit, and the desktop libraries keep their caches
+# until then: leak reports would say nothing about this code.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# The ids of the windows with exactly this title. xdotool search misses Japanese titles.
+window_ids() {
+  xwininfo -root -tree | grep -F "\"$1\"" | awk '{print $1}'
+}
+
+# The ids of the shown windows with this title, newest last.
+mapped_windows() {
+  local id
+  for id in $(window_ids "$1"); do
+    xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$id"
+  done
+}
