@@ -7,10 +7,10 @@
 #include <gdk/gdkx.h>
 #endif
 
-#include <clocale>
 #include <cctype>
 
 #include "system/files.h"
+#include "system/gtk_session.h"
 #include "system/paths.h"
 
 namespace sys {
@@ -23,19 +23,6 @@ constexpr const char* kCreateQuestion = "%s は存在しません。\n作成し�
 ScriptedFileChooser& Script() {
   static ScriptedFileChooser script = nullptr;
   return script;
-}
-
-// GTK may change the whole process locale while it starts; only its own texts should follow
-// the user's language, so everything else is put back.
-bool StartGtk() {
-  static const bool started = [] {
-    std::string saved = std::setlocale(LC_ALL, nullptr);
-    bool ok = gtk_init_check(nullptr, nullptr);
-    std::setlocale(LC_ALL, saved.c_str());
-    std::setlocale(LC_MESSAGES, "");
-    return ok;
-  }();
-  return started;
 }
 
 // Windows patterns ignore case and "*.*" names every file; GTK's globs do neither.
@@ -136,12 +123,6 @@ std::string ChosenPath(const FileChooserRequest& request, const std::string& typ
     return typed;
   }
   return WithDefaultExtension(typed, request.defaultExtension);
-}
-
-void FinishPendingDrawing() {
-  while (gtk_events_pending()) {
-    gtk_main_iteration();
-  }
 }
 
 bool RunGtkChooser(const FileChooserRequest& request, std::string& path) {
