@@ -1,8 +1,11 @@
 #include "system/message_box.h"
 
 #include <SDL.h>
+#include <gtk/gtk.h>
 
 #include <cstdio>
+
+#include "system/gtk_session.h"
 
 namespace sys {
 namespace {
@@ -12,6 +15,29 @@ MessageBoxRecorder& Recorder() {
   return recorder;
 }
 
+// GTK draws the text with the desktop's fonts, so Japanese shows wherever GTK runs; SDL's own
+// box needs the X core fonts.
+bool ShowGtkBox(const std::string& text) {
+  if (!StartGtk()) {
+    return false;
+  }
+  GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+                                          GTK_BUTTONS_OK, "%s", text.c_str());
+  gtk_window_set_title(GTK_WINDOW(box), kErrorCaption);
+  gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
+  // GTK 3 no longer shows the message type's icon by itself.
+  GtkWidget* icon = gtk_image_new_from_icon_name("dialog-error", GTK_ICON_SIZE_DIALOG);
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(box), icon);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  gtk_widget_show(icon);
+  gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+  gtk_dialog_run(GTK_DIALOG(box));
+  gtk_widget_destroy(box);
+  FinishPendingDrawing();
+  return true;
+}
+
 }  // namespace
 
 void ShowErrorBox(const std::string& text) {
@@ -19,10 +45,12 @@ void ShowErrorBox(const std::string& text) {
     recorder(kErrorCaption, text);
     return;
   }
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kErrorCaption, text.c_str(), nullptr) != 0) {
-    // Without a display the box cannot appear; the text must still reach the user.
-    std::fprintf(stderr, "%s: %s\n", kErrorCaption, text.c_str());
+  if (ShowGtkBox(text) ||
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kErrorCaption, text.c_str(), nullptr) == 0) {
+    return;
   }
+  // Without a display the box cannot appear; the text must still reach the user.
+  std::fprintf(stderr, "%s: %s\n", kErrorCaption, text.c_str());
 }
 
 void SetMessageBoxRecorder(MessageBoxRecorder recorder) {
