@@ -2,6 +2,7 @@
 // measured in the same run on one corpus. Run on demand: bench_archive_compression.
 #include "package/archive_compress.h"
 #include "package/archive_decoder.h"
+#include "tests/samples/sample_folder.h"
 
 #include <lz4.h>
 #include <zlib.h>
@@ -121,10 +122,9 @@ Result Lz4(const Bytes& input) {
 }  // namespace
 
 int main() {
-  const std::string assets = SORVANE_ASSETS;
   Bytes text = SourceText(SORVANE_SOURCE_DIR);
-  Bytes png = ReadFile(assets + "/figure.png");
-  Bytes wav = ReadFile(assets + "/bgm_c.wav");
+  Bytes png = ReadFile(samples::Path("figure.png"));
+  Bytes wav = ReadFile(samples::Path("bgm_c.wav"));
   Bytes random = RandomBytes(1024 * 1024);
   Bytes zeros(1024 * 1024, 0);
   Bytes mixed;

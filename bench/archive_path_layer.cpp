@@ -17,6 +17,7 @@
 #include "package/archive_key_string.h"
 #include "package/archive_writer.h"
 #include "system/files.h"
+#include "tests/samples/sample_folder.h"
 
 namespace {
 
@@ -32,11 +33,11 @@ std::string ReadFile(const std::string& path) {
 
 std::vector<std::string> SamplePictures() {
   std::vector<sys::FolderEntry> entries;
-  sys::ListFolder(SORVANE_ASSETS, entries);
+  sys::ListFolder(samples::Folder(), entries);
   std::vector<std::string> pictures;
   for (const sys::FolderEntry& entry : entries) {
     if (entry.name.size() > 4 && entry.name.substr(entry.name.size() - 4) == ".png") {
-      pictures.push_back(ReadFile(std::string(SORVANE_ASSETS) + "/" + entry.name));
+      pictures.push_back(ReadFile(samples::Path(entry.name)));
     }
   }
   return pictures;

@@ -8,6 +8,8 @@
 #include "kit/sound.h"
 #include "package/archive_writer.h"
 #include "tests/kit/screen_fixture.h"
+#include "tests/samples/sample_folder.h"
+#include "tests/samples/sample_pictures.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -21,8 +23,8 @@ class KitLoadingTest : public ScreenTest {
     const std::string stage = folder_ + "/FIG/stage01";
     ASSERT_TRUE(sys::CreateFolder(folder_ + "/FIG"));
     ASSERT_TRUE(sys::CreateFolder(stage));
-    ASSERT_TRUE(sys::CopyFileReplacing(Asset("figure.png"), stage + "/figure"));
-    ASSERT_TRUE(sys::CopyFileReplacing(Asset("bgm_c.wav"), stage + "/bgm"));
+    ASSERT_TRUE(sys::CopyFileReplacing(samples::Path("figure.png"), stage + "/figure"));
+    ASSERT_TRUE(sys::CopyFileReplacing(samples::Path("bgm_c.wav"), stage + "/bgm"));
     ASSERT_EQ(pkg::ArchiveWriter::EncodeFolder(folder_ + "/FIG", folder_ + "/FIG.svp"), 0);
     ASSERT_TRUE(sys::DeleteFolderTree(folder_ + "/FIG"));
 
@@ -43,7 +45,6 @@ class KitLoadingTest : public ScreenTest {
     archive::ArchivePathLayer::State().lastFolderLength = 0;
     sys::DeleteFolderTree(folder_);
   }
-  static std::string Asset(const char* name) { return std::string(SORVANE_ASSETS) + "/" + name; }
 
   std::string folder_;
 };
@@ -55,11 +56,11 @@ TEST_F(KitLoadingTest, APictureAndASoundFromInsideAPackage) {
   int width = 0;
   int height = 0;
   ASSERT_EQ(kit::GetPictureSize(fromPackage, &width, &height), 0);
-  EXPECT_EQ(width, 320);
-  EXPECT_EQ(height, 560);
+  EXPECT_EQ(width, samples::kFigureWidth);
+  EXPECT_EQ(height, samples::kFigureHeight);
 
   // Drawn, it gives the same pixels as the PNG file itself.
-  int fromFile = kit::LoadPicture(Asset("figure.png").c_str());
+  int fromFile = kit::LoadPicture(samples::Path("figure.png").c_str());
   ASSERT_NE(fromFile, -1);
   std::vector<kit::Colour> seen[2];
   for (int picture : {fromPackage, fromFile}) {

@@ -1,9 +1,10 @@
-// A stream set that counts the calls made to it and opens "virtual:NAME" as the sample asset NAME,
+// A stream set that counts the calls made to it and opens "virtual:NAME" as the sample file NAME,
 // a path that only this set knows: whatever loads it cannot have gone around the table.
 #pragma once
 #include <string>
 
 #include "kit/streams.h"
+#include "tests/samples/sample_folder.h"
 
 struct StreamCalls {
   int opens = 0;
@@ -26,7 +27,7 @@ inline const kit::StreamFunctions& CountingStreamSet() {
       if (name.compare(0, prefix.size(), prefix) != 0) {
         return kit::StreamHandle{0};
       }
-      std::string real = std::string(SORVANE_ASSETS) + "/" + name.substr(prefix.size());
+      std::string real = samples::Path(name.substr(prefix.size()));
       return kit::PlainFileSet().Open(real.c_str(), useCache, blockRead, async);
     };
     counting.Read = [](void* buffer, size_t size, size_t count, kit::StreamHandle handle) {

@@ -8,10 +8,11 @@
 #include "kit/app.h"
 #include "kit/graphics.h"
 #include "screen_fixture.h"
+#include "tests/samples/sample_folder.h"
+#include "tests/samples/sample_pictures.h"
 
 namespace {
 
-const std::string kAssets = SORVANE_ASSETS;
 const kit::Colour kBackground = kit::GetColour(0, 128, 0);
 const kit::Colour kKey = kit::GetColour(0, 0, 1);
 const kit::Colour kBlack = kit::GetColour(0, 0, 0);
@@ -23,7 +24,7 @@ class PictureTest : public ScreenTest {
     StartKit(400, 600);
     kit::DrawBox(0, 0, 400, 600, kBackground, true);
   }
-  static int Load(const std::string& name) { return kit::LoadPicture((kAssets + "/" + name).c_str()); }
+  static int Load(const std::string& name) { return kit::LoadPicture(samples::Path(name).c_str()); }
 };
 
 TEST_F(PictureTest, ColourKeyedPixelsAreLeftOutAndBlackStays) {
@@ -32,13 +33,14 @@ TEST_F(PictureTest, ColourKeyedPixelsAreLeftOutAndBlackStays) {
   int width = 0;
   int height = 0;
   ASSERT_EQ(kit::GetPictureSize(figure, &width, &height), 0);
-  EXPECT_EQ(width, 320);
-  EXPECT_EQ(height, 560);
+  EXPECT_EQ(width, samples::kFigureWidth);
+  EXPECT_EQ(height, samples::kFigureHeight);
 
   ASSERT_EQ(kit::DrawPicture(10, 20, figure, true), 0);
-  EXPECT_EQ(Pixel(10, 20), kBackground);       // (0, 0) of the keyed square
-  EXPECT_EQ(Pixel(30, 40), kBackground);       // (20, 20), its last pixel
-  EXPECT_EQ(Pixel(150, 94), kBlack);           // an eye at (140, 74)
+  const int last = samples::kKeySquareSide - 1;
+  EXPECT_EQ(Pixel(10, 20), kBackground);                // (0, 0) of the keyed square
+  EXPECT_EQ(Pixel(10 + last, 20 + last), kBackground);  // its last pixel
+  EXPECT_EQ(Pixel(10 + samples::kFigureEyeX, 20 + samples::kFigureEyeY), kBlack);
   EXPECT_EQ(Pixel(9, 20), kBackground);
   kit::testing::SaveBackBuffer((::testing::TempDir() + "kit_figure.bmp").c_str());
 }
@@ -48,12 +50,13 @@ TEST_F(PictureTest, WithoutTransparencyThePictureIsCopiedOpaque) {
   ASSERT_GE(figure, 0);
   ASSERT_EQ(kit::DrawPicture(0, 0, figure, false), 0);
   EXPECT_EQ(Pixel(0, 0), kKey);
-  EXPECT_EQ(Pixel(21, 0), kBlack);  // a fully transparent pixel of the file, drawn as its colour
-  EXPECT_EQ(Pixel(140, 74), kBlack);
+  // A fully transparent pixel of the file, drawn as its colour.
+  EXPECT_EQ(Pixel(samples::kKeySquareSide, 0), kBlack);
+  EXPECT_EQ(Pixel(samples::kFigureEyeX, samples::kFigureEyeY), kBlack);
 }
 
 TEST_F(PictureTest, HalfTransparentPixelsBlendWithTheBackground) {
-  int word = Load("word_hello.png");  // white at alpha 0xC0 over most of it
+  int word = Load("word_hello.png");
   ASSERT_GE(word, 0);
   kit::DrawBox(0, 0, 400, 600, kBlack, true);
   ASSERT_EQ(kit::DrawPicture(0, 0, word, true), 0);
@@ -64,11 +67,11 @@ TEST_F(PictureTest, HalfTransparentPixelsBlendWithTheBackground) {
       white = static_cast<int>(c & 0xFF);
     }
   }
-  EXPECT_NEAR(white, 0xC0, 2);
+  EXPECT_NEAR(white, samples::kWordAlpha, 2);
 }
 
 TEST_F(PictureTest, BlendAlphaAppliesToPicturesWithAndWithoutTransparency) {
-  int back = Load("back.png");  // (191, 224, 255) at the top left
+  int back = Load("back.png");
   int figure = Load("figure.png");
   ASSERT_GE(back, 0);
   ASSERT_GE(figure, 0);
@@ -82,19 +85,19 @@ TEST_F(PictureTest, BlendAlphaAppliesToPicturesWithAndWithoutTransparency) {
   const kit::Colour white = kit::GetColour(255, 255, 255);
 
   drawHalfOver(kBlack, back, false);
-  EXPECT_NEAR(static_cast<int>(Pixel(5, 5) >> 16), 95, 2);
-  EXPECT_NEAR(blue(Pixel(5, 5)), 127, 2);
+  EXPECT_NEAR(static_cast<int>(Pixel(5, 5) >> 16), samples::kSkyRed / 2, 2);
+  EXPECT_NEAR(blue(Pixel(5, 5)), samples::kSkyBlue / 2, 2);
 
   // Transparency off: the file's transparent pixel is blended as its colour, black.
   drawHalfOver(white, figure, false);
-  EXPECT_NEAR(blue(Pixel(21, 0)), 127, 2);
-  EXPECT_NEAR(blue(Pixel(140, 74)), 127, 2);
+  EXPECT_NEAR(blue(Pixel(samples::kKeySquareSide, 0)), 127, 2);
+  EXPECT_NEAR(blue(Pixel(samples::kFigureEyeX, samples::kFigureEyeY)), 127, 2);
 
   // Transparency on: transparent pixels stay out, opaque ones are blended by the alpha.
   drawHalfOver(white, figure, true);
-  EXPECT_EQ(Pixel(21, 0), white);
+  EXPECT_EQ(Pixel(samples::kKeySquareSide, 0), white);
   EXPECT_EQ(Pixel(5, 5), white);
-  EXPECT_NEAR(blue(Pixel(140, 74)), 127, 2);
+  EXPECT_NEAR(blue(Pixel(samples::kFigureEyeX, samples::kFigureEyeY)), 127, 2);
 }
 
 TEST_F(PictureTest, PicturesAreReadThroughTheStreamTableOnly) {
@@ -131,7 +134,7 @@ TEST_F(PictureTest, HandlesAreGoneAfterDeleting) {
 using BadPictureTest = FolderScreenTest;
 
 TEST_F(BadPictureTest, MissingOrDamagedFilesAnswerMinusOne) {
-  std::string png = ReadBytes(kAssets + "/figure.png");
+  std::string png = ReadBytes(samples::Path("figure.png"));
   WriteBytes(Path("empty.png"), "");
   WriteBytes(Path("text.png"), "not a picture at all");
   WriteBytes(Path("header_only.png"), png.substr(0, 40));
@@ -149,7 +152,7 @@ TEST_F(BadPictureTest, MissingOrDamagedFilesAnswerMinusOne) {
 }
 
 TEST(PictureWithoutKitTest, NothingLoadsBeforeTheKitStarts) {
-  EXPECT_EQ(kit::LoadPicture((kAssets + "/head.png").c_str()), -1);
+  EXPECT_EQ(kit::LoadPicture(samples::Path("head.png").c_str()), -1);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Sounds: streamed through the stream table, one position per handle, play modes.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 
 #include "counting_stream_set.h"
@@ -10,37 +9,14 @@
 #include "kit/testing.h"
 #include "screen_fixture.h"
 #include "system/clock.h"
+#include "tests/samples/sample_folder.h"
+#include "tests/samples/tone_wav.h"
 
 namespace {
 
-const std::string kAssets = SORVANE_ASSETS;
-
-// A mono 16-bit WAV of silence lasting `milliseconds`.
-std::string ShortWav(int milliseconds) {
-  const uint32_t rate = 22050;
-  uint32_t dataBytes = rate * 2 * static_cast<uint32_t>(milliseconds) / 1000;
-  std::string wav;
-  auto put32 = [&wav](uint32_t v) { for (int i = 0; i < 4; ++i) wav += static_cast<char>(v >> (8 * i)); };
-  auto put16 = [&wav](uint16_t v) { wav += static_cast<char>(v); wav += static_cast<char>(v >> 8); };
-  wav += "RIFF";
-  put32(36 + dataBytes);
-  wav += "WAVEfmt ";
-  put32(16);
-  put16(1);
-  put16(1);
-  put32(rate);
-  put32(rate * 2);
-  put16(2);
-  put16(16);
-  wav += "data";
-  put32(dataBytes);
-  wav += std::string(dataBytes, '\0');
-  return wav;
-}
-
 class SoundTest : public FolderScreenTest {
  protected:
-  static int Load(const std::string& name) { return kit::LoadSound((kAssets + "/" + name).c_str()); }
+  static int Load(const std::string& name) { return kit::LoadSound(samples::Path(name).c_str()); }
 };
 
 TEST_F(SoundTest, EveryMusicFormatLoadsAndPlays) {
@@ -108,7 +84,7 @@ TEST_F(SoundTest, EachHandleKeepsItsOwnPosition) {
 }
 
 TEST_F(SoundTest, ASoundPlayedToItsEndStartsFromTheTopAgain) {
-  WriteBytes(Path("short.wav"), ShortWav(500));
+  WriteBytes(Path("short.wav"), samples::ToneWav(500));
   int sound = kit::LoadSound(Path("short.wav").c_str());
   ASSERT_GE(sound, 0);
   int32_t start = sys::NowMilliseconds();
@@ -126,7 +102,7 @@ TEST_F(SoundTest, ASoundPlayedToItsEndStartsFromTheTopAgain) {
 }
 
 TEST_F(SoundTest, LoopModePlaysOnPastTheEnd) {
-  WriteBytes(Path("short.wav"), ShortWav(200));
+  WriteBytes(Path("short.wav"), samples::ToneWav(200));
   int sound = kit::LoadSound(Path("short.wav").c_str());
   ASSERT_GE(sound, 0);
   ASSERT_EQ(kit::PlaySound(sound, kit::PlayMode::Loop, true), 0);
@@ -161,11 +137,11 @@ TEST_F(SoundTest, AFileThatIsNoSoundIsClosedAgain) {
 }
 
 TEST_F(SoundTest, MissingOrDamagedFilesAnswerMinusOne) {
-  std::string wav = ShortWav(100);
+  std::string wav = samples::ToneWav(100);
   WriteBytes(Path("empty.ogg"), "");
   WriteBytes(Path("text.mp3"), "plain words, no sound");
   WriteBytes(Path("riff.wav"), wav.substr(0, 20));
-  WriteBytes(Path("ogg.ogg"), ReadBytes(kAssets + "/bgm_a.ogg").substr(0, 60));
+  WriteBytes(Path("ogg.ogg"), ReadBytes(samples::Path("bgm_a.ogg")).substr(0, 60));
   for (const char* name : {"missing.ogg", "empty.ogg", "text.mp3", "riff.wav", "ogg.ogg", ""}) {
     EXPECT_EQ(kit::LoadSound(Path(name).c_str()), -1) << name;
   }
@@ -194,7 +170,7 @@ TEST(SoundDeviceTest, WithoutASoundDeviceTheKitRunsOnSilently) {
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
   kit::SetScreenMode(32, 32, 32, 60);
   ASSERT_EQ(kit::Initialize(), 0);
-  int sound = kit::LoadSound((kAssets + "/bgm_a.ogg").c_str());
+  int sound = kit::LoadSound(samples::Path("bgm_a.ogg").c_str());
   EXPECT_GE(sound, 0);
   EXPECT_EQ(kit::PlaySound(sound, kit::PlayMode::Background, true), 0);
   kit::End();

@@ -4,6 +4,7 @@
 #include "package/archive_decoder.h"
 #include "package/archive_key_string.h"
 #include "system/files.h"
+#include "tests/samples/sample_folder.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -276,7 +277,7 @@ TEST_F(ArchiveWriterTest, KeepsNamesInShiftJis) {
 }
 
 TEST_F(ArchiveWriterTest, PacksRealFilesThatAllDecodeBack) {
-  std::string assets = SORVANE_ASSETS;
+  const std::string& assets = samples::Folder();
   std::vector<sys::FolderEntry> listed;
   ASSERT_TRUE(sys::ListFolder(assets, listed));
   MakeFolder("stage00");
