@@ -36,6 +36,14 @@ void SetTextInputColours() {
 
 }  // namespace
 
+int CreateMeiryoFont(int size) {
+  int handle = kit::CreateFontToHandle(kFontFace, size, kFontThickness, kit::FontType::Antialiased);
+  if (handle == kNoFont) {
+    handle = kit::CreateFontToHandle(nullptr, size, kFontThickness, kit::FontType::Antialiased);
+  }
+  return handle;
+}
+
 AppState& AppState::Instance() {
   static AppState state(CurrentProgram());
   return state;
@@ -61,11 +69,7 @@ AppState::~AppState() {
 void AppState::CreateFonts() {
   for (int i = 0; i < program_.fontCount; ++i) {
     const FontSpec& font = program_.fonts[i];
-    int handle = kit::CreateFontToHandle(kFontFace, font.size, kFontThickness, kit::FontType::Antialiased);
-    if (handle == kNoFont) {
-      handle = kit::CreateFontToHandle(nullptr, font.size, kFontThickness, kit::FontType::Antialiased);
-    }
-    this->*font.handle = handle;
+    this->*font.handle = CreateMeiryoFont(font.size);
   }
 }
 

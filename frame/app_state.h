@@ -15,6 +15,10 @@ constexpr size_t kPathFieldSize = 256;
 constexpr size_t kSettingsStorageSize = 280;
 constexpr const char* kNoCurrentPath = "none";
 
+// A Meiryo font of the given size, antialiased; the default face when Meiryo cannot be had.
+// -1 only when neither can be made.
+int CreateMeiryoFont(int size);
+
 class AppState {
  public:
   // Built on the first call, with the installed program; its destruction at exit saves the

@@ -1,20 +1,76 @@
 #include "viewer/table.h"
 
+#include "frame/app_state.h"
+#include "frame/input_state.h"
+#include "frame/key_codes.h"
+#include "kit/input.h"
+#include "viewer/start_screen.h"
+#include "viewer/viewer_settings.h"
+
 namespace viewer {
+namespace {
+
+constexpr int kOpenButtonX = 60;
+constexpr int kOpenButtonY = 140;
+constexpr int kOpenButtonWidth = 120;
+constexpr int kNoBgmBoxX = 240;
+constexpr int kNoBgmBoxY = 140;
+
+}  // namespace
 
 Table::Table(frame::IFSceneChanger* changer) : BaseScene(changer) {}
 
 void Table::Initialize() {
+  project.reset();
   BeginScene();
+  openPackageButton =
+      std::make_unique<frame::Button>(kOpenButtonX, kOpenButtonY, kOpenButtonWidth, "ﾊﾟｯｹｰｼﾞを開く", StartScreenColours());
+  openPackageButton->enabled = 1;
+  noBgmCheckBox = std::make_unique<frame::CheckBox>();
+  noBgmCheckBox->x = kNoBgmBoxX;
+  noBgmCheckBox->y = kNoBgmBoxY;
+  noBgmCheckBox->label = "ﾊﾟｯｹｰｼﾞを開いた時BGMを再生しない";
+  noBgmCheckBox->colours = StartScreenColours();
+  noBgmCheckBox->enabled = 1;
+  noBgmCheckBox->checked = Settings().noBgmOnOpen;
+}
+
+void Table::Finalize() {
+  project.reset();
+  openPackageButton.reset();
+  noBgmCheckBox.reset();
 }
 
 void Table::Update() {
-  BeginUpdate();  // the screen has nothing of its own to update yet
+  if (!BeginUpdate()) {
+    return;
+  }
+  HandleFunctionKeys();
+  frame::AppState& state = frame::AppState::Instance();
+  kit::GetMousePosition(&state.mouseX, &state.mouseY);
+  if (project != nullptr) {
+    project->Update();
+  } else {
+    StartScreen::Update(*this);
+  }
 }
 
 void Table::Draw() {
-  if (active == 1) {
-    DrawFade();
+  if (active != 1) {
+    return;
+  }
+  if (project != nullptr) {
+    project->Draw();
+  } else {
+    StartScreen::Draw(*this);
+  }
+  DrawFade();
+}
+
+void Table::HandleFunctionKeys() {
+  if (frame::InputState::Instance().KeyReleased(frame::key::kF1)) {
+    uint8_t& visible = Settings().panelsVisible;
+    visible = visible == 1 ? 0 : 1;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "frame/app_state.h"
 #include "package/record_file.h"
 
 namespace viewer {
@@ -24,6 +25,10 @@ bool ViewerSettings::Load() {
 bool ViewerSettings::Save() {
   package::StampSettingsVersion(version);
   return package::WriteRecordFile(kViewerSettingsFile, *this);
+}
+
+ViewerSettings& Settings() {
+  return frame::AppState::Instance().Settings<ViewerSettings>();
 }
 
 }  // namespace viewer

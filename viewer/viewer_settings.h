@@ -26,6 +26,9 @@ struct ViewerSettings {
   void SetDefaults();
 };
 
+// The record AppState holds for the running viewer.
+ViewerSettings& Settings();
+
 static_assert(sizeof(ViewerSettings) == 274);
 static_assert(offsetof(ViewerSettings, version) == 0);
 static_assert(offsetof(ViewerSettings, panelsVisible) == 16);

@@ -1,0 +1,116 @@
+#include "tests/viewer/package_builder.h"
+
+#include <SDL.h>
+
+#include <fstream>
+
+#include "package/archive_writer.h"
+#include "system/files.h"
+#include "tests/samples/tone_wav.h"
+
+namespace viewer_test {
+namespace {
+
+// A BMP of one colour, so that a pixel on screen tells which part shows there.
+void WriteSolidPicture(const std::string& path, int width, int height, Rgb colour) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
+  if (surface != nullptr) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, colour.red, colour.green, colour.blue));
+    SDL_SaveBMP(surface, path.c_str());
+    SDL_FreeSurface(surface);
+  }
+}
+
+}  // namespace
+
+PackageBuilder::PackageBuilder(std::string base)
+    : base_(std::move(base)), data_(std::make_unique<package::StageDataFile>()) {
+  package::ClearStageData(*data_);
+  sys::CreateFolder(base_);
+}
+
+std::string PackageBuilder::StageFolder(int stage) {
+  data_->stages[stage].used = 1;
+  std::string folder = base_ + "/" + package::StageFolderName(stage);
+  sys::CreateFolder(folder);
+  return folder;
+}
+
+void PackageBuilder::Picture(int stage, const std::string& name, Place place, Rgb colour) {
+  WriteSolidPicture(StageFolder(stage) + "/" + name, place.width, place.height, colour);
+}
+
+void PackageBuilder::Figure(int stage, Place place, Rgb colour, bool withFile) {
+  package::StageData& data = data_->stages[stage];
+  StageFolder(stage);
+  data.hasFigure = 1;
+  data.figureX = place.x;
+  data.figureY = place.y;
+  if (withFile) {
+    Picture(stage, package::kFigureFileName, place, colour);
+  }
+}
+
+void PackageBuilder::Background(int stage, Rgb colour) {
+  data_->stages[stage].hasBackground = 1;
+  Picture(stage, package::kBackgroundFileName, {0, 0, 800, 600}, colour);
+}
+
+void PackageBuilder::Bgm(int stage, int milliseconds) {
+  data_->stages[stage].hasBgm = 1;
+  std::ofstream(StageFolder(stage) + "/" + package::kBgmFileName, std::ios::binary) << samples::ToneWav(milliseconds);
+}
+
+void PackageBuilder::Fashion(int stage, int slot, int category, const std::string& name, Place place, Rgb colour,
+                             uint8_t visible, bool withFile) {
+  package::StageDataFashion& item = data_->stages[stage].fashionItems[slot];
+  StageFolder(stage);
+  item.used = 1;
+  item.category = category;
+  package::SetNameText(item.name, name);
+  item.x = place.x;
+  item.y = place.y;
+  item.visible = visible;
+  if (withFile) {
+    Picture(stage, package::FashionFileName(slot), place, colour);
+  }
+}
+
+void PackageBuilder::Face(int stage, int slot, const std::string& name, Place place, Rgb colour) {
+  package::StageDataFace& face = data_->stages[stage].faces[slot];
+  face.used = 1;
+  package::SetNameText(face.name, name);
+  face.x = place.x;
+  face.y = place.y;
+  Picture(stage, package::FaceFileName(slot), place, colour);
+}
+
+void PackageBuilder::DefaultFace(int stage, int slot, const std::string& name) {
+  package::StageDataFace& face = data_->stages[stage].faces[slot];
+  StageFolder(stage);
+  face.used = 1;
+  face.isDefault = 1;
+  package::SetNameText(face.name, name);
+}
+
+void PackageBuilder::Word(int stage, int slot, const std::string& name, Place place, Rgb colour,
+                          uint8_t visible) {
+  package::StageDataWord& word = data_->stages[stage].words[slot];
+  word.used = 1;
+  package::SetNameText(word.name, name);
+  word.x = place.x;
+  word.y = place.y;
+  word.visible = visible;
+  Picture(stage, package::WordFileName(slot), place, colour);
+}
+
+void PackageBuilder::Junk(int stage, const std::string& fileName) {
+  std::ofstream(StageFolder(stage) + "/" + fileName, std::ios::binary) << "not a picture at all";
+}
+
+bool PackageBuilder::Write() {
+  return package::WriteStageDataFile(StageDataPath(), *data_) &&
+         pkg::ArchiveWriter::EncodeFolder(base_, PackagePath()) == 0 && sys::DeleteFolderTree(base_);
+}
+
+}  // namespace viewer_test

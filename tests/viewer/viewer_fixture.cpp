@@ -1,0 +1,133 @@
+#include "tests/viewer/viewer_fixture.h"
+
+#include <new>
+
+#include "archive/archive_path_layer.h"
+#include "frame/app_state.h"
+#include "frame/input_state.h"
+#include "kit/app.h"
+#include "kit/sound.h"
+#include "kit/streams.h"
+#include "kit/testing.h"
+#include "package/archive_key_string.h"
+#include "system/message_box.h"
+#include "viewer/viewer_program.h"
+#include "viewer/viewer_settings.h"
+
+namespace viewer_test {
+namespace {
+
+bool LoadDefaults(void* storage) {
+  (new (storage) viewer::ViewerSettings())->SetDefaults();
+  return true;
+}
+
+bool SaveNothing(void*) { return true; }
+
+void PushMotion(int x, int y) {
+  SDL_Event event = {};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = x;
+  event.motion.y = y;
+  SDL_PushEvent(&event);
+}
+
+void RecordBox(const std::string& caption, const std::string& text) {
+  Boxes().push_back(caption == sys::kErrorCaption ? text : caption + ": " + text);
+}
+
+}  // namespace
+
+const frame::ProgramTraits& ViewerTestProgram() {
+  static const frame::ProgramTraits program = [] {
+    frame::ProgramTraits traits = viewer::ViewerProgram();
+    traits.settings = {LoadDefaults, SaveNothing};
+    return traits;
+  }();
+  return program;
+}
+
+std::vector<std::string>& Boxes() {
+  static std::vector<std::string> boxes;
+  return boxes;
+}
+
+std::string ReadErrorText(const std::string& path) {
+  return "ファイル読込エラー: " + path + "の読み込みに失敗しました";
+}
+
+void ViewerTest::SetUp() {
+  frame::InstallProgram(ViewerTestProgram());
+  TempFolderTest::SetUp();
+  Boxes().clear();
+  sys::SetMessageBoxRecorder(RecordBox);
+  // As the viewer's start-up sets the archive layer, before the kit starts.
+  archive::RegisterArchivePathLayer();
+  kit::SetUseArchive(1);
+  archive::SetArchiveExtension(viewer::kPackageExtension);
+  archive::SetArchiveKeyString(pkg::kArchiveKeyString);
+  archive::ArchivePathLayer::State().lastFolderLength = 0;
+  StartKit(kWidth, kHeight);
+  if (HasFatalFailure()) {
+    return;
+  }
+  kit::SetColourKey(0, 0, 1);
+  frame::AppState& state = frame::AppState::Instance();
+  state.CreateFonts();
+  viewer::Settings().SetDefaults();
+  frame::InputState::Instance() = frame::InputState();
+  table_ = std::make_unique<viewer::Table>(nullptr);
+  table_->Initialize();
+  MoveTo(0, 0);
+}
+
+void ViewerTest::TearDown() {
+  if (table_ != nullptr) {
+    table_->Finalize();
+    table_.reset();
+  }
+  frame::AppState::Instance().DeleteFonts();
+  kit::DeleteAllSounds();
+  kit::DeleteAllPictures();
+  EndKit();
+  archive::SetArchiveExtension(nullptr);
+  archive::SetArchiveKeyString(nullptr);
+  archive::ArchivePathLayer::State().lastFolderLength = 0;
+  sys::SetMessageBoxRecorder(nullptr);
+  TempFolderTest::TearDown();
+}
+
+void ViewerTest::Frame() {
+  ASSERT_EQ(kit::ProcessMessages(), 0);
+  ASSERT_EQ(kit::ClearDrawTarget(), 0);
+  table_->Update();
+  table_->Draw();
+}
+
+void ViewerTest::MoveTo(int x, int y) {
+  PushMotion(x, y);
+  Frame();
+}
+
+void ViewerTest::Click(int x, int y) {
+  PushMotion(x, y);
+  PushLeftButton(true);
+  Frame();
+  PushLeftButton(false);
+  Frame();
+}
+
+void ViewerTest::TapF1() {
+  PushKey(SDL_SCANCODE_F1, true);
+  Frame();
+  PushKey(SDL_SCANCODE_F1, false);
+  Frame();
+}
+
+void ViewerTest::Shot(const std::string& name) {
+  if (const char* folder = SDL_getenv("SORVANE_SHOTS")) {
+    kit::testing::SaveBackBuffer((std::string(folder) + "/" + name + ".bmp").c_str());
+  }
+}
+
+}  // namespace viewer_test

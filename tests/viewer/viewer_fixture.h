@@ -1,0 +1,55 @@
+// The viewer on the real kit, headless, at its window size: its fonts, its settings record
+// (no file), the archive layer as its start-up sets it, the boxes it shows recorded, and
+// frames run in the main loop's order.
+#pragma once
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/program_traits.h"
+#include "tests/screen_fixture.h"
+#include "tests/temp_folder.h"
+#include "tests/viewer/package_builder.h"
+#include "viewer/table.h"
+
+namespace viewer_test {
+
+// The viewer's program with a settings record that touches no file.
+const frame::ProgramTraits& ViewerTestProgram();
+
+// The texts of the "ERROR" boxes shown since the test began.
+std::vector<std::string>& Boxes();
+
+// The read-error box's text for a path.
+std::string ReadErrorText(const std::string& path);
+
+class ViewerTest : public HeadlessKitTest<TempFolderTest> {
+ protected:
+  static constexpr int kWidth = 800;
+  static constexpr int kHeight = 600;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // A package "doll" in the test's folder.
+  PackageBuilder Package() { return PackageBuilder(Path("doll")); }
+
+  // One frame as the main loop runs it: pump, clear, update, draw.
+  void Frame();
+  // The pointer moves to (x, y), then one frame runs.
+  void MoveTo(int x, int y);
+  // Press and release over (x, y), a frame each: the click acts in the second.
+  void Click(int x, int y);
+  void TapF1();
+
+  // Writes the back buffer as a BMP when SORVANE_SHOTS names a folder.
+  static void Shot(const std::string& name);
+
+  viewer::Table& table() { return *table_; }
+
+ private:
+  std::unique_ptr<viewer::Table> table_;
+};
+
+}  // namespace viewer_test
