@@ -32,6 +32,17 @@ void PushMotion(int x, int y) {
   SDL_PushEvent(&event);
 }
 
+// A button event carries the pointer's position, which the kit takes over.
+void PushLeftButtonAt(int x, int y, bool down) {
+  SDL_Event event = {};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.button.x = x;
+  event.button.y = y;
+  SDL_PushEvent(&event);
+}
+
 void RecordBox(const std::string& caption, const std::string& text) {
   Boxes().push_back(caption == sys::kErrorCaption ? text : caption + ": " + text);
 }
@@ -111,9 +122,9 @@ void ViewerTest::MoveTo(int x, int y) {
 
 void ViewerTest::Click(int x, int y) {
   PushMotion(x, y);
-  PushLeftButton(true);
+  PushLeftButtonAt(x, y, true);
   Frame();
-  PushLeftButton(false);
+  PushLeftButtonAt(x, y, false);
   Frame();
 }
 
