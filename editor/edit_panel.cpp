@@ -1,0 +1,298 @@
+#include "editor/edit_panel.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "editor/creator_program.h"
+#include "editor/framed_panel.h"
+#include "frame/app_state.h"
+#include "kit/text.h"
+#include "package/creator_settings.h"
+#include "package/settings_version.h"
+
+namespace editor {
+namespace {
+
+constexpr frame::HitArea kPanelArea{224, 600, 1024, 768};
+constexpr int kTitleFontSize = 16;
+constexpr int kTextFontSize = 12;
+constexpr int kTitleX = 240;
+constexpr int kTitleY = 616;
+constexpr int kSeparatorXs[] = {458, 459};
+constexpr int kSeparatorTop = 608;
+constexpr int kSeparatorBottom = 760;
+
+// The config page's group box around the frame colours, its top edge cut by the caption.
+constexpr frame::HitArea kColourGroup{240, 690, 440, 726};
+constexpr frame::HitArea kColourCaptionBack{256, 680, 366, 700};
+constexpr int kColourCaptionX = 260;
+constexpr int kColourCaptionY = 686;
+constexpr const char* kColourCaption = "ｵﾌﾞｼﾞｪｸﾄ選択枠ｶﾗｰ";
+
+constexpr int kVersionY = 636;
+constexpr int kRightsY = 680;
+constexpr const char* kRightsNotice = "Copyright (C) Sorvane authors. All rights reserved.";
+
+// The frame colours the radio boxes stand for.
+constexpr int32_t kRedFrame = package::kFrameColourRed;
+constexpr int32_t kBlackFrame = package::kFrameColourBlack;
+constexpr int32_t kWhiteFrame = package::kFrameColourWhite;
+
+const frame::WidgetColours& BlueScheme() {
+  static const frame::WidgetColours scheme{
+      kit::GetColour(236, 236, 255), kit::GetColour(220, 220, 255),
+      kit::GetColour(188, 188, 223), kit::GetColour(0, 0, 172)};
+  return scheme;
+}
+
+frame::Button MakeButton(int x, int y, int width, const char* label, bool enabled) {
+  frame::Button button(x, y, width, label, BlueScheme());
+  button.enabled = enabled ? 1 : 0;
+  return button;
+}
+
+frame::CheckBox MakeBox(int x, int y, const char* label, bool checked) {
+  frame::CheckBox box;
+  box.enabled = 1;
+  box.checked = checked ? 1 : 0;
+  box.x = x;
+  box.y = y;
+  box.label = label;
+  box.colours = BlueScheme();
+  return box;
+}
+
+std::vector<frame::Button> MakeAddFashionButtons() {
+  struct Spec {
+    const char* label;
+    int x, y;
+  };
+  static constexpr Spec kSpecs[kFashionCategoryCount] = {
+      {"ﾍｯﾄﾞ追加", 240, 640},   {"ﾄｯﾌﾟｽ追加", 240, 674}, {"ﾎﾞﾄﾑｽ追加", 240, 708},
+      {"ﾚｯｸﾞ追加", 350, 640},   {"ｱｸｾｻﾘｰ追加", 350, 674}, {"ｱｲﾃﾑ追加", 350, 708},
+  };
+  std::vector<frame::Button> buttons;
+  for (const Spec& spec : kSpecs) {
+    buttons.push_back(MakeButton(spec.x, spec.y, 100, spec.label, true));
+  }
+  return buttons;
+}
+
+const package::CreatorSettings& Settings() {
+  return frame::AppState::Instance().Settings<package::CreatorSettings>();
+}
+
+}  // namespace
+
+EditPanel::EditPanel()
+    : loadFigureButton(MakeButton(240, 640, 100, "ﾌｨｷﾞｭｱ読込", true)),
+      loadBackgroundButton(MakeButton(350, 640, 100, "背景読込", true)),
+      loadBgmButton(MakeButton(240, 674, 100, "BGM読込", true)),
+      playBgmButton(MakeButton(468, 640, 100, "BGM再生", false)),
+      stopBgmButton(MakeButton(468, 674, 100, "BGM停止", false)),
+      deleteBgmButton(MakeButton(468, 708, 100, "BGM削除", false)),
+      fashionSnapBox(MakeBox(578, 640, "ﾌｧｯｼｮﾝ吸着", false)),
+      faceSnapBox(MakeBox(578, 660, "表情吸着", false)),
+      addFashionButtons(MakeAddFashionButtons()),
+      fashionToggleButton(MakeButton(468, 640, 100, "表示切替", false)),
+      fashionPrevButton(MakeButton(468, 674, 45, "←", false)),
+      fashionNextButton(MakeButton(523, 674, 45, "→", false)),
+      fashionDeleteButton(MakeButton(468, 708, 100, "削除", false)),
+      fashionNameField(BlueScheme()),
+      addFaceButton(MakeButton(240, 640, 100, "表情追加", true)),
+      faceToggleButton(MakeButton(468, 640, 100, "表示切替", false)),
+      facePrevButton(MakeButton(468, 674, 45, "←", false)),
+      faceNextButton(MakeButton(523, 674, 45, "→", false)),
+      faceDeleteButton(MakeButton(468, 708, 100, "削除", false)),
+      faceNameField(BlueScheme()),
+      addWordButton(MakeButton(240, 640, 100, "ﾜｰﾄﾞ追加", true)),
+      wordToggleButton(MakeButton(468, 640, 100, "表示切替", false)),
+      wordPrevButton(MakeButton(468, 674, 45, "←", false)),
+      wordNextButton(MakeButton(523, 674, 45, "→", false)),
+      wordDeleteButton(MakeButton(468, 708, 100, "削除", false)),
+      wordNameField(BlueScheme()),
+      confirmOverwriteBox(
+          MakeBox(240, 640, "上書き保存時に確認する", Settings().confirmOverwrite == 1)),
+      confirmDeleteBox(
+          MakeBox(240, 660, "ｵﾌﾞｼﾞｪｸﾄ削除時に確認する", Settings().confirmDelete == 1)),
+      redFrameBox(MakeBox(252, 704, "赤", Settings().frameColour == kRedFrame)),
+      whiteFrameBox(MakeBox(294, 704, "白",
+                            Settings().frameColour != kRedFrame &&
+                                Settings().frameColour != kBlackFrame)),
+      blackFrameBox(MakeBox(336, 704, "黒", Settings().frameColour == kBlackFrame)) {
+  CreateFonts();
+  std::vector<Command<frame::Button>> fashionButtons;
+  for (int category = 0; category < kFashionCategoryCount; ++category) {
+    fashionButtons.push_back({&addFashionButtons[category], kCommandAddFashion + category});
+  }
+  const ItemCommands& fashion = kFashionCommands;
+  fashionButtons.insert(fashionButtons.end(), {{&fashionToggleButton, fashion.toggle},
+                                               {&fashionPrevButton, fashion.prev},
+                                               {&fashionNextButton, fashion.next},
+                                               {&fashionDeleteButton, fashion.remove}});
+  const ItemCommands& face = kFaceCommands;
+  const ItemCommands& word = kWordCommands;
+  pages_ = {
+      {kModeBase,
+       "ﾍﾞｰｽ",
+       {{&loadFigureButton, kCommandLoadFigure},
+        {&loadBackgroundButton, kCommandLoadBackground},
+        {&loadBgmButton, kCommandLoadBgm},
+        {&playBgmButton, kCommandPlayBgm},
+        {&stopBgmButton, kCommandStopBgm},
+        {&deleteBgmButton, kCommandDeleteBgm}},
+       {{&fashionSnapBox, kCommandFashionSnap}, {&faceSnapBox, kCommandFaceSnap}},
+       nullptr,
+       kNoCommand},
+      {kModeFashion, "ﾌｧｯｼｮﾝ", fashionButtons, {}, &fashionNameField, fashion.rename},
+      {kModeFace,
+       "表情",
+       {{&addFaceButton, kCommandAddFace},
+        {&faceToggleButton, face.toggle},
+        {&facePrevButton, face.prev},
+        {&faceNextButton, face.next},
+        {&faceDeleteButton, face.remove}},
+       {},
+       &faceNameField,
+       face.rename},
+      {kModeWord,
+       "ﾜｰﾄﾞ",
+       {{&addWordButton, kCommandAddWord},
+        {&wordToggleButton, word.toggle},
+        {&wordPrevButton, word.prev},
+        {&wordNextButton, word.next},
+        {&wordDeleteButton, word.remove}},
+       {},
+       &wordNameField,
+       word.rename},
+  };
+  configBoxes_ = {{&confirmOverwriteBox, kCommandConfirmOverwrite},
+                  {&confirmDeleteBox, kCommandConfirmDelete},
+                  {&redFrameBox, kCommandRedFrame},
+                  {&whiteFrameBox, kCommandWhiteFrame},
+                  {&blackFrameBox, kCommandBlackFrame}};
+}
+
+EditPanel::~EditPanel() {
+  kit::DeleteFont(titleFont);
+  kit::DeleteFont(textFont);
+}
+
+void EditPanel::CreateFonts() {
+  titleFont = frame::CreateMeiryoFont(kTitleFontSize);
+  textFont = frame::CreateMeiryoFont(kTextFontSize);
+}
+
+const EditPanel::Page* EditPanel::PageShown() const {
+  for (const Page& page : pages_) {
+    if (page.mode == mode) {
+      return &page;
+    }
+  }
+  return nullptr;
+}
+
+CommandId EditPanel::HitTest() {
+  if (mode == kModeConfig) {
+    return HitTestConfig();
+  }
+  const Page* page = PageShown();
+  if (page == nullptr) {
+    return kNoCommand;
+  }
+  for (const Command<frame::Button>& command : page->buttons) {
+    if (command.widget->IsClicked()) {
+      return command.id;
+    }
+  }
+  for (const Command<frame::CheckBox>& command : page->boxes) {
+    if (command.widget->IsClicked()) {
+      return command.id;
+    }
+  }
+  if (page->nameField != nullptr && page->nameField->Update()) {
+    return page->renameId;
+  }
+  return kNoCommand;
+}
+
+// Every box is asked in every frame; a colour box, once clicked, is the only one checked.
+CommandId EditPanel::HitTestConfig() {
+  Command<frame::CheckBox> clicked{nullptr, kNoCommand};
+  for (const Command<frame::CheckBox>& command : configBoxes_) {
+    if (command.widget->IsClicked()) {
+      clicked = command;
+    }
+  }
+  frame::CheckBox* colourBoxes[] = {&redFrameBox, &whiteFrameBox, &blackFrameBox};
+  if (std::find(std::begin(colourBoxes), std::end(colourBoxes), clicked.widget) !=
+      std::end(colourBoxes)) {
+    for (frame::CheckBox* box : colourBoxes) {
+      box->checked = box == clicked.widget ? 1 : 0;
+    }
+  }
+  return clicked.id;
+}
+
+// The base page's snap boxes and the config page's boxes are all the panel has.
+bool EditPanel::IsChecked(CommandId id) const {
+  for (const auto* boxes : {&pages_.front().boxes, &configBoxes_}) {
+    for (const Command<frame::CheckBox>& command : *boxes) {
+      if (command.id == id) {
+        return command.widget->checked == 1;
+      }
+    }
+  }
+  return false;
+}
+
+void EditPanel::Draw() const {
+  const frame::WidgetColours& scheme = BlueScheme();
+  DrawFramedPanel(kPanelArea, scheme.fill, scheme.line);
+  if (const Page* page = PageShown()) {
+    DrawItemPage(*page);
+  } else if (mode == kModeConfig) {
+    DrawConfigPage();
+  } else if (mode == kModeAbout) {
+    DrawAboutPage();
+  }
+}
+
+void EditPanel::DrawItemPage(const Page& page) const {
+  const kit::Colour blue = BlueScheme().line;
+  for (int x : kSeparatorXs) {
+    kit::DrawLine(x, kSeparatorTop, x, kSeparatorBottom, blue);
+  }
+  kit::DrawString(kTitleX, kTitleY, page.title, blue, titleFont);
+  for (const Command<frame::Button>& command : page.buttons) {
+    command.widget->Draw();
+  }
+  for (const Command<frame::CheckBox>& command : page.boxes) {
+    command.widget->Draw();
+  }
+  if (page.nameField != nullptr) {
+    page.nameField->Draw();
+  }
+}
+
+void EditPanel::DrawConfigPage() const {
+  const frame::WidgetColours& scheme = BlueScheme();
+  kit::DrawString(kTitleX, kTitleY, "ｺﾝﾌｨｸﾞ", scheme.line, titleFont);
+  const frame::HitArea& group = kColourGroup;
+  frame::DrawInsetFrames(group.x1, group.y1, group.x2, group.y2, 0, 1, scheme.line);
+  const frame::HitArea& back = kColourCaptionBack;
+  kit::DrawBox(back.x1, back.y1, back.x2, back.y2, scheme.fill, true);
+  kit::DrawString(kColourCaptionX, kColourCaptionY, kColourCaption, scheme.line, textFont);
+  for (const Command<frame::CheckBox>& command : configBoxes_) {
+    command.widget->Draw();
+  }
+}
+
+void EditPanel::DrawAboutPage() const {
+  const kit::Colour blue = BlueScheme().line;
+  kit::DrawString(kTitleX, kTitleY, kCreatorTitle, blue, titleFont);
+  kit::DrawString(kTitleX, kVersionY, package::kSettingsVersion, blue, titleFont);
+  kit::DrawString(kTitleX, kRightsY, kRightsNotice, blue, textFont);
+}
+
+}  // namespace editor
