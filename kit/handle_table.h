@@ -39,6 +39,15 @@ class HandleTable {
 
   void Clear() { slots_.clear(); }
 
+  // How many handles name a resource now.
+  int Count() const {
+    int count = 0;
+    for (const std::unique_ptr<Resource>& slot : slots_) {
+      count += slot != nullptr ? 1 : 0;
+    }
+    return count;
+  }
+
  private:
   std::vector<std::unique_ptr<Resource>> slots_;
 };

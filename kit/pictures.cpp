@@ -6,6 +6,7 @@
 #include "kit/handle_table.h"
 #include "kit/rw_stream.h"
 #include "kit/state.h"
+#include "kit/testing.h"
 
 namespace kit {
 namespace {
@@ -135,5 +136,13 @@ int DeletePicture(int picture) {
 void DeleteAllPictures() {
   Pictures().Clear();
 }
+
+namespace testing {
+
+int LivePictureCount() {
+  return Pictures().Count();
+}
+
+}  // namespace testing
 
 }  // namespace kit

@@ -188,6 +188,10 @@ void DeleteAllSounds() {
 
 namespace testing {
 
+int LiveSoundCount() {
+  return TheSounds().table.Count();
+}
+
 double SoundPosition(int sound) {
   Sounds& sounds = TheSounds();
   Sound* found = sounds.table.Get(sound);

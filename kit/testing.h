@@ -13,6 +13,9 @@ Colour ReadPixel(int x, int y);
 bool SaveBackBuffer(const char* path);
 // Seconds into the sound: where it plays now, or where a play not from the top goes on.
 double SoundPosition(int sound);
+// How many pictures and sounds are loaded and not yet deleted.
+int LivePictureCount();
+int LiveSoundCount();
 
 }  // namespace testing
 }  // namespace kit
