@@ -1,0 +1,76 @@
+// One stage of the creator's project: the parts shown together on the canvas, the selection in
+// each item list and the two snaps. Each item list is packed (slots 0 to count-1 hold parts)
+// and its selection is -1 exactly when the list is empty, else the slot of one of its parts.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "editor/edit_mode.h"
+#include "editor/parts.h"
+
+namespace editor {
+
+constexpr int kMaxFashionItems = 32;
+constexpr int kMaxFaces = 8;
+constexpr int kMaxWords = 8;
+constexpr int32_t kNoSelection = -1;
+
+struct Stage {
+  Stage() = default;
+  Stage(const Stage&) = delete;
+  Stage& operator=(const Stage&) = delete;
+  // Releases the parts in slot order; each fashion item, face and word marks the project changed.
+  ~Stage();
+
+  // Drags the one object that the page `mode` lets the mouse move.
+  void Update(EditMode mode);
+  void Draw(EditMode mode);
+
+  // The slot's previous part goes before the new file is tried: a failed load leaves it empty.
+  // A figure loaded with `addDefaultFace` also appends a default face while there is room.
+  void SetFigure(const std::string& path, bool addDefaultFace);
+  void SetBackground(const std::string& path);
+  void SetBgm(const std::string& path);
+
+  // Append a part and select it; a file that fails to load changes no list. The callers keep
+  // each list below its capacity.
+  void AddFashionItem(const std::string& path, FashionCategory category);
+  void AddFace(const std::string& path);
+  void AddDefaultFace();
+  void AddWord(const std::string& path);
+
+  // Release the selected part and close the gap; the selection moves to the part that
+  // followed, or to the new last part. Only while the list has parts.
+  void DeleteSelectedFashionItem();
+  void DeleteSelectedFace();
+  void DeleteSelectedWord();
+
+  std::unique_ptr<Figure> figure;
+  std::unique_ptr<Background> background;
+  std::unique_ptr<Bgm> bgm;
+  std::array<std::unique_ptr<FashionItem>, kMaxFashionItems> fashionItems;
+  std::array<std::unique_ptr<Face>, kMaxFaces> faces;
+  std::array<std::unique_ptr<Word>, kMaxWords> words;
+  int32_t fashionCount = 0;
+  int32_t faceCount = 0;
+  int32_t wordCount = 0;
+  int32_t selFashion = kNoSelection;
+  int32_t selFace = kNoSelection;
+  int32_t selWord = kNoSelection;
+  uint8_t fashionSnap = 0;  // fashion items follow the figure's drag; not saved
+  uint8_t faceSnap = 0;     // picture faces follow the figure's drag; not saved
+
+ private:
+  // The snaps: items move by the figure's movement of this frame.
+  void FollowFigure();
+};
+
+// The selected part of a list, or nullptr when the selection names none.
+template <typename Part, size_t N>
+Part* SelectedPart(const std::array<std::unique_ptr<Part>, N>& list, int32_t count, int32_t selected) {
+  return selected >= 0 && selected < count ? list[static_cast<size_t>(selected)].get() : nullptr;
+}
+
+}  // namespace editor

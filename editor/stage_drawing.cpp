@@ -1,0 +1,82 @@
+// What the canvas shows of the current stage: background, figure, faces, fashion items and
+// words, each later one over the earlier, the frame of the page's object, the music's name.
+#include "editor/stage_drawing.h"
+
+#include "editor/canvas.h"
+#include "editor/stage.h"
+#include "frame/app_state.h"
+#include "kit/text.h"
+#include "package/creator_settings.h"
+
+namespace editor {
+namespace {
+
+constexpr int kMusicLineX = 234;
+constexpr int kMusicLineY = 576;
+
+void DrawFrameAround(CanvasPicture& part) {
+  part.selectionColour = SelectionFrameColour();
+  kit::DrawBox(part.x, part.y, part.x + part.width, part.y + part.height, part.selectionColour, false);
+}
+
+bool IsDrawn(const Item& item) {
+  return item.visible == 1;
+}
+
+bool IsDrawn(const Face& face) {
+  return face.isDefault == 0 && face.visible == 1;
+}
+
+// A hidden part, and the default face, show neither picture nor frame, selected or not.
+template <typename Part, size_t N>
+void DrawList(const std::array<std::unique_ptr<Part>, N>& list, int32_t count, int32_t framedSlot) {
+  for (int32_t i = 0; i < count; ++i) {
+    Part& part = *list[static_cast<size_t>(i)];
+    if (!IsDrawn(part)) {
+      continue;
+    }
+    kit::DrawPicture(part.x, part.y, part.picture, true);
+    if (i == framedSlot) {
+      DrawFrameAround(part);
+    }
+  }
+}
+
+}  // namespace
+
+kit::Colour SelectionFrameColour() {
+  switch (frame::AppState::Instance().Settings<package::CreatorSettings>().frameColour) {
+    case package::kFrameColourRed:
+      return kit::GetColour(255, 0, 0);
+    case package::kFrameColourWhite:
+      return kit::GetColour(255, 255, 255);
+    default:
+      return kit::GetColour(0, 0, 0);
+  }
+}
+
+void Figure::Draw(bool framed) {
+  kit::DrawPicture(x, y, picture, true);
+  if (framed) {
+    DrawFrameAround(*this);
+  }
+}
+
+void Stage::Draw(EditMode mode) {
+  if (background != nullptr) {
+    kit::DrawPicture(kCanvas.x1, kCanvas.y1, background->picture, false);
+  }
+  if (figure != nullptr) {
+    figure->Draw(mode == kModeBase);
+  }
+  DrawList(faces, faceCount, mode == kModeFace ? selFace : kNoSelection);
+  DrawList(fashionItems, fashionCount, mode == kModeFashion ? selFashion : kNoSelection);
+  DrawList(words, wordCount, mode == kModeWord ? selWord : kNoSelection);
+  if (bgm != nullptr) {
+    // The name is the author's file title: an argument, never the format.
+    kit::DrawFormattedString(kMusicLineX, kMusicLineY, kit::GetColour(255, 0, 0),
+                             frame::AppState::Instance().dialogFont, "BGM:%s", bgm->name.c_str());
+  }
+}
+
+}  // namespace editor
