@@ -16,7 +16,7 @@
 #include "system/message_box.h"
 #include "tests/frame_input_fixture.h"
 #include "tests/temp_folder.h"
-#include "tests/wav_file.h"
+#include "tests/samples/tone_wav.h"
 
 class EditorScreenTest : public FrameInputTest<TempFolderTest> {
  protected:
@@ -76,7 +76,7 @@ class EditorScreenTest : public FrameInputTest<TempFolderTest> {
   // A short WAV of silence in the test's folder; its path.
   std::string Sound(const std::string& name) const {
     std::string path = Path(name);
-    WriteBytes(path, ShortWav(200));
+    WriteBytes(path, samples::ToneWav(200));
     return path;
   }
 };
