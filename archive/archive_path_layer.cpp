@@ -163,8 +163,12 @@ int ArchivePathLayer::IdleCheck(kit::StreamHandle handle) {
                                 : PlainFiles().IdleCheck(record->plainFile);
 }
 
-// An archive is never made the current folder.
+// An archive is never made the current folder. No path at all is refused as the plain set
+// refuses it; a folder that cannot be entered is ignored.
 int ArchivePathLayer::ChangeDirectory(const char* path) {
+  if (path == nullptr) {
+    return -1;
+  }
   sys::SetCurrentFolder(path);
   return 0;
 }

@@ -332,6 +332,8 @@ TEST_F(PathLayerTest, CurrentFolderSlots) {
   EXPECT_EQ(sys::GetCurrentFolder(), Path("sub"));
   EXPECT_EQ(ArchivePathLayer::ChangeDirectory("/no/such/folder"), 0);  // ignored
   EXPECT_EQ(sys::GetCurrentFolder(), Path("sub"));
+  EXPECT_EQ(ArchivePathLayer::ChangeDirectory(nullptr), kit::PlainFileSet().ChangeDirectory(nullptr));
+  EXPECT_EQ(sys::GetCurrentFolder(), Path("sub"));
 
   // A folder too long for the kit's buffer is refused, not cut into another folder's name.
   std::string deep;
