@@ -85,6 +85,17 @@ bool NameAllowsCompression(const std::string& name) {
   });
 }
 
+// A link that leads nowhere is no file: it is left out of the listing at every depth.
+bool ListExisting(const std::string& folder, const std::string& prefix, std::vector<sys::FolderEntry>& entries) {
+  if (!sys::ListFolder(folder, entries)) {
+    return false;
+  }
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                               [&](const sys::FolderEntry& e) { return !sys::FileExists(prefix + e.name); }),
+                entries.end());
+  return true;
+}
+
 bool ReadExactly(std::FILE* file, uint8_t* buffer, size_t size) {
   return std::fread(buffer, 1, size, file) == size;
 }
@@ -302,7 +313,7 @@ int32_t ArchiveWriter::EncodeDirectory(const std::string& directory, const Archi
     return kFailed;
   }
   std::vector<sys::FolderEntry> entries;
-  if (!sys::ListFolder(".", entries)) {
+  if (!ListExisting(".", "", entries)) {
     return kFailed;
   }
 
@@ -350,7 +361,7 @@ int32_t ListDirectory(const std::string& folder, std::vector<std::string>* paths
     prefix = folder.back() == '/' ? folder : folder + '/';
   }
   std::vector<sys::FolderEntry> entries;
-  if (!sys::ListFolder(folder.empty() ? "." : folder, entries)) {
+  if (!ListExisting(folder.empty() ? "." : folder, prefix, entries)) {
     return kFailed;
   }
   if (paths != nullptr) {

@@ -121,6 +121,13 @@ class ArchiveWriterTest : public ::testing::Test {
   void Put(const std::string& relative, const Bytes& bytes) const { WriteFile(In(relative), bytes); }
   void MakeFolder(const std::string& relative) const { ASSERT_TRUE(sys::CreateFolder(In(relative))); }
 
+  // A file that is listed with a size but cannot be opened, even by root: a link to a
+  // write-only kernel attribute. False where the machine has none.
+  bool LinkUnopenable(const std::string& relative) const {
+    const char* writeOnly = "/sys/bus/pci/rescan";
+    return sys::FileExists(writeOnly) && symlink(writeOnly, In(relative).c_str()) == 0;
+  }
+
   // A failed run reports -1, leaves no archive and the current folder as it was.
   void ExpectFailure() const {
     EXPECT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), -1);
@@ -385,8 +392,25 @@ TEST_F(ArchiveWriterTest, ArchiveThatCannotBeCreatedFails) {
 TEST_F(ArchiveWriterTest, SourceThatCannotBeOpenedFails) {
   MakeFolder("stage00");
   Put("stage00/back", {1, 2, 3});
-  ASSERT_EQ(symlink("/nonexistent/target", In("stage00/figure").c_str()), 0);
+  if (!LinkUnopenable("stage00/figure")) GTEST_SKIP() << "no write-only kernel attribute";
   ExpectFailure();
+}
+
+// A link that leads nowhere is a file that is not there, at the top and one folder down.
+TEST_F(ArchiveWriterTest, LinksThatLeadNowhereAreLeftOut) {
+  MakeFolder("stage00");
+  Put("back", {1});
+  Put("stage00/figure", {2});
+  ASSERT_EQ(symlink("/nonexistent/target", In("gone").c_str()), 0);
+  ASSERT_EQ(symlink("/nonexistent/target", In("stage00/gone").c_str()), 0);
+  ASSERT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), 0);
+  Unpacked a(archive_);
+  EXPECT_EQ(a.Directory(0).entryCount, 2u);
+  EXPECT_EQ(a.Directory(a.entries["stage00"].dataOffset).entryCount, 1u);
+  std::vector<std::string> paths;
+  for (const auto& [path, entry] : a.entries) paths.push_back(path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"back", "stage00", "stage00/figure"}));
+  EXPECT_EQ(ListDirectory(folder_, nullptr), 2);
 }
 
 TEST_F(ArchiveWriterTest, SourceThatCannotBeReadWholeFails) {
