@@ -5,7 +5,11 @@
 #include "system/files.h"
 #include "system/text.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <new>
 
@@ -18,6 +22,8 @@ constexpr uint32_t kRootFirstEntryOffset = kArchiveFileEntrySize;
 // The header fields are 32-bit offsets: data and full tables must stay addressable.
 constexpr uint64_t kMaxDataArea = 0xFFFFFFFFull - kArchiveHeaderSize - 3ull * kArchiveTableCapacity;
 constexpr size_t kAlwaysCompressedNameLength = 4;
+constexpr int kBesideAttempts = 100;
+constexpr mode_t kNewFileMode = 0666;  // as fopen creates files, less the umask
 constexpr const char* kStoredSuffixes[] = {"wav", "jpg", "png", "mpg", "mp3", "ogg", "wmv", "jpeg"};
 
 using Buffer = std::unique_ptr<uint8_t[]>;
@@ -83,6 +89,26 @@ bool NameAllowsCompression(const std::string& name) {
   return std::none_of(std::begin(kStoredSuffixes), std::end(kStoredSuffixes), [&](const char* suffix) {
     return CompareNameNoCase(end - std::char_traits<char>::length(suffix), suffix) == 0;
   });
+}
+
+// A new file beside `path`, named after it, that no other run writes into.
+std::FILE* CreateBeside(const std::string& path, std::string& beside) {
+  for (int attempt = 0; attempt < kBesideAttempts; ++attempt) {
+    beside = path + ".part" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    int fd = open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    if (fd >= 0) {
+      std::FILE* file = fdopen(fd, "wb");
+      if (file == nullptr) {
+        close(fd);
+        unlink(beside.c_str());
+      }
+      return file;
+    }
+    if (errno != EEXIST) {
+      return nullptr;
+    }
+  }
+  return nullptr;
 }
 
 // A link that leads nowhere is no file: it is left out of the listing at every depth.
@@ -274,14 +300,17 @@ int32_t ArchiveWriter::EncodeArchive(const std::string& archivePath, const std::
   std::fill(files.get(), files.get() + kArchiveTableCapacity, 0);
   std::fill(directories.get(), directories.get() + kArchiveTableCapacity, 0);
 
-  packing.archive = std::fopen(archivePath.c_str(), "wb");
+  // Written beside its place and renamed over it when complete: a reader of the archive that
+  // was there before keeps that whole file, and a failed run leaves it as it was.
+  std::string beside;
+  packing.archive = CreateBeside(archivePath, beside);
   if (packing.archive == nullptr) {
     return kFailed;
   }
   bool packed = PackRoot(packing, paths);
   bool closed = std::fclose(packing.archive) == 0;
-  if (!packed || !closed) {
-    std::remove(archivePath.c_str());  // a partial archive would read as a broken package
+  if (!packed || !closed || std::rename(beside.c_str(), archivePath.c_str()) != 0) {
+    std::remove(beside.c_str());
     return kFailed;
   }
   return kOk;

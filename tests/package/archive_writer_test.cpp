@@ -128,10 +128,14 @@ class ArchiveWriterTest : public ::testing::Test {
     return sys::FileExists(writeOnly) && symlink(writeOnly, In(relative).c_str()) == 0;
   }
 
-  // A failed run reports -1, leaves no archive and the current folder as it was.
+  // A failed run reports -1, leaves no archive (nor a part of one) and the current folder as it
+  // was.
   void ExpectFailure() const {
     EXPECT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), -1);
     EXPECT_FALSE(sys::FileExists(archive_));
+    std::vector<sys::FolderEntry> left;
+    ASSERT_TRUE(sys::ListFolder(root_, left));
+    EXPECT_EQ(left.size(), 1u);  // the export folder only
     EXPECT_EQ(sys::GetCurrentFolder(), start_);
   }
 
@@ -382,6 +386,29 @@ TEST_F(ArchiveWriterTest, MissingFolderCreatesNoArchive) {
   EXPECT_EQ(ArchiveWriter::EncodeFolder(In("missing"), archive_), -1);
   EXPECT_EQ(ArchiveWriter::EncodeFolder("", archive_), -1);
   EXPECT_FALSE(sys::FileExists(archive_));
+}
+
+// An archive written again replaces the file by a rename: a reader that holds the old file
+// keeps reading it whole, and a failed run leaves the old archive in its place.
+TEST_F(ArchiveWriterTest, ANewArchiveIsRenamedOverTheOld) {
+  Put("a", Bytes(1000, 'a'));
+  ASSERT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), 0);
+  const Bytes first = ReadFile(archive_);
+  int held = open(archive_.c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  Put("b", Bytes(3000, 'b'));
+  ASSERT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), 0);
+  Bytes old(first.size() + 1);
+  EXPECT_EQ(pread(held, old.data(), old.size(), 0), static_cast<ssize_t>(first.size()));
+  old.resize(first.size());
+  EXPECT_EQ(old, first);
+  close(held);
+  const Bytes second = ReadFile(archive_);
+  EXPECT_EQ(Unpacked(archive_).contents.size(), 2u);
+
+  if (!LinkUnopenable("c")) GTEST_SKIP() << "no write-only kernel attribute";
+  EXPECT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), -1);  // fails after it began
+  EXPECT_EQ(ReadFile(archive_), second);
 }
 
 TEST_F(ArchiveWriterTest, ArchiveThatCannotBeCreatedFails) {
