@@ -1,6 +1,8 @@
 // Which bytes begin a two-byte character in an archive's names, by the code page it was written in.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace archive {
 
@@ -22,5 +24,10 @@ ArchiveCharset CharsetFromCodePage(uint32_t codePage);
 // A lead byte and the byte after it are one character: copied and compared whole, never
 // case-changed, and the second byte is never taken for a separator.
 bool IsLeadByte(ArchiveCharset charset, uint8_t byte);
+
+// Paths arrive in UTF-8 and names are stored in the archive's own code page (Shift-JIS where
+// the archive names none). False when the text has no form in the other.
+bool ToArchiveText(ArchiveCharset charset, std::string_view utf8, std::string& out);
+bool FromArchiveText(ArchiveCharset charset, std::string_view text, std::string& utf8);
 
 }  // namespace archive

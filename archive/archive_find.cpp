@@ -3,7 +3,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "system/text.h"
 
 namespace archive {
 namespace {
@@ -24,9 +23,9 @@ std::string_view FieldText(const uint8_t* field, size_t capacity) {
 }
 
 // The name in UTF-8 when it converts and fits the kit's record.
-bool SetInfoName(std::string_view archiveText, kit::FileInfo& info) {
+bool SetInfoName(ArchiveCharset charset, std::string_view archiveText, kit::FileInfo& info) {
   std::string utf8;
-  if (!sys::SjisToUtf8(archiveText, utf8) || utf8.size() >= sizeof info.name) {
+  if (!FromArchiveText(charset, archiveText, utf8) || utf8.size() >= sizeof info.name) {
     return false;
   }
   std::memcpy(info.name, utf8.c_str(), utf8.size() + 1);
@@ -139,7 +138,7 @@ int ArchiveFindState::NextMatch(kit::FileInfo* info) {
     }
     // A name that UTF-8 cannot carry, or that overflows the record, is left out of listings.
     kit::FileInfo found{};
-    if (!SetInfoName(FieldText(name.diskName, fieldSize), found)) {
+    if (!SetInfoName(reader->charset, FieldText(name.diskName, fieldSize), found)) {
       continue;
     }
     if (info != nullptr) {

@@ -6,7 +6,6 @@
 
 #include "archive/plain_files.h"
 #include "system/files.h"
-#include "system/text.h"
 
 namespace archive {
 namespace {
@@ -17,19 +16,6 @@ OpenFileRecord* RecordOf(kit::StreamHandle handle) {
     return nullptr;
   }
   return ArchivePathLayer::State().openFiles.records[slot].get();
-}
-
-// Entry paths arrive in UTF-8 and are looked up in the archive's code page.
-bool ToArchiveText(const std::string& utf8, std::string& out) {
-  bool ascii = true;
-  for (char c : utf8) {
-    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  }
-  if (ascii) {
-    out = utf8;
-    return true;
-  }
-  return sys::Utf8ToSjis(utf8, out);
 }
 
 // Call under the lock.
@@ -75,10 +61,10 @@ kit::StreamHandle ArchivePathLayer::Open(const char* path, int useCache, int /*b
     // The folder has its archive: the entry is read from it or not at all.
     record->inArchive = 1;
     record->archiveIndex = index;
+    ArchiveReader& reader = layer.cache.entries[index]->reader;
     std::string archiveText;
-    if (!ToArchiveText(entryPath, archiveText) ||
-        record->stream.Open(&layer.cache.entries[index]->reader, archiveText.c_str(), async) !=
-            0) {
+    if (!ToArchiveText(reader.charset, entryPath, archiveText) ||
+        record->stream.Open(&reader, archiveText.c_str(), async) != 0) {
       layer.cache.Release(index);
       return 0;
     }
@@ -195,9 +181,10 @@ kit::FindHandle ArchivePathLayer::FindFirst(const char* pathPattern, kit::FileIn
     if (index >= 0) {
       handle->inArchive = 1;
       handle->archiveIndex = index;
+      ArchiveReader& reader = layer.cache.entries[index]->reader;
       std::string archiveText;
-      if (ToArchiveText(entryPattern, archiveText)) {
-        handle->find = layer.cache.entries[index]->reader.FindFirst(archiveText.c_str(), info);
+      if (ToArchiveText(reader.charset, entryPattern, archiveText)) {
+        handle->find = reader.FindFirst(archiveText.c_str(), info);
       }
       if (!handle->find) {
         layer.cache.Release(index);

@@ -8,7 +8,7 @@ namespace sys {
 namespace {
 
 constexpr const char* kUtf8 = "UTF-8";
-constexpr const char* kShiftJis = "CP932";
+constexpr uint32_t kShiftJis = 932;
 
 // iconv in its plain form (no //TRANSLIT, no //IGNORE) stops at the first character it cannot
 // convert, which is what makes every failure visible to the caller instead of a silent '?'.
@@ -32,12 +32,20 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string&
 
 }  // namespace
 
+bool Utf8ToCodePage(uint32_t codePage, std::string_view utf8, std::string& out) {
+  return Convert(("CP" + std::to_string(codePage)).c_str(), kUtf8, utf8, out);
+}
+
+bool CodePageToUtf8(uint32_t codePage, std::string_view text, std::string& out) {
+  return Convert(kUtf8, ("CP" + std::to_string(codePage)).c_str(), text, out);
+}
+
 bool Utf8ToSjis(std::string_view utf8, std::string& out) {
-  return Convert(kShiftJis, kUtf8, utf8, out);
+  return Utf8ToCodePage(kShiftJis, utf8, out);
 }
 
 bool SjisToUtf8(std::string_view sjis, std::string& out) {
-  return Convert(kUtf8, kShiftJis, sjis, out);
+  return CodePageToUtf8(kShiftJis, sjis, out);
 }
 
 int SjisLength(std::string_view utf8) {

@@ -1,5 +1,6 @@
 // Shift-JIS (code page 932) <-> UTF-8. Text is UTF-8 in memory and Shift-JIS in record files.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,9 @@ namespace sys {
 bool Utf8ToSjis(std::string_view utf8, std::string& out);
 // False when the input is not valid Shift-JIS.
 bool SjisToUtf8(std::string_view sjis, std::string& out);
+// The same between UTF-8 and a Windows code page given by its number (932, 936, 949, 950).
+bool Utf8ToCodePage(uint32_t codePage, std::string_view utf8, std::string& out);
+bool CodePageToUtf8(uint32_t codePage, std::string_view text, std::string& out);
 // Bytes the text takes in Shift-JIS, or -1 when it cannot be converted.
 int SjisLength(std::string_view utf8);
 

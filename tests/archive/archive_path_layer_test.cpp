@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "archive/plain_files.h"
+#include "system/text.h"
 #include "tests/archive/archive_test_support.h"
 #include "tests/temp_folder.h"
 
@@ -165,6 +166,36 @@ TEST_F(PathLayerTest, ARememberedArchiveThatIsGone) {
   ASSERT_TRUE(sys::DeleteFolderTree(Path("D")));
   WritePlain("D/FIG/figure", "plain figure");
   EXPECT_EQ(ReadThroughLayer("D/FIG/figure"), "plain figure");
+}
+
+// Entry paths are looked up, and names listed, in the code page the archive was written in.
+TEST_F(PathLayerTest, NamesInTheArchivesOwnCodePage) {
+  struct Case {
+    uint32_t codePage;
+    const char* folder;
+    const char* name;
+  };
+  const Case cases[] = {
+      {932, "J", "ソン"}, {936, "S", "中文名"}, {949, "K", "한글"}, {950, "T", "臺灣"},
+  };
+  for (const Case& c : cases) {
+    std::string stored;
+    ASSERT_TRUE(sys::Utf8ToCodePage(c.codePage, c.name, stored)) << c.codePage;
+    FixtureOptions options;
+    options.codePage = c.codePage;
+    WriteArchive(std::string(c.folder) + "/FIG.svp",
+                 {FixtureFolder("stage01", {FixtureFile(stored, c.folder)})}, options);
+    const std::string base = std::string(c.folder) + "/FIG/stage01/";
+    EXPECT_EQ(ReadThroughLayer(base + c.name), c.folder) << c.codePage;
+    kit::FileInfo info;
+    kit::FindHandle find = ArchivePathLayer::FindFirst((base + "*").c_str(), &info);
+    ASSERT_NE(find, -1);
+    while (info.name[0] == '.' && ArchivePathLayer::FindNext(find, &info) == 0) {
+    }
+    EXPECT_STREQ(info.name, c.name) << c.codePage;
+    ArchivePathLayer::FindClose(find);
+    ArchivePathLayer::State().lastFolderLength = 0;
+  }
 }
 
 TEST_F(PathLayerTest, TheFileNameItselfIsNeverTriedAsAnArchive) {
