@@ -7,6 +7,16 @@ char LowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
+// A cached archive that nothing has open is reused only while its path still names the file it
+// was opened from: another program may have replaced or rewritten it since.
+bool StillOnDisk(const ArchiveCacheEntry& entry) {
+  if (!entry.reader.mapping) {
+    return true;
+  }
+  FileIdentity now;
+  return IdentifyFile(entry.path.c_str(), &now) && now == entry.reader.mapping->Identity();
+}
+
 }  // namespace
 
 bool SamePathIgnoringCase(const std::string& a, const std::string& b, size_t length) {
@@ -33,6 +43,11 @@ int ArchiveCache::Open(int index, const std::string& path, const char* keyString
       found = holds(slot) ? slot : -1;
     }
   }
+  if (found >= 0 && entries[found]->refCount <= 0 && !StillOnDisk(*entries[found])) {
+    entries[found].reset();
+    --count;
+    found = -1;
+  }
   if (found >= 0) {
     ++entries[found]->refCount;
     return found;
@@ -46,7 +61,7 @@ int ArchiveCache::Open(int index, const std::string& path, const char* keyString
   }
   auto entry = std::make_unique<ArchiveCacheEntry>();
   int opened = inMemory != 0 ? entry->reader.OpenFileIntoMemory(path.c_str(), keyString, async)
-                             : entry->reader.OpenFromFile(path.c_str(), keyString);
+                             : entry->reader.OpenMapped(path.c_str(), keyString);
   if (opened != 0) {
     return -1;
   }

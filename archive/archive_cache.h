@@ -1,5 +1,6 @@
-// The archives that the path layer has opened: each stays open, shared by every file and
-// listing that uses it, until nothing uses it and the table fills or the layer ends.
+// The archives that the path layer has opened, each mapped once: it stays open, shared by every
+// file and listing that uses it, until nothing uses it and the table fills, the layer ends or
+// its file on disk is found replaced.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -24,6 +25,7 @@ struct ArchiveCache {
 
   // The index of the archive at path, reused or opened with keyString (null: the default key),
   // with its refCount raised; -1 when it cannot be opened. `index` is a guess to try first.
+  // An archive that nothing uses is opened afresh when its path names another file by now.
   int Open(int index, const std::string& path, const char* keyString, int inMemory, int async);
   // Gives back one reference taken by Open.
   void Release(int index);

@@ -30,9 +30,13 @@ int ArchiveEntryStream::Open(ArchiveReader* archive, const char* entryPath, int 
   if (!found) {
     return -1;
   }
-  kit::StreamHandle own = OpenPlainForReading(archive->path.c_str());
-  if (own == 0) {
-    return -1;
+  // A mapped archive serves every entry itself; otherwise the stream reads a file of its own.
+  kit::StreamHandle own = 0;
+  if (!archive->mapping) {
+    own = OpenPlainForReading(archive->path.c_str());
+    if (own == 0) {
+      return -1;
+    }
   }
   reader = archive;
   entry = *found;
@@ -68,16 +72,22 @@ int ArchiveEntryStream::Open(ArchiveReader* archive, const char* entryPath, int 
     return -1;
   }
   readPosition = reader->BodyStart(entry);
-  if (async != 0) {
+  if (async != 0 && !reader->mapping) {
     pendingRead = std::make_unique<BackgroundRead>(file, readPosition, pendingBlock.get(),
                                                    entry.compressedSize);
     asyncState = kAsyncBlockPending;
     return 0;
   }
-  bool ok = PlainFiles().Seek(file, readPosition, kit::kSeekSet) == 0 &&
-            ReadKeyed(reader->BodyKeyPosition(entry, 0), file, pendingBlock.get(),
-                      entry.compressedSize, reader->key) == entry.compressedSize &&
-            DecodeBlock(pendingBlock.get());
+  bool ok = reader->mapping
+                ? reader->mapping->Copy(readPosition, pendingBlock.get(), entry.compressedSize)
+                : PlainFiles().Seek(file, readPosition, kit::kSeekSet) == 0 &&
+                      ReadPlainBytes(file, pendingBlock.get(), entry.compressedSize) ==
+                          entry.compressedSize;
+  if (ok) {
+    pkg::ArchiveKey::Apply(pendingBlock.get(), entry.compressedSize,
+                           reader->BodyKeyPosition(entry, 0), reader->key);
+    ok = DecodeBlock(pendingBlock.get());
+  }
   pendingBlock.reset();
   if (!ok) {
     Close();
@@ -148,6 +158,13 @@ size_t ArchiveEntryStream::Read(void* buffer, size_t size) {
     std::memcpy(out, decoded.get() + position, n);
   } else if (reader->inMemory != 0) {
     std::memcpy(out, reader->image + reader->BodyStart(entry) + position, n);
+  } else if (reader->mapping) {
+    // A file cut short under the mapping gives no bytes, as a short read of it would.
+    if (reader->mapping->Copy(reader->BodyStart(entry) + position, out, n)) {
+      pkg::ArchiveKey::Apply(out, n, reader->BodyKeyPosition(entry, position), reader->key);
+    } else {
+      n = 0;
+    }
   } else {
     readPosition = reader->BodyStart(entry) + position;
     if (async != 0) {

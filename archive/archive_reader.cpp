@@ -43,9 +43,9 @@ ArchiveReader::~ArchiveReader() {
 }
 
 // Reads and checks the header: the given key first, then the second fixed key.
-bool ArchiveReader::ReadHeader(kit::StreamHandle archiveFile) {
+bool ArchiveReader::ReadHeader(const ReadAt& readAt) {
   uint8_t scrambled[pkg::kArchiveHeaderSize] = {};
-  if (ReadPlainBytes(archiveFile, scrambled, kMagicSize) != kMagicSize) {
+  if (readAt(0, scrambled, kMagicSize) != kMagicSize) {
     return false;
   }
   if (!MagicMatches(scrambled, key)) {
@@ -60,9 +60,10 @@ bool ArchiveReader::ReadHeader(kit::StreamHandle archiveFile) {
     return false;
   }
   uint32_t rest = HeaderSize(version) - kMagicSize;
-  if (ReadKeyed(kMagicSize, archiveFile, scrambled + kMagicSize, rest, key) != rest) {
+  if (readAt(kMagicSize, scrambled + kMagicSize, rest) != rest) {
     return false;
   }
+  pkg::ArchiveKey::Apply(scrambled + kMagicSize, rest, kMagicSize, key);
   header = pkg::LoadRecord<pkg::ArchiveHeader>(scrambled);
   if (version < kFirstVersionWithCodePage) {
     header.codePage = 0;
@@ -86,30 +87,37 @@ bool ArchiveReader::SetTables(uint8_t* block) {
   return true;
 }
 
-int ArchiveReader::LoadHeaderAndTables(kit::StreamHandle archiveFile, const char* keyString) {
-  int64_t size = PlainSize(archiveFile);
-  if (size < 0) {
-    return -1;
-  }
-  archiveSize = static_cast<uint64_t>(size);
+int ArchiveReader::LoadHeaderAndTables(uint64_t fileSize, const ReadAt& readAt,
+                                       const char* keyString) {
+  archiveSize = fileSize;
   key = pkg::ArchiveKey::Make(keyString);
-  if (!ReadHeader(archiveFile)) {
+  if (!ReadHeader(readAt)) {
     return -1;
   }
   if (uint64_t{header.nameTableStart} + header.tableBlockSize > archiveSize) {
     return -1;
   }
   ownedTableBlock.reset(new (std::nothrow) uint8_t[header.tableBlockSize + 1]);
-  if (!ownedTableBlock || !SetTables(ownedTableBlock.get())) {
+  if (!ownedTableBlock || !SetTables(ownedTableBlock.get()) ||
+      readAt(header.nameTableStart, tableBlock, header.tableBlockSize) != header.tableBlockSize) {
     return -1;
   }
   uint64_t keyPosition = header.version == kVersionKeyedBySize ? 0 : header.nameTableStart;
-  if (PlainFiles().Seek(archiveFile, header.nameTableStart, kit::kSeekSet) != 0 ||
-      ReadKeyed(keyPosition, archiveFile, tableBlock, header.tableBlockSize, key) !=
-          header.tableBlockSize) {
+  pkg::ArchiveKey::Apply(tableBlock, header.tableBlockSize, keyPosition, key);
+  return ValidateTables() ? 0 : -1;
+}
+
+int ArchiveReader::LoadHeaderAndTables(kit::StreamHandle archiveFile, const char* keyString) {
+  int64_t size = PlainSize(archiveFile);
+  if (size < 0) {
     return -1;
   }
-  return ValidateTables() ? 0 : -1;
+  auto readAt = [archiveFile](uint64_t offset, void* buffer, size_t count) -> size_t {
+    return PlainFiles().Seek(archiveFile, static_cast<int64_t>(offset), kit::kSeekSet) == 0
+               ? ReadPlainBytes(archiveFile, buffer, count)
+               : 0;
+  };
+  return LoadHeaderAndTables(static_cast<uint64_t>(size), readAt, keyString);
 }
 
 int ArchiveReader::OpenFromFile(const char* archivePath, const char* keyString) {
@@ -126,6 +134,26 @@ int ArchiveReader::OpenFromFile(const char* archivePath, const char* keyString) 
     return -1;
   }
   file = archiveFile;
+  path = archivePath;
+  return 0;
+}
+
+int ArchiveReader::OpenMapped(const char* archivePath, const char* keyString) {
+  if (IsOpen()) {
+    return -1;
+  }
+  std::unique_ptr<ArchiveMapping> mapped = ArchiveMapping::Map(archivePath);
+  if (!mapped) {
+    return -1;
+  }
+  auto readAt = [&mapped](uint64_t offset, void* buffer, size_t count) -> size_t {
+    return mapped->Copy(offset, buffer, count) ? count : 0;
+  };
+  if (LoadHeaderAndTables(mapped->Size(), readAt, keyString) != 0) {
+    Release();
+    return -1;
+  }
+  mapping = std::move(mapped);
   path = archivePath;
   return 0;
 }
@@ -282,6 +310,7 @@ void ArchiveReader::Release() {
   header = {};
   charset = kCharsetDefault;
   file = 0;
+  mapping.reset();
   image = nullptr;
   tableBlock = nullptr;
   nameTable = nullptr;

@@ -5,12 +5,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "archive/archive_charset.h"
+#include "archive/archive_mapping.h"
 #include "archive/background_read.h"
 #include "kit/streams.h"
 #include "package/archive_format.h"
@@ -55,6 +57,7 @@ struct ArchiveReader {
   pkg::ArchiveHeader header{};
   ArchiveCharset charset = kCharsetDefault;
   kit::StreamHandle file = 0;  // file mode only
+  std::unique_ptr<ArchiveMapping> mapping;  // mapped mode only
   uint8_t* image = nullptr;    // the two memory modes
   uint8_t* tableBlock = nullptr;
   const uint8_t* nameTable = nullptr;
@@ -77,13 +80,16 @@ struct ArchiveReader {
 
   // Opening and closing. keyString may be null (the default key).
   int OpenFromFile(const char* archivePath, const char* keyString);
+  // As file mode, but every body is read from one mapping of the archive file: entries cost no
+  // system call and no file of their own.
+  int OpenMapped(const char* archivePath, const char* keyString);
   int OpenFileIntoMemory(const char* archivePath, const char* keyString, int async);
   // 1 when no load is pending, 0 while the read runs, -1 when the load failed (the reader is
   // closed then).
   int PollOpen();
   int OpenFromMemory(void* callerBytes, uint32_t size, const char* keyString);
   int Close();
-  bool IsOpen() const { return file != 0 || image != nullptr; }
+  bool IsOpen() const { return file != 0 || image != nullptr || mapping != nullptr; }
   uint8_t* GetImage();
 
   // Lookups, relative to the current directory unless a path starts with a separator.
@@ -115,8 +121,11 @@ struct ArchiveReader {
   void FinishLoad();
 
  private:
+  // Raw bytes of the archive file at an offset; answers how many it placed.
+  using ReadAt = std::function<size_t(uint64_t offset, void* buffer, size_t size)>;
+  int LoadHeaderAndTables(uint64_t fileSize, const ReadAt& readAt, const char* keyString);
   int LoadHeaderAndTables(kit::StreamHandle archiveFile, const char* keyString);
-  bool ReadHeader(kit::StreamHandle archiveFile);
+  bool ReadHeader(const ReadAt& readAt);
   bool SetTables(uint8_t* block);
   bool ValidateTables() const;
   bool NameFits(uint32_t nameOffset) const;

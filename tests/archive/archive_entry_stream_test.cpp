@@ -14,12 +14,15 @@ using archive::ArchiveReader;
 
 class EntryStreamTest : public TempFolderTest {
  protected:
-  void OpenArchive(const std::vector<FixtureEntry>& tree, int version = 4) {
+  // In file mode, or mapped: then the streams read from the one mapping.
+  void OpenArchive(const std::vector<FixtureEntry>& tree, int version = 4, bool mapped = false) {
     FixtureOptions options;
     options.version = static_cast<uint16_t>(version);
     path_ = Path("e.svp");
     WriteBytes(path_, BuildFixtureArchive(tree, options));
-    ASSERT_EQ(reader_.OpenFromFile(path_.c_str(), SORVANE_ARCHIVE_KEY), 0);
+    ASSERT_EQ(mapped ? reader_.OpenMapped(path_.c_str(), SORVANE_ARCHIVE_KEY)
+                     : reader_.OpenFromFile(path_.c_str(), SORVANE_ARCHIVE_KEY),
+              0);
   }
   std::string path_;
   ArchiveReader reader_;
@@ -65,13 +68,15 @@ TEST_F(EntryStreamTest, SeeksClampAndUnknownOriginsCountFromTheStart) {
 
 // Pieces of random size at random places, compared with the packed bytes, for stored and
 // compressed entries in every version (version 5 keys bodies by their own offsets).
-class PieceTest : public EntryStreamTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+class PieceTest : public EntryStreamTest,
+                  public ::testing::WithParamInterface<std::tuple<int, int, bool>> {};
 
 TEST_P(PieceTest, RandomPiecesAndSeeksGiveThePackedBytes) {
-  auto [version, async] = GetParam();
+  auto [version, async, mapped] = GetParam();
   const std::string stored = NoiseBytes(70000, 11);
   const std::string text = TextBytes(50000);
-  OpenArchive({FixtureFile("stored", stored), FixtureFile("packed", text, true)}, version);
+  OpenArchive({FixtureFile("stored", stored), FixtureFile("packed", text, true)}, version,
+              mapped);
   std::mt19937 random(static_cast<unsigned>(version * 2 + async));
   for (auto& [name, content] : {std::pair{"stored", stored}, std::pair{"packed", text}}) {
     ArchiveEntryStream stream;
@@ -89,8 +94,9 @@ TEST_P(PieceTest, RandomPiecesAndSeeksGiveThePackedBytes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(VersionsAndAsync, PieceTest,
-                         ::testing::Combine(::testing::Values(0, 2, 4, 5), ::testing::Values(0, 1)));
+INSTANTIATE_TEST_SUITE_P(VersionsAsyncAndMapped, PieceTest,
+                         ::testing::Combine(::testing::Values(0, 2, 4, 5), ::testing::Values(0, 1),
+                                            ::testing::Bool()));
 
 TEST_F(EntryStreamTest, AsynchronousReadsFinishOnThePoll) {
   const std::string stored = NoiseBytes(1 << 20, 5);
@@ -133,6 +139,14 @@ TEST_F(EntryStreamTest, OpenFailures) {
   }
   EXPECT_EQ(stream.file, 0u);
   EXPECT_EQ(stream.Open(&reader_, "figure", 0), 0);
+
+  // A mapped archive needs no file per stream: no open can fail.
+  ArchiveReader mapped;
+  ASSERT_EQ(mapped.OpenMapped(path_.c_str(), SORVANE_ARCHIVE_KEY), 0);
+  FaultyPlainFiles faulty;
+  faulty.faults().opensLeft = 0;
+  EXPECT_EQ(stream.Open(&mapped, "figure", 0), 0);
+  EXPECT_EQ(stream.Open(&mapped, "missing", 0), -1);
 }
 
 // A block whose head or tokens do not add up is refused at a waited open; after an
@@ -173,6 +187,9 @@ TEST_F(EntryStreamTest, DamagedBlocks) {
     ArchiveReader inMemory;
     ASSERT_EQ(inMemory.OpenFileIntoMemory(path.c_str(), SORVANE_ARCHIVE_KEY, 0), 0) << c.what;
     EXPECT_EQ(waited.Open(&inMemory, "packed", 0), -1) << c.what;
+    ArchiveReader mapped;
+    ASSERT_EQ(mapped.OpenMapped(path.c_str(), SORVANE_ARCHIVE_KEY), 0) << c.what;
+    EXPECT_EQ(waited.Open(&mapped, "packed", 1), -1) << c.what;
   }
 }
 

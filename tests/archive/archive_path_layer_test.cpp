@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 
 #include "archive/plain_files.h"
@@ -196,6 +199,89 @@ TEST_F(PathLayerTest, NamesInTheArchivesOwnCodePage) {
     ArchivePathLayer::FindClose(find);
     ArchivePathLayer::State().lastFolderLength = 0;
   }
+}
+
+// Another program replaces a package while the layer has it cached: in place, or by a new file
+// renamed over it. An archive that nothing has open is opened afresh; one in use keeps reading
+// the file it opened, whole.
+class ReplacedPackageTest : public PathLayerTest {
+ protected:
+  enum class Way { kInPlace, kRenamedOver };
+
+  void Replace(Way way, const std::vector<FixtureEntry>& tree) {
+    if (way == Way::kInPlace) {
+      WriteArchive("P.svp", tree);
+    } else {
+      WriteArchive("P.svp.new", tree);
+      ASSERT_EQ(std::rename(Path("P.svp.new").c_str(), Path("P.svp").c_str()), 0);
+    }
+  }
+  static std::vector<FixtureEntry> OldTree() {
+    return {FixtureFile("x", "old x"), FixtureFile("bgm", TextBytes(300000), true)};
+  }
+  static std::vector<FixtureEntry> NewTree() {
+    return {FixtureFile("a", "new a, placed first"), FixtureFile("x", "new x"),
+            FixtureFile("y", "only in the new one")};
+  }
+};
+
+TEST_F(ReplacedPackageTest, AnArchiveNothingHasOpenIsOpenedAfresh) {
+  for (Way way : {Way::kInPlace, Way::kRenamedOver}) {
+    WriteArchive("P.svp", OldTree());
+    EXPECT_EQ(ReadThroughLayer("P/x"), "old x");
+    Replace(way, NewTree());
+    EXPECT_EQ(ReadThroughLayer("P/x"), "new x");
+    EXPECT_EQ(ReadThroughLayer("P/y"), "only in the new one");
+    EXPECT_EQ(ArchivePathLayer::State().cache.count, 1);  // the stale archive left the cache
+    ASSERT_EQ(std::remove(Path("P.svp").c_str()), 0);
+    EXPECT_EQ(ReadThroughLayer("P/x"), "<failed>");
+  }
+}
+
+TEST_F(ReplacedPackageTest, MusicStreamingWhileThePackageIsRenamedOver) {
+  WriteArchive("P.svp", OldTree());
+  kit::StreamHandle bgm = ArchivePathLayer::Open("P/bgm", 0, 1, 0);
+  ASSERT_NE(bgm, 0u);
+  WriteArchive("Q.svp", {FixtureFile("stored", NoiseBytes(200000, 3))});
+  kit::StreamHandle stored = ArchivePathLayer::Open("Q/stored", 0, 1, 0);
+  ASSERT_NE(stored, 0u);
+  std::string heard(1000, '\0');
+  std::string storedBytes(1000, '\0');
+  ASSERT_EQ(ArchivePathLayer::Read(&heard[0], 1, 1000, bgm), 1000u);
+  ASSERT_EQ(ArchivePathLayer::Read(&storedBytes[0], 1, 1000, stored), 1000u);
+
+  Replace(Way::kRenamedOver, NewTree());
+  WriteArchive("Q.svp.new", {FixtureFile("stored", NoiseBytes(200000, 4))});
+  ASSERT_EQ(std::rename(Path("Q.svp.new").c_str(), Path("Q.svp").c_str()), 0);
+  // Both go on with the files they opened; the one in use is not opened afresh.
+  EXPECT_EQ(ReadThroughLayer("P/x"), "old x");
+  char buffer[4096];
+  size_t n;
+  while ((n = ArchivePathLayer::Read(buffer, 1, sizeof buffer, bgm)) > 0) {
+    heard.append(buffer, n);
+  }
+  while ((n = ArchivePathLayer::Read(buffer, 1, sizeof buffer, stored)) > 0) {
+    storedBytes.append(buffer, n);
+  }
+  EXPECT_EQ(heard, TextBytes(300000));
+  EXPECT_EQ(storedBytes, NoiseBytes(200000, 3));
+  EXPECT_EQ(ArchivePathLayer::Close(bgm), 0);
+  EXPECT_EQ(ArchivePathLayer::Close(stored), 0);
+  EXPECT_EQ(ReadThroughLayer("P/x"), "new x");
+  EXPECT_EQ(ReadThroughLayer("Q/stored"), NoiseBytes(200000, 4));
+}
+
+// A package cut short in place under an open entry: the entry reads no further, and nothing
+// crashes on the pages that went with the truncation.
+TEST_F(ReplacedPackageTest, APackageCutShortUnderAnOpenEntry) {
+  WriteArchive("P.svp", {FixtureFile("stored", NoiseBytes(300000, 5))});
+  kit::StreamHandle stored = ArchivePathLayer::Open("P/stored", 0, 1, 0);
+  ASSERT_NE(stored, 0u);
+  ASSERT_EQ(truncate(Path("P.svp").c_str(), 0), 0);
+  char buffer[4096];
+  EXPECT_EQ(ArchivePathLayer::Read(buffer, 1, sizeof buffer, stored), 0u);
+  EXPECT_EQ(ArchivePathLayer::Close(stored), 0);
+  EXPECT_EQ(ReadThroughLayer("P/stored"), "<failed>");
 }
 
 TEST_F(PathLayerTest, TheFileNameItselfIsNeverTriedAsAnArchive) {

@@ -13,12 +13,14 @@ namespace {
 
 using archive::ArchiveReader;
 
-enum class Mode { File, WholeFile, WholeFileAsync };
+enum class Mode { File, Mapped, WholeFile, WholeFileAsync };
 
 int OpenIn(Mode mode, ArchiveReader& reader, const std::string& path, const char* key) {
   switch (mode) {
     case Mode::File:
       return reader.OpenFromFile(path.c_str(), key);
+    case Mode::Mapped:
+      return reader.OpenMapped(path.c_str(), key);
     case Mode::WholeFile:
       return reader.OpenFileIntoMemory(path.c_str(), key, 0);
     case Mode::WholeFileAsync:
@@ -81,7 +83,8 @@ TEST_P(VersionTest, EveryFileReadsBackExactly) {
 
 INSTANTIATE_TEST_SUITE_P(AllVersionsAndModes, VersionTest,
                          ::testing::Combine(::testing::Values(0, 1, 2, 3, 4, 5),
-                                            ::testing::Values(Mode::File, Mode::WholeFile,
+                                            ::testing::Values(Mode::File, Mode::Mapped,
+                                                              Mode::WholeFile,
                                                               Mode::WholeFileAsync)));
 
 class MemoryImageTest : public ::testing::TestWithParam<int> {};
@@ -125,7 +128,7 @@ TEST_F(ReaderTest, RefusedArchivesLeaveNoFileOpenAndTheImageUntouched) {
   int descriptors = OpenDescriptorCount();
   for (const Case& c : cases) {
     std::string path = Write("bad.svp", c.bytes);
-    for (Mode mode : {Mode::File, Mode::WholeFile, Mode::WholeFileAsync}) {
+    for (Mode mode : {Mode::File, Mode::Mapped, Mode::WholeFile, Mode::WholeFileAsync}) {
       ArchiveReader reader;
       EXPECT_EQ(OpenIn(mode, reader, path, SORVANE_ARCHIVE_KEY), -1) << c.what;
       EXPECT_FALSE(reader.IsOpen()) << c.what;
@@ -139,9 +142,10 @@ TEST_F(ReaderTest, RefusedArchivesLeaveNoFileOpenAndTheImageUntouched) {
     EXPECT_TRUE(image == c.bytes) << c.what;
   }
   EXPECT_EQ(OpenDescriptorCount(), descriptors);
-  for (Mode mode : {Mode::File, Mode::WholeFile}) {
+  for (Mode mode : {Mode::File, Mode::Mapped, Mode::WholeFile}) {
     ArchiveReader missing;
     EXPECT_EQ(OpenIn(mode, missing, Path("none.svp"), nullptr), -1);
+    EXPECT_EQ(OpenIn(mode, missing, folder_, nullptr), -1);  // a folder
   }
 }
 
@@ -222,7 +226,7 @@ TEST_F(ReaderTest, DamagedTablesAreRefused) {
   };
   for (const Case& c : cases) {
     std::string path = Write("bad.svp", c.bytes);
-    for (Mode mode : {Mode::File, Mode::WholeFile}) {
+    for (Mode mode : {Mode::File, Mode::Mapped, Mode::WholeFile}) {
       ArchiveReader reader;
       EXPECT_EQ(OpenIn(mode, reader, path, SORVANE_ARCHIVE_KEY), -1) << c.what;
     }

@@ -156,8 +156,8 @@ TEST_P(RoundTripTest, ThroughThePathLayerInEveryMode) {
     int streamAsync;
   };
   const Mode modes[] = {
-      {"file", 0, 0, 0},
-      {"file, asynchronous streams", 0, 0, 1},
+      {"mapped", 0, 0, 0},
+      {"mapped, asynchronous streams", 0, 0, 1},
       {"whole file", 1, 0, 0},
       {"whole file loaded asynchronously", 1, 1, 1},
   };
@@ -170,7 +170,7 @@ TEST_P(RoundTripTest, ThroughThePathLayerInEveryMode) {
     archive::ArchiveCache& cache = ArchivePathLayer::State().cache;
     int primed = -1;
     if (mode.inMemory != 0) {
-      // The layer itself opens in file mode; a cached whole-file reader of the same path is
+      // The layer itself maps its archives; a cached whole-file reader of the same path is
       // what its look-up then finds.
       primed = cache.Open(-1, archivePath, SORVANE_ARCHIVE_KEY, 1, mode.loadAsync);
       ASSERT_GE(primed, 0);
