@@ -74,22 +74,15 @@ bool CopyContents(int from, int to) {
   }
 }
 
-// Fills a new file named after `pattern` (its XXXXXX replaced) with the contents of `in`.
-// On failure nothing is left behind and errno tells why.
-bool WriteNewCopy(int in, std::string& pattern) {
-  struct stat source;
-  if (fstat(in, &source) != 0) {
-    return false;
-  }
-  if (S_ISDIR(source.st_mode)) {
-    errno = EISDIR;
-    return false;
-  }
+// Creates a new file named after `pattern` (its XXXXXX replaced) with `mode` and lets `fill`
+// write it. On failure nothing is left behind and errno tells why.
+template <typename Fill>
+bool WriteNewFile(std::string& pattern, mode_t mode, Fill fill) {
   int out = mkostemp(pattern.data(), O_CLOEXEC);
   if (out < 0) {
     return false;
   }
-  bool ok = fchmod(out, source.st_mode & 0777) == 0 && CopyContents(in, out);
+  bool ok = fchmod(out, mode) == 0 && fill(out);
   int error = errno;
   if (close(out) != 0 && ok) {
     error = errno;
@@ -100,6 +93,30 @@ bool WriteNewCopy(int in, std::string& pattern) {
     errno = error;
   }
   return ok;
+}
+
+// Fills a new file named after `pattern` with the contents of `in`, with the source's mode.
+bool WriteNewCopy(int in, std::string& pattern) {
+  struct stat source;
+  if (fstat(in, &source) != 0) {
+    return false;
+  }
+  if (S_ISDIR(source.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  return WriteNewFile(pattern, source.st_mode & 0777, [in](int out) { return CopyContents(in, out); });
+}
+
+// The mode open() would give a new file; mkstemp makes them private.
+mode_t NewFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+std::string BesidePattern(const std::string& path) {
+  return path + ".XXXXXX";
 }
 
 // Empties and removes the folder `name` inside `parentFd` without following any link.
@@ -143,17 +160,37 @@ bool CopyFileReplacing(const std::string& from, const std::string& to) {
   if (in < 0) {
     return false;
   }
-  std::string temp = to + ".XXXXXX";
+  std::string temp = BesidePattern(to);
   bool ok = WriteNewCopy(in, temp);
   int error = errno;
   close(in);
-  if (ok && rename(temp.c_str(), to.c_str()) != 0) {
-    error = errno;
-    unlink(temp.c_str());
-    ok = false;
-  }
   errno = error;
+  return ok && RenameOver(temp, to);
+}
+
+bool WriteFileBeside(const std::string& path, std::string_view bytes, std::string& newPath) {
+  newPath = BesidePattern(path);
+  bool ok = WriteNewFile(newPath, NewFileMode(),
+                         [bytes](int out) { return WriteAll(out, bytes.data(), bytes.size()); });
+  if (!ok) {
+    newPath.clear();
+  }
   return ok;
+}
+
+bool RenameOver(const std::string& from, const std::string& to) {
+  if (rename(from.c_str(), to.c_str()) == 0) {
+    return true;
+  }
+  int error = errno;
+  unlink(from.c_str());
+  errno = error;
+  return false;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes) {
+  std::string newPath;
+  return WriteFileBeside(path, bytes, newPath) && RenameOver(newPath, path);
 }
 
 bool ListFolder(const std::string& path, std::vector<FolderEntry>& out) {

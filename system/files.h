@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sys {
@@ -23,6 +24,14 @@ struct FolderEntry {
 bool CreateFolder(const std::string& path);
 // Copies a file, replacing the target when it exists.
 bool CopyFileReplacing(const std::string& from, const std::string& to);
+// Writes `bytes` into a new file beside `path` (its name and a unique suffix), which `newPath`
+// then names. On failure nothing is left behind, `newPath` is empty and errno tells why.
+bool WriteFileBeside(const std::string& path, std::string_view bytes, std::string& newPath);
+// Renames `from` over `to`; on failure `from` is removed and errno tells why.
+bool RenameOver(const std::string& from, const std::string& to);
+// Writes the new contents beside `path` and renames them over it only when whole, so a failed
+// write leaves the old file as it was.
+bool ReplaceFile(const std::string& path, std::string_view bytes);
 // Lists a folder sorted by name (byte order), without "." and "..". False when it cannot be read.
 bool ListFolder(const std::string& path, std::vector<FolderEntry>& out);
 // Fills the entry of one path (name is the last component). False when it does not exist.

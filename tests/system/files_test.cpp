@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "tests/read_only_folder.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -168,6 +169,75 @@ TEST_F(Files, ACopyCutShortByAFullDiskKeepsTheOldTarget) {
   std::vector<sys::FolderEntry> list;
   ASSERT_TRUE(sys::ListFolder(".", list));
   EXPECT_EQ(Names(list), (std::vector<std::string>{"from", "target"}));
+}
+
+TEST_F(Files, ReplaceWritesTheWholeFileUnderItsNameWithTheModeOfANewFile) {
+  WriteBytes("work", "a much longer old content");
+  mode_t mask = umask(022);
+  EXPECT_TRUE(sys::ReplaceFile("work", "new"));
+  EXPECT_TRUE(sys::ReplaceFile("fresh", std::string("a\0b", 3)));
+  umask(mask);
+  EXPECT_EQ(ReadBytes("work"), "new");
+  EXPECT_EQ(ReadBytes("fresh"), std::string("a\0b", 3));
+  struct stat st;
+  ASSERT_EQ(stat("fresh", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  std::vector<sys::FolderEntry> list;
+  ASSERT_TRUE(sys::ListFolder(".", list));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"fresh", "work"}));
+}
+
+TEST_F(Files, AFailedReplaceKeepsTheOldFileAndLeavesNothingBehind) {
+  WriteBytes("work", "old work");
+  ASSERT_TRUE(sys::CreateFolder("folder"));
+  ASSERT_TRUE(sys::CreateFolder("locked"));
+  {
+    ReadOnlyFolder locked("locked");
+    for (const char* target : {"folder", "locked/work", "missing/work"}) {
+      errno = 0;
+      EXPECT_FALSE(sys::ReplaceFile(target, "new")) << target;
+      EXPECT_NE(errno, 0) << target;
+    }
+  }
+  // Cut short after the file was opened: a small file-size limit stands in for a full disk.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit = {1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    errno = 0;
+    bool replaced = sys::ReplaceFile("work", std::string(5000, 'n'));
+    _exit(!replaced && errno == EFBIG ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadBytes("work"), "old work");
+  std::vector<sys::FolderEntry> list;
+  ASSERT_TRUE(sys::ListFolder(".", list));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"folder", "locked", "work"}));
+  ASSERT_TRUE(sys::ListFolder("locked", list));
+  EXPECT_TRUE(list.empty());
+}
+
+TEST_F(Files, AFileWrittenBesideReplacesItsTargetOnlyWhenRenamedOver) {
+  WriteBytes("doll.svd", "old");
+  std::string beside;
+  ASSERT_TRUE(sys::WriteFileBeside("doll.svd", "new", beside));
+  EXPECT_EQ(ReadBytes("doll.svd"), "old");
+  EXPECT_EQ(ReadBytes(beside), "new");
+  EXPECT_EQ(beside.rfind("doll.svd.", 0), 0u);
+  ASSERT_TRUE(sys::RenameOver(beside, "doll.svd"));
+  EXPECT_EQ(ReadBytes("doll.svd"), "new");
+  EXPECT_FALSE(sys::FileExists(beside));
+  // A rename that fails removes the new file.
+  ASSERT_TRUE(sys::CreateFolder("taken"));
+  ASSERT_TRUE(sys::WriteFileBeside("doll.svd", "newer", beside));
+  EXPECT_FALSE(sys::RenameOver(beside, "taken"));
+  EXPECT_FALSE(sys::FileExists(beside));
+  EXPECT_FALSE(sys::WriteFileBeside("missing/doll.svd", "x", beside));
+  EXPECT_TRUE(beside.empty());
 }
 
 TEST_F(Files, DeleteTreeRemovesNestedFoldersAndFiles) {
