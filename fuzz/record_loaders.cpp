@@ -1,13 +1,16 @@
-// Any bytes on disk decode into a record without running past it, and the settings and stage
-// data records filled from them read their text fields safely.
+// Any bytes on disk decode into a record without running past it, the settings and stage
+// data records filled from them read their text fields safely, and a work file read from them
+// gives a project that, once written, reads back as the same project.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "package/creator_settings.h"
 #include "package/record_file.h"
 #include "package/stage_data_file.h"
+#include "package/work_file.h"
 
 namespace {
 
@@ -32,6 +35,31 @@ void ReadNames(const package::StageDataFile& file) {
   }
 }
 
+void CheckWorkFile(std::string_view disk) {
+  // As the creator opens it: cleared first, then read whole.
+  static package::WorkFile file;
+  package::ClearWorkFile(file);
+  Decode(disk, file);
+  package::ProjectSnapshot project;
+  if (!package::ReadWorkFile(file, project)) {
+    return;
+  }
+  // Zeroed images, so that their pad bytes agree too.
+  static package::WorkFile written;
+  static package::WorkFile again;
+  std::memset(&written, 0, sizeof written);
+  std::memset(&again, 0, sizeof again);
+  package::FillWorkFile(project, written);
+  package::ProjectSnapshot back;
+  if (!package::ReadWorkFile(written, back)) {
+    __builtin_trap();
+  }
+  package::FillWorkFile(back, again);
+  if (std::memcmp(&written, &again, sizeof written) != 0) {
+    __builtin_trap();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -45,5 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   package::ClearStageData(*stageData);
   Decode(disk, *stageData);
   ReadNames(*stageData);
+
+  CheckWorkFile(disk);
   return 0;
 }

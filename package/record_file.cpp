@@ -6,32 +6,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "system/files.h"
+
 namespace package {
 namespace {
 
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
-
-// Reads at most `limit` bytes; false on a read error.
-bool ReadUpTo(int fd, size_t limit, std::string& out) {
-  out.resize(limit);
-  size_t got = 0;
-  while (got < limit) {
-    ssize_t n = read(fd, out.data() + got, limit - got);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n < 0) {
-      return false;
-    }
-    if (n == 0) {
-      break;
-    }
-    got += static_cast<size_t>(n);
-  }
-  out.resize(got);
-  return true;
-}
 
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -92,18 +73,25 @@ size_t DecodeTextMode(std::string_view disk, void* record, size_t size) {
   return filled;
 }
 
-bool ReadRecordFile(const std::string& path, void* record, size_t size) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+bool ReadRecordStream(std::FILE* file, void* record, size_t size) {
+  // Every record byte takes at most two disk bytes, so more than this is never decoded.
+  std::string disk(2 * size, '\0');
+  size_t got = std::fread(disk.data(), 1, disk.size(), file);
+  if (std::ferror(file) != 0) {
     return false;
   }
-  // Every record byte takes at most two disk bytes, so more than this is never decoded.
-  std::string disk;
-  bool ok = ReadUpTo(fd, 2 * size, disk);
-  close(fd);
-  if (ok) {
-    DecodeTextMode(disk, record, size);
+  disk.resize(got);
+  DecodeTextMode(disk, record, size);
+  return true;
+}
+
+bool ReadRecordFile(const std::string& path, void* record, size_t size) {
+  std::FILE* file = std::fopen(path.c_str(), "rbe");
+  if (file == nullptr) {
+    return false;
   }
+  bool ok = ReadRecordStream(file, record, size);
+  std::fclose(file);
   return ok;
 }
 
@@ -117,6 +105,10 @@ bool WriteRecordFile(const std::string& path, const void* record, size_t size) {
   // A full disk may only show when the data is flushed at close.
   ok = close(fd) == 0 && ok;
   return ok;
+}
+
+bool ReplaceRecordFile(const std::string& path, const void* record, size_t size) {
+  return sys::ReplaceFile(path, EncodeTextMode(record, size));
 }
 
 }  // namespace package

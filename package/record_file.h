@@ -2,6 +2,7 @@
 // record is written as 0x0D 0x0A, and each 0x0D 0x0A pair is read back as 0x0A.
 #pragma once
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,8 +18,13 @@ size_t DecodeTextMode(std::string_view disk, void* record, size_t size);
 // False when the file cannot be opened or read; the record is then untouched. A short file
 // fills only the beginning of the record.
 bool ReadRecordFile(const std::string& path, void* record, size_t size);
+// The same from a stream open for reading, which stays open.
+bool ReadRecordStream(std::FILE* file, void* record, size_t size);
 // Creates or empties the file and writes the record. False when it cannot be opened or written.
 bool WriteRecordFile(const std::string& path, const void* record, size_t size);
+// Writes the record into a new file beside `path` and renames it over `path` only when whole,
+// so a failure (false, errno telling why) leaves any old file as it was.
+bool ReplaceRecordFile(const std::string& path, const void* record, size_t size);
 
 template <typename Record>
 bool ReadRecordFile(const std::string& path, Record& record) {

@@ -5,17 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "package/record_fields.h"
 #include "package/settings_version.h"
 
 namespace package {
 
 constexpr const char* kStageDataExtension = "svd";
-constexpr int kStageSlots = 9;
-constexpr int kFashionSlots = 32;
-constexpr int kFaceSlots = 8;
-constexpr int kWordSlots = 8;
-constexpr size_t kNameFieldSize = 256;
-constexpr int32_t kNoCategory = -1;
 
 // Names of the parts inside a stage folder; the package holds them without extensions.
 constexpr const char* kFigureFileName = "figure";
@@ -111,12 +106,6 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the record is stored a
 // The export's starting point: version stamped, every entry empty with category -1 and the
 // visible flags 1. Pad bytes keep what they held.
 void ClearStageData(StageDataFile& file);
-
-// The name in UTF-8; empty when the field holds no valid Shift-JIS (a damaged file).
-std::string NameText(const char (&field)[kNameFieldSize]);
-// Zero-pads the field around the name's Shift-JIS form. False, the field unchanged, when the
-// name has no Shift-JIS form of at most 255 bytes or holds a zero byte.
-bool SetNameText(char (&field)[kNameFieldSize], const std::string& utf8);
 
 // Text-mode record file: false when the file cannot be opened or read (the record is then
 // untouched); a short file fills only the beginning of the record.

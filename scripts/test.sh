@@ -53,8 +53,11 @@ if compgen -G "fuzz/*.cpp" >/dev/null; then
       name=$(basename "$target")
       corpus="build-fuzz/corpus/$name"
       mkdir -p "$corpus"
+      # Seeds in the repository (fuzz/seeds/<target without fuzz_>) start the run past the headers.
+      seeds="$root/fuzz/seeds/${name#fuzz_}"
+      [[ -d $seeds ]] || seeds=
       echo "== $name for ${fuzz_seconds}s"
-      "$root/$target" -max_total_time="$fuzz_seconds" "$corpus" >"build-fuzz/$name.log" 2>&1 ||
+      "$root/$target" -max_total_time="$fuzz_seconds" "$corpus" $seeds >"build-fuzz/$name.log" 2>&1 ||
         { tail -n 40 "build-fuzz/$name.log"; failures+=("$name"); }
     done
   else
