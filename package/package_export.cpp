@@ -1,0 +1,156 @@
+#include "package/package_export.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "package/archive_writer.h"
+#include "package/record_file.h"
+#include "system/files.h"
+#include "system/paths.h"
+#include "system/text.h"
+
+namespace package {
+namespace {
+
+constexpr int kPathMaxBytes = 255;
+
+std::string Join(const std::string& folder, const std::string& name) {
+  return folder + "/" + name;
+}
+
+// The failure's text, taken before any clean-up can change errno.
+bool Fail(std::string& error) {
+  error = sys::LastSystemErrorText();
+  return false;
+}
+
+// Creates the stage folders inside the export folder, copies the parts' files into them and
+// fills `data` from the project.
+bool CopyStages(const std::string& folder, const ProjectSnapshot& project, StageDataFile& data) {
+  for (size_t i = 0; i < project.stages.size() && i < std::size(data.stages); ++i) {
+    const StageSnapshot& stage = project.stages[i];
+    StageData& record = data.stages[i];
+    std::string stageFolder = Join(folder, StageFolderName(static_cast<int>(i)));
+    if (!sys::CreateFolder(stageFolder)) {
+      return false;
+    }
+    record.used = 1;
+    auto copy = [&stageFolder](const std::string& source, const std::string& name) {
+      return sys::CopyFileReplacing(source, Join(stageFolder, name));
+    };
+    if (stage.figurePath) {
+      if (!copy(*stage.figurePath, kFigureFileName)) {
+        return false;
+      }
+      record.hasFigure = 1;
+      record.figureX = stage.figureX - kCanvasLeft;
+      record.figureY = stage.figureY;
+    }
+    if (stage.backgroundPath) {
+      if (!copy(*stage.backgroundPath, kBackgroundFileName)) {
+        return false;
+      }
+      record.hasBackground = 1;
+    }
+    if (stage.bgmPath) {
+      if (!copy(*stage.bgmPath, kBgmFileName)) {
+        return false;
+      }
+      record.hasBgm = 1;
+    }
+    for (size_t j = 0; j < stage.fashionItems.size() && j < std::size(record.fashionItems); ++j) {
+      const PartSnapshot& item = stage.fashionItems[j];
+      if (!copy(item.path, FashionFileName(static_cast<int>(j)))) {
+        return false;
+      }
+      StageDataFashion& entry = record.fashionItems[j];
+      entry.used = 1;
+      SetNameText(entry.name, item.name);
+      entry.category = item.category;
+      entry.x = item.x - kCanvasLeft;
+      entry.y = item.y;
+      entry.visible = item.visible;
+    }
+    for (size_t m = 0; m < stage.faces.size() && m < std::size(record.faces); ++m) {
+      const PartSnapshot& face = stage.faces[m];
+      StageDataFace& entry = record.faces[m];
+      entry.isDefault = face.isDefault;
+      if (face.isDefault == 0) {
+        // The default face has no picture and keeps the position 0, 0.
+        if (!copy(face.path, FaceFileName(static_cast<int>(m)))) {
+          return false;
+        }
+        entry.x = face.x - kCanvasLeft;
+        entry.y = face.y;
+      }
+      entry.used = 1;
+      SetNameText(entry.name, face.name);
+    }
+    for (size_t k = 0; k < stage.words.size() && k < std::size(record.words); ++k) {
+      const PartSnapshot& word = stage.words[k];
+      if (!copy(word.path, WordFileName(static_cast<int>(k)))) {
+        return false;
+      }
+      StageDataWord& entry = record.words[k];
+      entry.used = 1;
+      SetNameText(entry.name, word.name);
+      entry.x = word.x - kCanvasLeft;
+      entry.y = word.y;
+      entry.visible = word.visible;
+    }
+  }
+  return true;
+}
+
+// Writes the stage data file and the archive; the stage data file replaces an older one only
+// once the archive is complete, so a failure leaves the older package as it was.
+bool WriteFiles(const std::string& folder, const std::string& packagePath, const StageDataFile& data,
+                std::string& error) {
+  std::string stageDataPath = folder + "." + kStageDataExtension;
+  std::string newStageData;
+  if (!sys::WriteFileBeside(stageDataPath, EncodeTextMode(&data, sizeof data), newStageData)) {
+    return Fail(error);
+  }
+  errno = 0;
+  if (pkg::ArchiveWriter::EncodeFolder(folder, packagePath) != 0) {
+    if (errno == 0) {
+      errno = EIO;  // the writer failed without a system call to blame
+    }
+    Fail(error);
+    std::remove(newStageData.c_str());
+    return false;
+  }
+  if (!sys::RenameOver(newStageData, stageDataPath)) {
+    // The new archive would be read with the old stage data file.
+    Fail(error);
+    std::remove(packagePath.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ExportPackage(const std::string& packagePath, const ProjectSnapshot& project, StageDataFile& data,
+                   std::string& error) {
+  ClearStageData(data);
+  std::string folder = sys::RemoveExtension(packagePath);
+  if (folder == packagePath) {
+    errno = EINVAL;  // the folder would take the package's own name
+    return Fail(error);
+  }
+  int longest = sys::SjisLength(folder);
+  if (longest < 0 || longest + kLongestExportSuffix > kPathMaxBytes) {
+    errno = ENAMETOOLONG;
+    return Fail(error);
+  }
+  // A folder that exists already is never used, so everything in it is this export's own.
+  if (!sys::CreateFolder(folder)) {
+    return Fail(error);
+  }
+  bool written = CopyStages(folder, project, data) ? WriteFiles(folder, packagePath, data, error) : Fail(error);
+  sys::DeleteFolderTree(folder);
+  return written;
+}
+
+}  // namespace package

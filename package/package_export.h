@@ -1,0 +1,26 @@
+// Exports a project as a package: the archive of its parts' files at the chosen path, and
+// beside it the stage data file with everything else the viewer needs.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "package/project_snapshot.h"
+#include "package/stage_data_file.h"
+
+namespace package {
+
+// The command column's width: the stage data file keeps canvas coordinates, x less this.
+constexpr int32_t kCanvasLeft = 224;
+// The longest path the export makes under its folder: "/stage00/fashion31".
+constexpr size_t kLongestExportSuffix = 18;
+
+// Builds the folder of the package's name beside `packagePath` with a copy of every part's file,
+// fills `data` and writes it as the stage data file, packs the folder into the archive and
+// deletes the folder. True when both files are written. False with `error` holding the
+// system's text for what failed; nothing the export made is then left behind and an older
+// package at the path stays whole. A path whose derived paths would not fit 255 bytes in
+// Shift-JIS is refused before anything is made.
+bool ExportPackage(const std::string& packagePath, const ProjectSnapshot& project, StageDataFile& data,
+                   std::string& error);
+
+}  // namespace package

@@ -1,0 +1,292 @@
+// A project exported as a package reads back through the archive reader file for file, with
+// the stage data file beside it; every failure reports the system's text and leaves behind
+// nothing the export made, and an older package whole.
+#include "package/package_export.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "archive/archive_find.h"
+#include "package/record_file.h"
+#include "tests/archive/archive_test_support.h"
+#include "tests/read_only_folder.h"
+#include "tests/temp_folder.h"
+
+namespace {
+
+using package::PartSnapshot;
+using package::ProjectSnapshot;
+using package::StageDataFile;
+using Tree = std::map<std::string, std::string>;
+
+class PackageExportTest : public TempFolderTest {
+ public:
+  using TempFolderTest::Path;
+  using TempFolderTest::WriteBytes;
+  std::string Source(const std::string& name) const { return Path("src/" + name); }
+
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    ASSERT_TRUE(sys::CreateFolder(Path("src")));
+    for (const char* name : {"figure.png", "back.png", "bgm.ogg", "hat.png", "boots.png", "face.png", "word.png"}) {
+      // Distinct bytes per file, line feeds and zeros included.
+      WriteBytes(Source(name), std::string(name) + std::string("\n\0\r\n", 4) + NoiseBytes(3000, name[0]));
+    }
+  }
+
+  static PartSnapshot Part(const std::string& path, const std::string& name, int32_t x, int32_t y) {
+    PartSnapshot part;
+    part.path = path;
+    part.name = name;
+    part.x = x;
+    part.y = y;
+    return part;
+  }
+
+  // Stages in slots 0 and 1: every kind of part in the first, one word in the second.
+  ProjectSnapshot TwoStages() const {
+    ProjectSnapshot project;
+    project.stages.resize(2);
+    package::StageSnapshot& first = project.stages[0];
+    first.figurePath = Source("figure.png");
+    first.figureX = 324;
+    first.figureY = 50;
+    first.backgroundPath = Source("back.png");
+    first.bgmPath = Source("bgm.ogg");
+    PartSnapshot hat = Part(Source("hat.png"), "帽子", 224, 10);  // y 10 is 0x0A
+    hat.category = 0;
+    PartSnapshot boots = Part(Source("boots.png"), std::string(255, 'b'), 100, 400);
+    boots.category = 3;
+    boots.visible = 0;
+    first.fashionItems = {hat, boots};
+    PartSnapshot plain;
+    plain.isDefault = 1;
+    plain.name = "素顔";
+    first.faces = {plain, Part(Source("face.png"), "笑顔", 600, 120)};
+    first.words = {Part(Source("word.png"), "やあ", 700, 500)};
+    project.stages[1].words = {Part(Source("word.png"), "また", 230, 0)};
+    return project;
+  }
+
+  // The stage data that TwoStages() must give, field by field.
+  static std::unique_ptr<StageDataFile> ExpectedData() {
+    auto data = std::make_unique<StageDataFile>();
+    std::memset(data.get(), 0, sizeof *data);
+    package::ClearStageData(*data);
+    package::StageData& first = data->stages[0];
+    first.used = 1;
+    first.hasFigure = 1;
+    first.figureX = 100;
+    first.figureY = 50;
+    first.hasBackground = 1;
+    first.hasBgm = 1;
+    first.fashionItems[0].used = 1;
+    first.fashionItems[0].category = 0;
+    std::memcpy(first.fashionItems[0].name, "\x96\x58\x8E\x71", 4);
+    first.fashionItems[0].x = 0;
+    first.fashionItems[0].y = 10;
+    first.fashionItems[1].used = 1;
+    first.fashionItems[1].category = 3;
+    std::memset(first.fashionItems[1].name, 'b', 255);  // the last byte stays zero
+    first.fashionItems[1].x = -124;
+    first.fashionItems[1].y = 400;
+    first.fashionItems[1].visible = 0;
+    first.faces[0].used = 1;
+    first.faces[0].isDefault = 1;
+    std::memcpy(first.faces[0].name, "\x91\x66\x8A\xE7", 4);
+    first.faces[1].used = 1;
+    std::memcpy(first.faces[1].name, "\x8F\xCE\x8A\xE7", 4);
+    first.faces[1].x = 376;
+    first.faces[1].y = 120;
+    first.words[0].used = 1;
+    std::memcpy(first.words[0].name, "\x82\xE2\x82\xA0", 4);
+    first.words[0].x = 476;
+    first.words[0].y = 500;
+    package::StageData& second = data->stages[1];
+    second.used = 1;
+    second.words[0].used = 1;
+    std::memcpy(second.words[0].name, "\x82\xDC\x82\xBD", 4);
+    second.words[0].x = 6;
+    return data;
+  }
+
+  Tree ExpectedTree() const {
+    return {{"stage00/figure", ReadBytes(Source("figure.png"))},
+            {"stage00/back", ReadBytes(Source("back.png"))},
+            {"stage00/bgm", ReadBytes(Source("bgm.ogg"))},
+            {"stage00/fashion00", ReadBytes(Source("hat.png"))},
+            {"stage00/fashion01", ReadBytes(Source("boots.png"))},
+            {"stage00/face01", ReadBytes(Source("face.png"))},
+            {"stage00/word00", ReadBytes(Source("word.png"))},
+            {"stage01/word00", ReadBytes(Source("word.png"))}};
+  }
+
+  bool Export(const std::string& packagePath, const ProjectSnapshot& project) {
+    error_.clear();
+    return package::ExportPackage(packagePath, project, *data_, error_);
+  }
+
+  // Every file of the archive by its path, read through the reader.
+  static Tree ReadArchive(const std::string& path) {
+    archive::ArchiveReader reader;
+    Tree tree;
+    if (reader.OpenFromFile(path.c_str(), SORVANE_ARCHIVE_KEY) != 0) {
+      return tree;
+    }
+    AddFolder(reader, "", tree);
+    reader.Close();
+    return tree;
+  }
+
+  static void AddFolder(archive::ArchiveReader& reader, const std::string& folder, Tree& tree) {
+    kit::FileInfo info;
+    std::unique_ptr<archive::ArchiveFindState> find = reader.FindFirst((folder + "*").c_str(), &info);
+    std::vector<kit::FileInfo> found;
+    if (find != nullptr) {
+      for (found.push_back(info); find->NextMatch(&info) == 0; ++find->nextIndex) {
+        found.push_back(info);
+      }
+    }
+    for (const kit::FileInfo& entry : found) {
+      std::string name = entry.name;
+      if (name == "." || name == "..") {
+        continue;
+      }
+      if (entry.isDirectory) {
+        AddFolder(reader, folder + name + "/", tree);
+      } else {
+        ReadEntry(reader, folder + name, tree[folder + name]);
+      }
+    }
+  }
+
+  static std::vector<std::string> Keys(const Tree& tree) {
+    std::vector<std::string> keys;
+    for (const auto& entry : tree) {
+      keys.push_back(entry.first);
+    }
+    return keys;
+  }
+
+  // Same paths, and each file byte for byte; a failure names the path instead of printing bytes.
+  static void ExpectSameTree(const Tree& got, const Tree& want) {
+    ASSERT_EQ(Keys(got), Keys(want));
+    for (const auto& entry : want) {
+      EXPECT_TRUE(got.at(entry.first) == entry.second) << entry.first;
+    }
+  }
+
+  // A file's bytes, or a mark for a folder (which cannot be read as a stream).
+  static std::string Contents(const std::string& path) {
+    sys::FolderEntry entry;
+    if (sys::StatPath(path, entry) && (entry.attributes & sys::kAttributeDirectory) != 0) {
+      return "<folder>";
+    }
+    return ReadBytes(path);
+  }
+
+  std::vector<std::string> Listing(const std::string& folder) const {
+    std::vector<sys::FolderEntry> entries;
+    sys::ListFolder(folder, entries);
+    std::vector<std::string> names;
+    for (const sys::FolderEntry& entry : entries) {
+      names.push_back(entry.name);
+    }
+    return names;
+  }
+
+  std::unique_ptr<StageDataFile> data_ = std::make_unique<StageDataFile>();
+  std::string error_;
+};
+
+TEST_F(PackageExportTest, TwoStagesGiveExactlyTheirFilesAndRecords) {
+  ASSERT_TRUE(Export(Path("doll.svp"), TwoStages())) << error_;
+  ExpectSameTree(ReadArchive(Path("doll.svp")), ExpectedTree());
+
+  auto expected = ExpectedData();
+  std::string image(reinterpret_cast<const char*>(expected.get()), sizeof *expected);
+  std::string disk = ReadBytes(Path("doll.svd"));
+  // The y of 10 is one of the line feeds stored as 0x0D 0x0A.
+  size_t lineFeeds = static_cast<size_t>(std::count(image.begin(), image.end(), '\n'));
+  EXPECT_GE(lineFeeds, 1u);
+  EXPECT_EQ(disk.size(), sizeof(StageDataFile) + lineFeeds);
+  EXPECT_TRUE(disk == package::EncodeTextMode(expected.get(), sizeof *expected));
+  // The folder was the export's only while it ran; the table keeps the last export's image.
+  EXPECT_EQ(Listing(folder_), (std::vector<std::string>{"doll.svd", "doll.svp", "src"}));
+  EXPECT_EQ(std::memcmp(data_.get(), expected.get(), sizeof *expected), 0);
+}
+
+TEST_F(PackageExportTest, TheFolderAndStageDataFileTakeTheNameWithoutItsLastExtension) {
+  WriteBytes(Path("my.doll.svd"), "an older stage data file");
+  ASSERT_TRUE(Export(Path("my.doll.svp"), TwoStages())) << error_;
+  EXPECT_EQ(Listing(folder_), (std::vector<std::string>{"my.doll.svd", "my.doll.svp", "src"}));
+  EXPECT_EQ(ReadBytes(Path("my.doll.svd")).substr(0, 16), std::string("Ver.0.0.1\0\0\0\0\0\0\0", 16));
+  ExpectSameTree(ReadArchive(Path("my.doll.svp")), ExpectedTree());
+}
+
+TEST_F(PackageExportTest, PathsThatWouldPassTwoHundredFiftyFiveBytesAreRefusedBeforeAnythingIsMade) {
+  // The folder path plus "/stage00/fashion31" must fit 255 bytes.
+  size_t room = 255 - 18 - (folder_.size() + 1);
+  std::string fits = Path(std::string(room, 'f'));
+  std::string over = Path(std::string(room + 1, 'o'));
+  EXPECT_FALSE(Export(over + ".svp", TwoStages()));
+  EXPECT_EQ(error_, std::strerror(ENAMETOOLONG));
+  EXPECT_EQ(Listing(folder_), std::vector<std::string>{"src"});
+  EXPECT_TRUE(Export(fits + ".svp", TwoStages())) << error_;
+}
+
+struct Failure {
+  const char* what;
+  int error;                                // the errno whose text is shown
+  void (*arrange)(PackageExportTest& test);  // makes the export fail
+};
+
+void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.what; }
+
+class PackageExportFailureTest : public PackageExportTest, public ::testing::WithParamInterface<Failure> {};
+
+// Each failure keeps an older package whole and leaves nothing of its own.
+TEST_P(PackageExportFailureTest, ReportsTheSystemTextAndLeavesTheOlderPackage) {
+  ASSERT_TRUE(Export(Path("doll.svp"), TwoStages())) << error_;
+  GetParam().arrange(*this);
+  const std::string oldArchive = Contents(Path("doll.svp"));
+  const std::string oldData = ReadBytes(Path("doll.svd"));
+  std::vector<std::string> before = Listing(folder_);
+  {
+    std::unique_ptr<ReadOnlyFolder> locked;
+    if (GetParam().error == EACCES) {
+      locked = std::make_unique<ReadOnlyFolder>(folder_);
+    }
+    EXPECT_FALSE(Export(Path("doll.svp"), TwoStages()));
+  }
+  EXPECT_EQ(error_, std::strerror(GetParam().error));
+  EXPECT_EQ(Listing(folder_), before);
+  EXPECT_TRUE(Contents(Path("doll.svp")) == oldArchive);
+  EXPECT_EQ(ReadBytes(Path("doll.svd")), oldData);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, PackageExportFailureTest,
+    ::testing::Values(
+        Failure{"FolderExists", EEXIST,
+                [](PackageExportTest& t) {
+                  ASSERT_TRUE(sys::CreateFolder(t.Path("doll")));
+                  t.WriteBytes(t.Path("doll/mine"), "the author's own file");
+                }},
+        Failure{"SourceRemoved", ENOENT, [](PackageExportTest& t) { std::remove(t.Source("boots.png").c_str()); }},
+        Failure{"ReadOnlyFolder", EACCES, [](PackageExportTest&) {}},
+        Failure{"PackingFails", EISDIR,
+                [](PackageExportTest& t) {
+                  // The archive cannot take the place of a folder of its name.
+                  std::remove(t.Path("doll.svp").c_str());
+                  ASSERT_TRUE(sys::CreateFolder(t.Path("doll.svp")));
+                }}),
+    [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.what); });
+
+}  // namespace
