@@ -22,19 +22,21 @@ struct Project {
   bool AddStage();
   // Plays the current stage's music (resuming where it stopped) and stops every other.
   void ControlBgm();
-  // One frame of the overlay's clicks, then the music.
+  // One frame of the overlay's clicks (while it is shown), then the music.
   void Update();
-  // The current stage, then the overlay.
+  // The current stage, then the overlay while it is shown.
   void Draw();
 
+  // Null only before the first AddStage; the Table never shows a project without a stage.
   Stage* CurrentStage() const { return current == kNoStage ? nullptr : stages[current].get(); }
 
   std::unique_ptr<Stage> stages[package::kStageSlots];
   int32_t font;
-  int32_t mouseX = 0;  // as the fashion strip's hit test last read it
-  int32_t mouseY = 0;
   int32_t current = kNoStage;
   int32_t count = 0;
+
+ private:
+  void HandleOverlayClicks();
 };
 
 }  // namespace viewer
