@@ -3,10 +3,11 @@
 #include <SDL.h>
 
 #include <fstream>
+#include <utility>
 
 #include "package/archive_writer.h"
 #include "system/files.h"
-#include "tests/samples/tone_wav.h"
+#include "tests/samples/sample_folder.h"
 
 namespace viewer_test {
 namespace {
@@ -56,9 +57,9 @@ void PackageBuilder::Background(int stage, Rgb colour) {
   Picture(stage, package::kBackgroundFileName, {0, 0, 800, 600}, colour);
 }
 
-void PackageBuilder::Bgm(int stage, int milliseconds) {
+void PackageBuilder::Bgm(int stage) {
   data_->stages[stage].hasBgm = 1;
-  std::ofstream(StageFolder(stage) + "/" + package::kBgmFileName, std::ios::binary) << samples::ToneWav(milliseconds);
+  sys::CopyFileReplacing(samples::Path("bgm_a.ogg"), StageFolder(stage) + "/" + package::kBgmFileName);
 }
 
 void PackageBuilder::Fashion(int stage, int slot, int category, const std::string& name, Place place, Rgb colour,

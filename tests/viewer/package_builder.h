@@ -27,7 +27,8 @@ class PackageBuilder {
   // Each marks stage `stage` used and writes the part's file, unless `withFile` is false.
   void Figure(int stage, Place place, Rgb colour, bool withFile = true);
   void Background(int stage, Rgb colour);
-  void Bgm(int stage, int milliseconds);
+  // Three seconds of Ogg Vorbis.
+  void Bgm(int stage);
   void Fashion(int stage, int slot, int category, const std::string& name, Place place, Rgb colour,
                uint8_t visible = 1, bool withFile = true);
   void Face(int stage, int slot, const std::string& name, Place place, Rgb colour);

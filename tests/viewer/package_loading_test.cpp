@@ -106,7 +106,7 @@ TEST_F(PackageLoading, AMissingArchiveGivesOneBoxPerPartInLoadingOrder) {
   for (int i = 0; i < 2; ++i) {
     package.Figure(i, kSmall, kRed);
     package.Background(i, kGreen);
-    package.Bgm(i, 100);
+    package.Bgm(i);
     package.Fashion(i, 3, 1, "a", kSmall, kRed);
     package.DefaultFace(i, 0, "デフォルト");
     package.Face(i, 2, "b", kSmall, kRed);

@@ -1,0 +1,79 @@
+// Each stage's music plays while the stage is current, pauses when the user leaves it and
+// resumes on return; noBgmOnOpen keeps everything silent.
+#include "kit/sound.h"
+#include "kit/testing.h"
+#include "system/clock.h"
+#include "tests/viewer/viewer_fixture.h"
+#include "viewer/viewer_settings.h"
+
+namespace viewer_test {
+namespace {
+
+constexpr int kTabX = 30;
+int TabY(int i) { return 30 + 30 * i; }
+
+class Music : public ViewerTest {
+ protected:
+  // Stages 0 and 1 with music of three seconds, stage 2 without; stage 2 is current.
+  void Open() {
+    PackageBuilder package = Package();
+    package.Bgm(0);
+    package.Bgm(1);
+    package.Figure(2, {0, 0, 4, 4}, {1, 2, 3});
+    ASSERT_TRUE(package.Write());
+    ASSERT_TRUE(table().LoadPackage(package.PackagePath()));
+  }
+  int Sound(int stage) { return table().project->stages[stage]->bgm->sound; }
+  int Playing(int stage) { return kit::IsSoundPlaying(Sound(stage)); }
+};
+
+TEST_F(Music, TheCurrentStagesMusicPlaysAndLeavingItPausesItUntilTheReturn) {
+  Open();
+  Frame();
+  EXPECT_EQ(Playing(0), 0);  // the stage current after loading has none
+  EXPECT_EQ(Playing(1), 0);
+
+  Click(kTabX, TabY(0));
+  EXPECT_EQ(Playing(0), 1);
+  EXPECT_EQ(Playing(1), 0);
+  sys::SleepMilliseconds(600);
+
+  Click(kTabX, TabY(1));  // stops the one and starts the other in the frame of the click
+  EXPECT_EQ(Playing(0), 0);
+  EXPECT_EQ(Playing(1), 1);
+  double kept = kit::testing::SoundPosition(Sound(0));
+  EXPECT_GT(kept, 0.3);
+  EXPECT_LT(kit::testing::SoundPosition(Sound(1)), 0.3);  // from its beginning
+
+  Click(kTabX, TabY(0));
+  EXPECT_EQ(Playing(0), 1);
+  EXPECT_GE(kit::testing::SoundPosition(Sound(0)), kept - 0.1);
+
+  Click(kTabX, TabY(2));  // a stage without music: the other's still stops
+  EXPECT_EQ(Playing(0), 0);
+  EXPECT_EQ(Playing(1), 0);
+}
+
+TEST_F(Music, WithNoBgmOnOpenNothingEverPlays) {
+  viewer::Settings().noBgmOnOpen = 1;
+  Open();
+  for (int stage : {0, 1, 0}) {
+    Click(kTabX, TabY(stage));
+    EXPECT_EQ(table().project->current, stage);
+    EXPECT_EQ(Playing(0), 0);
+    EXPECT_EQ(Playing(1), 0);
+  }
+}
+
+TEST_F(Music, TheStageCurrentAfterLoadingStartsInTheFirstFrame) {
+  PackageBuilder package = Package();
+  package.Bgm(0);
+  ASSERT_TRUE(package.Write());
+  ASSERT_TRUE(table().LoadPackage(package.PackagePath()));
+  EXPECT_EQ(kit::IsSoundPlaying(table().project->stages[0]->bgm->sound), 0);
+  Frame();
+  EXPECT_EQ(kit::IsSoundPlaying(table().project->stages[0]->bgm->sound), 1);
+}
+
+}  // namespace
+}  // namespace viewer_test
