@@ -8,13 +8,6 @@
 namespace viewer_test {
 namespace {
 
-constexpr Rgb kSky{100, 150, 250};
-constexpr Rgb kSkin{250, 200, 150};
-constexpr Rgb kSmile{250, 50, 50};
-constexpr Rgb kHat{50, 200, 50};
-constexpr Rgb kBubble{250, 250, 50};
-
-kit::Colour Of(Rgb rgb) { return kit::GetColour(rgb.red, rgb.green, rgb.blue); }
 kit::Colour PanelFill() { return kit::GetColour(236, 236, 236); }
 kit::Colour Grey() { return kit::GetColour(172, 172, 172); }
 kit::Colour GreyHover() { return kit::GetColour(220, 220, 220); }

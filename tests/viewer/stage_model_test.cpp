@@ -6,14 +6,7 @@
 namespace viewer_test {
 namespace {
 
-constexpr Rgb kSky{100, 150, 250};
-constexpr Rgb kSkin{250, 200, 150};
-constexpr Rgb kSmile{250, 50, 50};
-constexpr Rgb kHat{50, 200, 50};
 constexpr Rgb kScarf{20, 120, 20};
-constexpr Rgb kBubble{250, 250, 50};
-
-kit::Colour Of(Rgb rgb) { return kit::GetColour(rgb.red, rgb.green, rgb.blue); }
 
 using StageModel = ViewerTest;
 

@@ -15,6 +15,15 @@
 
 namespace viewer_test {
 
+// Part colours far apart, so that a pixel tells which part shows there.
+constexpr Rgb kSky{100, 150, 250};
+constexpr Rgb kSkin{250, 200, 150};
+constexpr Rgb kSmile{250, 50, 50};
+constexpr Rgb kHat{50, 200, 50};
+constexpr Rgb kBubble{250, 250, 50};
+
+inline kit::Colour Of(Rgb rgb) { return kit::GetColour(rgb.red, rgb.green, rgb.blue); }
+
 // The viewer's program with a settings record that touches no file.
 const frame::ProgramTraits& ViewerTestProgram();
 
