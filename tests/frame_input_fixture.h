@@ -31,8 +31,11 @@ class FrameInputTest : public HeadlessKitTest<Base> {
     kit::GetMousePosition(&state.mouseX, &state.mouseY);
   }
 
+  // At the pointer's position, as a real mouse reports it.
   static void PushButton(bool down) {
-    Kit::PushLeftButton(down);
+    int x = 0, y = 0;
+    kit::GetMousePosition(&x, &y);
+    Kit::PushLeftButton(down, x, y);
     Pump();
   }
   // One frame of input: the pointer moves, then the left button goes down or up.

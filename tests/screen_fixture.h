@@ -44,11 +44,14 @@ class HeadlessKitTest : public Base {
     PushKey(scancode, false);
   }
 
-  static void PushLeftButton(bool down) {
+  // A real button event carries the pointer's position, which the kit takes over.
+  static void PushLeftButton(bool down, int x = 0, int y = 0) {
     SDL_Event event = {};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.button = SDL_BUTTON_LEFT;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
     SDL_PushEvent(&event);
   }
 
