@@ -3,12 +3,13 @@
 #pragma once
 #include <cstdint>
 
-#include "frame/input_state.h"
+#include "editor/overlay.h"
+#include "frame/overlay_panels.h"
 
 namespace editor {
 
 // While the overlay is shown, a press here never starts a drag on the canvas.
-constexpr frame::HitArea kStageListPanel{234, 10, 274, 290};
+constexpr frame::HitArea kStageListPanel = frame::StageListPanelArea(kOverlayOrigin);
 
 struct StageList {
   // A click released on a tab makes that stage current.

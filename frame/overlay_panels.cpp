@@ -20,9 +20,6 @@ constexpr Rgb kTabHover{220, 220, 220};
 
 // Canvas coordinates, from the canvas's left edge.
 constexpr int kPanelTop = 10;
-constexpr int kStageListLeft = 10;
-constexpr int kStageListRight = 50;
-constexpr int kStageListBottom = 290;
 constexpr int kTabLeft = 16;
 constexpr int kTabTop = 16;
 constexpr int kTabSize = 28;
@@ -94,10 +91,6 @@ void DrawTab(int originX, int font, int index, bool current) {
 }
 
 }  // namespace
-
-HitArea StageListPanelArea(int originX) {
-  return {originX + kStageListLeft, kPanelTop, originX + kStageListRight, kStageListBottom};
-}
 
 HitArea StageTabArea(int originX, int index) {
   int x = originX + kTabLeft;

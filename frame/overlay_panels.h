@@ -20,7 +20,9 @@ struct StripColours {
 };
 
 // The stage list's panel, whatever the number of stages.
-HitArea StageListPanelArea(int originX);
+constexpr HitArea StageListPanelArea(int originX) {
+  return {originX + 10, 10, originX + 50, 290};
+}
 HitArea StageTabArea(int originX, int index);
 HitArea StripPanelArea(int originX, Strip strip);
 HitArea StripBoxArea(int originX, Strip strip, int index);

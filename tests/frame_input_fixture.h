@@ -46,6 +46,16 @@ class FrameInputTest : public HeadlessKitTest<Base> {
   static void Press() { PushButton(true); }
   static void Release() { PushButton(false); }
 
+  // A click over (x, y) as two frames: the press frame's hit test, then the release frame's,
+  // whose answer is returned.
+  template <class HitTest>
+  static auto Click(int x, int y, HitTest hitTest) {
+    MoveAndPush(x, y, true);
+    hitTest();
+    MoveAndPush(x, y, false);
+    return hitTest();
+  }
+
   static void TapKey(SDL_Scancode scancode) {
     Kit::PressKey(scancode);
     Pump();

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "creator_screen_fixture.h"
+#include "editor_fixture.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ constexpr WidgetPlace kWidgets[] = {
     {90, 342, 710, 194},
 };
 
-class EditPanelTest : public CreatorScreenTest {
+class EditPanelTest : public EditorScreenTest {
  protected:
   static void EnableAll(editor::EditPanel& panel) {
     for (frame::Button* button :

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "creator_screen_fixture.h"
+#include "editor_fixture.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr ButtonPlace kButtons[] = {
     {117, 312, 91, 91, true},
 };
 
-class MenuPanelTest : public CreatorScreenTest {
+class MenuPanelTest : public EditorScreenTest {
  protected:
   CommandId ClickOn(editor::MenuPanel& menu, int x, int y) {
     return Click(x, y, [&] { return menu.HitTest(); });

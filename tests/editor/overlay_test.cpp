@@ -2,7 +2,7 @@
 // shown and answering only while the settings say so, selecting by a click.
 #include <gtest/gtest.h>
 
-#include "creator_screen_fixture.h"
+#include "editor_fixture.h"
 #include "editor/item_strips.h"
 #include "editor/stage_list.h"
 #include "frame/overlay_panels.h"
@@ -14,10 +14,10 @@ const kit::Colour kGrey = kit::GetColour(172, 172, 172);
 const kit::Colour kBlue = kit::GetColour(0, 0, 255);
 const kit::Colour kBlueHover = kit::GetColour(220, 220, 255);
 
-class CreatorOverlayTest : public CreatorScreenTest {
+class CreatorOverlayTest : public EditorScreenTest {
  protected:
   void SetUp() override {
-    CreatorScreenTest::SetUp();
+    EditorScreenTest::SetUp();
     font_ = frame::CreateMeiryoFont(18);
   }
 
@@ -42,9 +42,7 @@ class CreatorOverlayTest : public CreatorScreenTest {
 };
 
 TEST_F(CreatorOverlayTest, LiesRightOfTheCommandColumn) {
-  EXPECT_EQ(editor::kStageListPanel.x1, frame::StageListPanelArea(224).x1);
-  EXPECT_EQ(editor::kStageListPanel.x2, frame::StageListPanelArea(224).x2);
-  EXPECT_EQ(editor::kStageListPanel.y2, frame::StageListPanelArea(224).y2);
+  static_assert(editor::kStageListPanel.x1 == 234 && editor::kStageListPanel.x2 == 274);
   DrawOverlay();
   Shot("creator_overlay");
   EXPECT_EQ(Pixel(234, 100), kGrey);
