@@ -3,6 +3,9 @@
 #include "package/archive_compress.h"
 #include "package/archive_decoder.h"
 #include "tests/samples/sample_folder.h"
+#include "tests/samples/tone_wav.h"
+
+#include <SDL.h>
 
 #include <lz4.h>
 #include <zlib.h>
@@ -46,6 +49,32 @@ Bytes SourceText(const std::string& root) {
     text.insert(text.end(), file.begin(), file.end());
   }
   return text;
+}
+
+// 1 MiB of silence in a WAV file: one long run of zero samples.
+Bytes SilenceWav() {
+  constexpr int kMilliseconds = 23778;  // 524,300 samples of two bytes
+  std::string wav = samples::ToneWav(kMilliseconds, 0.0);
+  return Bytes(wav.begin(), wav.end());
+}
+
+// An 800x600 24-bit BMP of flat areas: a sky, a ground and a few boxes, as a stage's background
+// drawn in a paint program would be.
+Bytes FlatBmp() {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 24, SDL_PIXELFORMAT_BGR24);
+  const struct {
+    SDL_Rect box;
+    Uint8 r, g, b;
+  } areas[] = {{{0, 0, 800, 400}, 191, 224, 255},   {{0, 400, 800, 200}, 96, 160, 64},
+               {{120, 250, 160, 150}, 140, 90, 40}, {{500, 300, 90, 100}, 200, 200, 200},
+               {{620, 60, 80, 80}, 255, 240, 160}};
+  for (const auto& area : areas) {
+    SDL_FillRect(surface, &area.box, SDL_MapRGB(surface->format, area.r, area.g, area.b));
+  }
+  const std::string path = samples::Folder() + "/flat.bmp";
+  SDL_SaveBMP(surface, path.c_str());
+  SDL_FreeSurface(surface);
+  return ReadFile(path);
 }
 
 Bytes RandomBytes(size_t size) {
@@ -127,6 +156,8 @@ int main() {
   Bytes wav = ReadFile(samples::Path("bgm_c.wav"));
   Bytes random = RandomBytes(1024 * 1024);
   Bytes zeros(1024 * 1024, 0);
+  Bytes silence = SilenceWav();
+  Bytes bmp = FlatBmp();
   Bytes mixed;
   while (mixed.size() < kMixedSize) {
     for (const Bytes* part : {&text, &png, &wav, &random, &zeros}) mixed.insert(mixed.end(), part->begin(), part->end());
@@ -136,9 +167,11 @@ int main() {
   struct Item {
     const char* name;
     const Bytes* data;
-  } corpus[] = {{"text", &text}, {"png", &png}, {"wav", &wav}, {"random", &random}, {"zeros", &zeros}, {"mixed", &mixed}};
+  } corpus[] = {{"text", &text},     {"png", &png},         {"wav", &wav},
+                {"silence", &silence}, {"flat bmp", &bmp}, {"random", &random},
+                {"zeros", &zeros},   {"mixed", &mixed}};
 
-  std::printf("%-7s %9s | %-22s | %-22s | %-22s | %-22s | %s\n", "file", "bytes", "ours comp/dec MB/s ratio",
+  std::printf("%-8s %9s | %-22s | %-22s | %-22s | %-22s | %s\n", "file", "bytes", "ours comp/dec MB/s ratio",
               "zlib-1", "zlib-6", "lz4", "ours vs zlib-6 comp, zlib dec, lz4 dec");
   for (const Item& item : corpus) {
     const Bytes& in = *item.data;
@@ -148,7 +181,7 @@ int main() {
       std::snprintf(text, sizeof text, "%7.1f %7.1f %5.3f", r.compressSpeed, r.decodeSpeed, r.ratio);
       return std::string(text);
     };
-    std::printf("%-7s %9zu | %-22s | %-22s | %-22s | %-22s | %5.2fx %5.2fx %5.2fx\n", item.name, in.size(),
+    std::printf("%-8s %9zu | %-22s | %-22s | %-22s | %-22s | %5.2fx %5.2fx %5.2fx\n", item.name, in.size(),
                 show(ours).c_str(), show(z1).c_str(), show(z6).c_str(), show(l4).c_str(),
                 ours.compressSpeed / z6.compressSpeed, ours.decodeSpeed / z6.decodeSpeed,
                 ours.decodeSpeed / l4.decodeSpeed);

@@ -9,7 +9,6 @@ namespace {
 constexpr uint32_t kRate = 22050;
 constexpr uint16_t kBytesPerSample = 2;
 constexpr double kPitch = 440.0;
-constexpr double kLoudness = 8000.0;
 constexpr double kPi = 3.14159265358979323846;
 
 void Put16(std::string& out, uint16_t value) {
@@ -24,7 +23,7 @@ void Put32(std::string& out, uint32_t value) {
 
 }  // namespace
 
-std::string ToneWav(int milliseconds) {
+std::string ToneWav(int milliseconds, double loudness) {
   const uint32_t samples = kRate * static_cast<uint32_t>(milliseconds) / 1000;
   const uint32_t dataBytes = samples * kBytesPerSample;
   std::string wav = "RIFF";
@@ -40,7 +39,7 @@ std::string ToneWav(int milliseconds) {
   wav += "data";
   Put32(wav, dataBytes);
   for (uint32_t i = 0; i < samples; ++i) {
-    double level = kLoudness * std::sin(2.0 * kPi * kPitch * i / kRate);
+    double level = loudness * std::sin(2.0 * kPi * kPitch * i / kRate);
     Put16(wav, static_cast<uint16_t>(static_cast<int16_t>(std::lround(level))));
   }
   return wav;

@@ -4,7 +4,10 @@
 
 namespace samples {
 
-// The bytes of a mono 16-bit 22050 Hz WAV file: a soft tone lasting `milliseconds`.
-std::string ToneWav(int milliseconds);
+constexpr double kToneLoudness = 8000.0;
+
+// The bytes of a mono 16-bit 22050 Hz WAV file: a soft tone lasting `milliseconds` (silence at
+// a loudness of 0).
+std::string ToneWav(int milliseconds, double loudness = kToneLoudness);
 
 }  // namespace samples
