@@ -130,6 +130,10 @@ int Initialize() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return -1;
   }
+  // Neither program takes dropped files; left on, every drop would queue a name nobody frees.
+  for (Uint32 drop : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE}) {
+    SDL_EventState(drop, SDL_DISABLE);
+  }
   if (!OpenWindow(state) || TTF_Init() != 0) {
     CloseWindow(state);
     QuitSdl();

@@ -21,6 +21,9 @@ int SetDrawTargetBackBuffer();  // 0 = success
 int PresentBackBuffer();        // 0 = success
 int ProcessMessages();          // 0 = go on; -1 once the window has been closed
 int ClearDrawTarget();          // 0 = success
+// After a modal dialog over the window: the input and close requests that reached the window
+// while the dialog ran are dropped, and the mouse and keys read as they are now.
+void DropQueuedInput();
 
 void ShowMouseCursor(bool show);
 void SetColourKey(int red, int green, int blue);

@@ -9,6 +9,7 @@
 #include "kit/key_input_events.h"
 #include "kit/scan_codes.h"
 #include "kit/state.h"
+#include "kit/window_system.h"
 
 namespace kit {
 namespace {
@@ -76,6 +77,63 @@ void Handle(const SDL_Event& event) {
   HandleKeyInputEvent(event);
 }
 
+// The events a modal dialog's owner must not act on once the dialog has closed.
+bool IsInputOrCloseRequest(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+    case SDL_TEXTEDITING_EXT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+      return true;
+    case SDL_WINDOWEVENT:
+      return event.window.event == SDL_WINDOWEVENT_CLOSE;
+    default:
+      return false;
+  }
+}
+
+void FreeEventText(const SDL_Event& event) {
+  if (event.type == SDL_TEXTEDITING_EXT) {
+    SDL_free(event.editExt.text);
+  }
+}
+
+int KeepUnlessInput(void* /*unused*/, SDL_Event* event) {
+  if (IsInputOrCloseRequest(*event)) {
+    FreeEventText(*event);
+    return 0;
+  }
+  return 1;
+}
+
+// SDL's view of the devices includes what happened while the dropped events were queued,
+// such as the keys it let go of when the dialog took the focus.
+void FollowTheDevices() {
+  InputLevels& levels = Levels();
+  bool leftDown = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+  levels.mouseButtons = leftDown ? kMouseLeft : 0;
+  int scancodeCount = 0;
+  const Uint8* keys = SDL_GetKeyboardState(&scancodeCount);
+  levels.keysDown.fill(false);
+  for (int scancode = 0; scancode < scancodeCount; ++scancode) {
+    int code = KeyCodeOf(static_cast<SDL_Scancode>(scancode));
+    if (code != 0 && keys[scancode] != 0) {
+      levels.keysDown[static_cast<size_t>(code)] = true;
+    }
+  }
+}
+
+void FollowThePointer() {
+  InputLevels& levels = Levels();
+  QueryPointer(State().window, &levels.mouseX, &levels.mouseY);
+}
+
 }  // namespace
 
 void ResetInputLevels() {
@@ -89,11 +147,20 @@ int ProcessMessages() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     Handle(event);
-    if (event.type == SDL_TEXTEDITING_EXT) {
-      SDL_free(event.editExt.text);
-    }
+    FreeEventText(event);
   }
+  FollowThePointer();
   return Levels().closed ? -1 : 0;
+}
+
+void DropQueuedInput() {
+  if (!State().running) {
+    return;
+  }
+  SDL_PumpEvents();
+  SDL_FilterEvents(KeepUnlessInput, nullptr);
+  FollowTheDevices();
+  FollowThePointer();
 }
 
 void GetMousePosition(int* x, int* y) {

@@ -31,6 +31,8 @@ class HeadlessKitTest : public Base {
 
   static kit::Colour Pixel(int x, int y) { return kit::testing::ReadPixel(x, y); }
 
+ public:
+  // Also for the seams of a test (a scripted dialog acting while it runs).
   static void PushKey(SDL_Scancode scancode, bool down) {
     SDL_Event event = {};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;

@@ -110,4 +110,16 @@ TEST_F(EventTest, ANewStartForgetsTheOldState) {
   EXPECT_EQ(kit::GetKeyState(0x1E), 0);
 }
 
+// Neither program takes dropped files: SDL must not queue them (each would carry a name that
+// nobody frees), also after the kit started again (SDL forgets the setting when it quits).
+TEST_F(EventTest, DroppedFilesAreNotQueued) {
+  for (int start = 0; start < 2; ++start) {
+    for (Uint32 type : {SDL_DROPBEGIN, SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPCOMPLETE}) {
+      EXPECT_EQ(SDL_EventState(type, SDL_QUERY), SDL_DISABLE) << type;
+    }
+    kit::End();
+    StartKit(kWidth, kHeight);
+  }
+}
+
 }  // namespace
