@@ -47,6 +47,7 @@ void ShowSystemErrorAndExit() {
 
 void ShowFileReadError(const std::string& path) {
   sys::ShowErrorBox("ファイル読込エラー: " + path + "の読み込みに失敗しました");
+  kit::DropQueuedInput();
 }
 
 }  // namespace frame

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "frame/error_report.h"
 #include "kit/app.h"
 #include "system/file_chooser.h"
 #include "system/paths.h"
@@ -10,6 +11,11 @@
 
 namespace frame {
 namespace {
+
+bool FitsPathField(const std::string& path) {
+  int sjisLength = sys::SjisLength(path);
+  return sjisLength >= 0 && sjisLength <= kPathMaxBytes;
+}
 
 bool Choose(std::string& path, sys::FileChooserAction action, const char* title,
             const FileKind& kind, const std::string& initialFolder) {
@@ -25,7 +31,15 @@ bool Choose(std::string& path, sys::FileChooserAction action, const char* title,
   request.defaultExtension = kind.defaultExtension != nullptr ? kind.defaultExtension : "";
   request.initialFolder = initialFolder;
   request.ownerWindow = kit::MainWindowHandle();
-  return sys::RunFileChooser(request, path);
+  bool chosen = sys::RunFileChooser(request, path);
+  kit::DropQueuedInput();
+  // No caller may store a path that its record field cannot hold.
+  if (chosen && !FitsPathField(path)) {
+    ShowFileReadError(path);
+    path.clear();
+    return false;
+  }
+  return chosen;
 }
 
 }  // namespace
@@ -58,12 +72,11 @@ int FormatPath(std::string& path, const char* format, ...) {
     path.resize(static_cast<size_t>(length));
   }
   va_end(again);
-  int sjisLength = length >= 0 ? sys::SjisLength(path) : -1;
-  if (sjisLength < 0 || sjisLength > kPathMaxBytes) {
+  if (length < 0 || !FitsPathField(path)) {
     path.clear();
     return -1;
   }
-  return sjisLength;
+  return sys::SjisLength(path);
 }
 
 }  // namespace frame

@@ -47,7 +47,8 @@ constexpr const char* kOpenDialogTitle = "ファイルを開く";
 constexpr const char* kSaveDialogTitle = "名前を付けて保存";
 
 // Modal, over the kit's window. True with the chosen full path in `path`; false with `path`
-// empty when the author cancelled or no dialog could be shown.
+// empty when the author cancelled or no dialog could be shown, and after the read-error box
+// when the chosen path has no Shift-JIS form of at most kPathMaxBytes.
 bool ChooseOpenFile(std::string& path, const FileKind& kind);
 // The same with the Save dialog, which starts in the settings' last folder and asks before
 // it names an existing file.

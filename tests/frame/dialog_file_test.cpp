@@ -7,7 +7,9 @@
 
 #include "frame/file_dialogs.h"
 #include "system/file_chooser.h"
+#include "system/message_box.h"
 #include "system/text.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -109,6 +111,91 @@ TEST_F(FileDialogTest, CancelLeavesThePathEmpty) {
   EXPECT_EQ(path, "");
 }
 
+std::vector<std::string>& BoxTexts() {
+  static std::vector<std::string> texts;
+  return texts;
+}
+
+void RecordBox(const std::string& /*caption*/, const std::string& text) {
+  BoxTexts().push_back(text);
+}
+
+std::string Repeat(const std::string& piece, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += piece;
+  }
+  return text;
+}
+
+TEST_F(FileDialogTest, AChosenPathThatDoesNotFitAShiftJisFieldIsReportedAndCancelled) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"255 bytes", "/" + std::string(254, 'a'), true},
+      {"256 bytes", "/" + std::string(255, 'a'), false},
+      {"255 in Shift-JIS, more in UTF-8", "/" + Repeat("人", 127), true},
+      {"256 in Shift-JIS", "/a" + Repeat("人", 127), false},
+      {"no Shift-JIS form", "/home/author/😀.png", false},
+  };
+  sys::SetMessageBoxRecorder(RecordBox);
+  package::CreatorSettings settings{};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    for (bool save : {false, true}) {
+      BoxTexts().clear();
+      TheScript().answer = test.answer;
+      std::string path = "stale";
+      bool chosen = save ? frame::ChooseSaveFile(path, frame::kPictureFiles, settings)
+                         : frame::ChooseOpenFile(path, frame::kPictureFiles);
+      EXPECT_EQ(chosen, test.fits);
+      EXPECT_EQ(path, test.fits ? test.answer : "");
+      std::vector<std::string> expected;
+      if (!test.fits) {
+        expected.push_back("ファイル読込エラー: " + test.answer + "の読み込みに失敗しました");
+      }
+      EXPECT_EQ(BoxTexts(), expected);
+    }
+  }
+  sys::SetMessageBoxRecorder(nullptr);
+}
+
+// The folder of the last choice, kept through the settings file, is where the next run's Save
+// dialog starts.
+class FileDialogAcrossRunsTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    TheScript() = Script();
+    sys::SetScriptedFileChooser(Answer);
+  }
+  void TearDown() override {
+    sys::SetScriptedFileChooser(nullptr);
+    TempFolderTest::TearDown();
+  }
+};
+
+TEST_F(FileDialogAcrossRunsTest, SaveStartsWhereThePreviousRunLastChose) {
+  {
+    package::CreatorSettings firstRun{};
+    ASSERT_TRUE(firstRun.Load());
+    std::string path;
+    TheScript().answer = "/home/作者/作品/人形.svw";
+    ASSERT_TRUE(frame::ChooseSaveFile(path, frame::kWorkFiles, firstRun));
+    EXPECT_EQ(TheScript().requests.back().initialFolder, "");
+    frame::RememberFolder(path, firstRun);
+    ASSERT_TRUE(firstRun.Save());
+  }
+  package::CreatorSettings nextRun{};
+  ASSERT_TRUE(nextRun.Load());
+  std::string path;
+  frame::ChooseSaveFile(path, frame::kPackageFiles, nextRun);
+  EXPECT_EQ(TheScript().requests.back().initialFolder, "/home/作者/作品");
+}
+
 TEST(RememberFolderTest, KeepsTheFolderPartOfThePath) {
   struct Case {
     const char* path;
@@ -135,14 +222,6 @@ TEST(RememberFolderTest, FolderThatDoesNotFitTheFieldLeavesItAsItWas) {
   EXPECT_EQ(settings.LastFolder(), "/before");
   frame::RememberFolder("/😀/z.svw", settings);
   EXPECT_EQ(settings.LastFolder(), "/before");
-}
-
-std::string Repeat(const std::string& piece, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) {
-    text += piece;
-  }
-  return text;
 }
 
 TEST(FormatPathTest, AcceptsUpTo255BytesOfShiftJis) {
