@@ -272,7 +272,10 @@ uint64_t ToFileTime(int64_t seconds, int64_t nanoseconds) {
 
 std::string LastSystemErrorText() {
   char buffer[256];
-  std::string text = strerror_r(errno, buffer, sizeof buffer);
+  return WithoutLineBreak(strerror_r(errno, buffer, sizeof buffer));
+}
+
+std::string WithoutLineBreak(std::string text) {
   for (char ending : {'\n', '\r'}) {
     if (!text.empty() && text.back() == ending) {
       text.pop_back();

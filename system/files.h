@@ -48,5 +48,8 @@ uint64_t ToFileTime(int64_t seconds, int64_t nanoseconds);
 
 // The text of the last failed system call of this thread (errno), without a trailing line break.
 std::string LastSystemErrorText();
+// A system message as the error box shows it: one trailing line feed removed, then one
+// trailing carriage return, so "text\r\n" loses both.
+std::string WithoutLineBreak(std::string text);
 
 }  // namespace sys

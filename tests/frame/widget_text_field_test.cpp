@@ -127,6 +127,21 @@ TEST_F(TextFieldTest, EscapeDoesNotCancelTheEdit) {
   EXPECT_EQ(field_->text, "x");
 }
 
+// The main loop ends on the release of Escape; the field's key input must not keep it.
+TEST_F(TextFieldTest, ReleasingEscapeWhileEditingEndsTheProgram) {
+  frame::InputState& input = frame::InputState::Instance();
+  ClickAt(kBoxX, kRowY);
+  ASSERT_TRUE(field_->IsActive());
+  PushKey(SDL_SCANCODE_ESCAPE, true);
+  Pump();
+  EXPECT_FALSE(input.KeyReleased(frame::key::kEscape));
+  EXPECT_FALSE(field_->Update());
+  PushKey(SDL_SCANCODE_ESCAPE, false);
+  Pump();
+  EXPECT_TRUE(input.KeyReleased(frame::key::kEscape));
+  EXPECT_TRUE(field_->IsActive());
+}
+
 TEST_F(TextFieldTest, ClickOutsideDropsTheEditAndKeepsTheText) {
   field_->text = "kept";
   ClickAt(kBoxX, kRowY);

@@ -302,4 +302,19 @@ TEST(SystemError, TextHasNoLineBreak) {
   EXPECT_EQ(sys::LastSystemErrorText(), "No such file or directory");
 }
 
+TEST(SystemError, OneTrailingLineBreakIsRemoved) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Access is denied.\r\n", "Access is denied."},
+      {"Access is denied.\n", "Access is denied."},
+      {"Access is denied.\r", "Access is denied."},
+      {"two lines\r\n\r\n", "two lines\r\n"},
+      {"line\n\r", "line\n"},
+      {"\r\n", ""},
+      {"", ""},
+  };
+  for (const auto& [text, shown] : cases) {
+    EXPECT_EQ(sys::WithoutLineBreak(text), shown) << testing::PrintToString(text);
+  }
+}
+
 }  // namespace
