@@ -49,6 +49,8 @@ void CheckWorkFile(std::string_view disk) {
   static package::WorkFile again;
   std::memset(&written, 0, sizeof written);
   std::memset(&again, 0, sizeof again);
+  package::ClearWorkFile(written);
+  package::ClearWorkFile(again);
   package::FillWorkFile(project, written);
   package::ProjectSnapshot back;
   if (!package::ReadWorkFile(written, back)) {

@@ -133,7 +133,6 @@ bool WriteFiles(const std::string& folder, const std::string& packagePath, const
 
 bool ExportPackage(const std::string& packagePath, const ProjectSnapshot& project, StageDataFile& data,
                    std::string& error) {
-  ClearStageData(data);
   std::string folder = sys::RemoveExtension(packagePath);
   if (folder == packagePath) {
     errno = EINVAL;  // the folder would take the package's own name

@@ -15,7 +15,7 @@ constexpr int32_t kCanvasLeft = 224;
 constexpr size_t kLongestExportSuffix = 18;
 
 // Builds the folder of the package's name beside `packagePath` with a copy of every part's file,
-// fills `data` and writes it as the stage data file, packs the folder into the archive and
+// fills `data` (cleared first by the caller) and writes it as the stage data file, packs the folder into the archive and
 // deletes the folder. True when both files are written. False with `error` holding the
 // system's text for what failed; nothing the export made is then left behind and an older
 // package at the path stays whole. A path whose derived paths would not fit 255 bytes in

@@ -171,7 +171,6 @@ void ClearWorkFile(WorkFile& file) {
 }
 
 void FillWorkFile(const ProjectSnapshot& project, WorkFile& file) {
-  ClearWorkFile(file);
   size_t count = std::min(project.stages.size(), std::size(file.stages));
   for (size_t i = 0; i < count; ++i) {
     FillStage(project.stages[i], file.stages[i]);
@@ -195,7 +194,6 @@ bool ReadWorkFile(const WorkFile& file, ProjectSnapshot& project) {
 }
 
 bool ReadWorkFileStream(std::FILE* stream, WorkFile& file) {
-  ClearWorkFile(file);
   bool ok = ReadRecordStream(stream, &file, sizeof file);
   std::fclose(stream);
   return ok;

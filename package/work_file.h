@@ -109,16 +109,16 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the record is stored a
 // empty with its name zeroed and visible 1, current stage 0. Pad bytes keep what they held.
 void ClearWorkFile(WorkFile& file);
 
-// Clears the image and fills one record per stage. A text without a Shift-JIS form of at most
-// 255 bytes stays as cleared (the name and path fields of the screens never deliver one).
+// Fills one record per stage of an image cleared first. A text without a Shift-JIS form of at
+// most 255 bytes stays as cleared (the name fields and dialogs never deliver one).
 void FillWorkFile(const ProjectSnapshot& project, WorkFile& file);
 // False when the version field is not "Ver.0.0.1" and a zero. Otherwise the stages up to the
 // first unused record and, in each, the entries up to the first without a file (a default face
 // goes on). Selections and the current stage are taken as stored, whatever they name.
 bool ReadWorkFile(const WorkFile& file, ProjectSnapshot& project);
 
-// Clears the image, reads the stream into it and closes the stream; a short file leaves the
-// rest cleared. False when reading failed (the image is then cleared).
+// Reads the stream over the image and closes the stream; a short file leaves the rest as it
+// was. False when reading failed (the image is then as it was).
 bool ReadWorkFileStream(std::FILE* stream, WorkFile& file);
 // Replaces the file at `path` only once the whole image has been written; false (errno telling
 // why) leaves an old file as it was.

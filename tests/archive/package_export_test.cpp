@@ -129,6 +129,7 @@ class PackageExportTest : public TempFolderTest {
 
   bool Export(const std::string& packagePath, const ProjectSnapshot& project) {
     error_.clear();
+    package::ClearStageData(*data_);
     return package::ExportPackage(packagePath, project, *data_, error_);
   }
 

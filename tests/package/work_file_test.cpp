@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "tests/project_snapshot_expect.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -147,38 +148,12 @@ ProjectSnapshot ThreeStages() {
   return project;
 }
 
-void ExpectSameParts(const std::vector<PartSnapshot>& got, const std::vector<PartSnapshot>& want) {
-  ASSERT_EQ(got.size(), want.size());
-  for (size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(got[i].path, want[i].path) << i;
-    EXPECT_EQ(got[i].category, want[i].category) << i;
-    EXPECT_EQ(got[i].isDefault, want[i].isDefault) << i;
-    EXPECT_EQ(got[i].name, want[i].name) << i;
-    EXPECT_EQ(got[i].x, want[i].x) << i;
-    EXPECT_EQ(got[i].y, want[i].y) << i;
-    EXPECT_EQ(got[i].visible, want[i].visible) << i;
-  }
-}
-
-void ExpectSameProject(const ProjectSnapshot& got, const ProjectSnapshot& want) {
-  ASSERT_EQ(got.stages.size(), want.stages.size());
-  EXPECT_EQ(got.current, want.current);
-  for (size_t i = 0; i < got.stages.size(); ++i) {
-    SCOPED_TRACE("stage " + std::to_string(i));
-    const StageSnapshot& a = got.stages[i];
-    const StageSnapshot& b = want.stages[i];
-    EXPECT_EQ(a.figurePath, b.figurePath);
-    EXPECT_EQ(a.figureX, b.figureX);
-    EXPECT_EQ(a.figureY, b.figureY);
-    EXPECT_EQ(a.backgroundPath, b.backgroundPath);
-    EXPECT_EQ(a.bgmPath, b.bgmPath);
-    ExpectSameParts(a.fashionItems, b.fashionItems);
-    ExpectSameParts(a.faces, b.faces);
-    ExpectSameParts(a.words, b.words);
-    EXPECT_EQ(a.selFashion, b.selFashion);
-    EXPECT_EQ(a.selFace, b.selFace);
-    EXPECT_EQ(a.selWord, b.selWord);
-  }
+// The image a save writes: cleared, then filled.
+std::unique_ptr<WorkFile> Written(const ProjectSnapshot& project) {
+  auto file = Filled('\0');
+  package::ClearWorkFile(*file);
+  package::FillWorkFile(project, *file);
+  return file;
 }
 
 TEST(WorkFileRecord, ClearSetsTheDefaultsAtTheirOffsetsAndLeavesPadBytes) {
@@ -190,16 +165,14 @@ TEST(WorkFileRecord, ClearSetsTheDefaultsAtTheirOffsetsAndLeavesPadBytes) {
 TEST(WorkFileRecord, ANewProjectGivesTheClearedImageWithRecordZeroUsed) {
   ProjectSnapshot project;
   project.stages.resize(1);
-  auto file = Filled('\0');
-  package::FillWorkFile(project, *file);
+  auto file = Written(project);
   std::string expected = ClearedImage('\0');
   expected[StageAt(0)] = 1;
   ExpectSameBytes(Bytes(*file), expected);
 }
 
 TEST(WorkFileRecord, FieldsLandAtTheirOffsetsInShiftJis) {
-  auto file = Filled('\0');
-  package::FillWorkFile(ThreeStages(), *file);
+  auto file = Written(ThreeStages());
   std::string image = Bytes(*file);
   size_t s = StageAt(0);
   EXPECT_EQ(image[s], 1);
@@ -238,8 +211,7 @@ TEST(WorkFileRecord, FieldsLandAtTheirOffsetsInShiftJis) {
 }
 
 TEST(WorkFileRecord, WhatIsWrittenReadsBackAsTheSameProject) {
-  auto file = Filled('\0');
-  package::FillWorkFile(ThreeStages(), *file);
+  auto file = Written(ThreeStages());
   ProjectSnapshot back;
   ASSERT_TRUE(package::ReadWorkFile(*file, back));
   ExpectSameProject(back, ThreeStages());
@@ -247,8 +219,7 @@ TEST(WorkFileRecord, WhatIsWrittenReadsBackAsTheSameProject) {
 
 TEST(WorkFileRecord, AForeignVersionIsRefusedAndTheSnapshotLeftAlone) {
   for (const char* version : {"Ver.0.0.2", "Ver.0.0.1x", "ver.0.0.1", ""}) {
-    auto file = Filled('\0');
-    package::FillWorkFile(ThreeStages(), *file);
+    auto file = Written(ThreeStages());
     std::memset(file->version, 0, sizeof file->version);
     std::memcpy(file->version, version, std::strlen(version));
     ProjectSnapshot project = ThreeStages();
@@ -258,8 +229,7 @@ TEST(WorkFileRecord, AForeignVersionIsRefusedAndTheSnapshotLeftAlone) {
 }
 
 TEST(WorkFileRecord, ReadingStopsAtTheFirstEmptyRecordAndEntry) {
-  auto file = Filled('\0');
-  package::FillWorkFile(ThreeStages(), *file);
+  auto file = Written(ThreeStages());
   file->stages[1].used = 2;  // not 1: the end of the stages
   file->stages[2].used = 1;
   file->stages[0].words[1] = file->stages[0].words[0];
@@ -293,8 +263,7 @@ TEST(WorkFileRecord, TextsOfTwoHundredFiftyFiveBytesAreStoredWholeAndLongerOnesN
   project.stages[0].figurePath = longest;
   project.stages[0].words = {Part(longest, std::string(255, 'n'), 0, 0),
                              Part("/w.png", std::string(256, 'n'), 0, 0)};
-  auto file = Filled('\0');
-  package::FillWorkFile(project, *file);
+  auto file = Written(project);
   ProjectSnapshot back;
   ASSERT_TRUE(package::ReadWorkFile(*file, back));
   EXPECT_EQ(back.stages[0].figurePath, longest);
@@ -310,8 +279,7 @@ TEST_F(WorkFileOnDisk, LineFeedBytesAreStoredAsPairsAndReadBackThroughAStream) {
   ProjectSnapshot project = ThreeStages();
   project.stages[0].figureY = 10;                 // one 0x0A
   project.stages[0].words[0].name = "ことば\n";   // one more
-  auto file = Filled('\0');
-  package::FillWorkFile(project, *file);
+  auto file = Written(project);
   ASSERT_TRUE(package::WriteWorkFile(Path("doll.svw"), *file));
   std::string image = Bytes(*file);
   size_t lineFeeds = static_cast<size_t>(std::count(image.begin(), image.end(), '\n'));
@@ -324,11 +292,11 @@ TEST_F(WorkFileOnDisk, LineFeedBytesAreStoredAsPairsAndReadBackThroughAStream) {
 }
 
 TEST_F(WorkFileOnDisk, AShortFileLeavesTheRestCleared) {
-  auto written = Filled('\0');
-  package::FillWorkFile(ThreeStages(), *written);
+  auto written = Written(ThreeStages());
   size_t cut = FashionAt(0, 1);
   WriteBytes(Path("short.svw"), Bytes(*written).substr(0, cut));
   auto file = Filled('\x55');
+  package::ClearWorkFile(*file);
   ASSERT_TRUE(package::ReadWorkFileStream(std::fopen(Path("short.svw").c_str(), "r"), *file));
   ExpectSameBytes(Bytes(*file), Bytes(*written).substr(0, cut) + ClearedImage('\x55').substr(cut));
   ProjectSnapshot project;
@@ -341,8 +309,7 @@ TEST_F(WorkFileOnDisk, AShortFileLeavesTheRestCleared) {
 TEST_F(WorkFileOnDisk, AWriteThatFailsKeepsTheOldFile) {
   WriteBytes(Path("doll.svw"), "old");
   ASSERT_TRUE(sys::CreateFolder(Path("doll.svw.d")));
-  auto file = Filled('\0');
-  package::ClearWorkFile(*file);
+  auto file = Written(ThreeStages());
   errno = 0;
   EXPECT_FALSE(package::WriteWorkFile(Path("missing/doll.svw"), *file));
   EXPECT_EQ(errno, ENOENT);

@@ -1,0 +1,18 @@
+// The live project turned into the plain snapshot that the work file and the export are written
+// from, and a project rebuilt from a snapshot that a work file gave.
+#pragma once
+#include "editor/project.h"
+#include "package/project_snapshot.h"
+
+namespace editor {
+
+package::ProjectSnapshot TakeSnapshot(const Project& project);
+
+// Loads every part of the snapshot into `project`, which holds one empty stage: stage by stage
+// through AddStage, each part through the stage's own operations, then the saved positions,
+// names and visibility of the parts that loaded. A part that fails to load is reported by its
+// constructor and left out. Selections and the current stage that name nothing loaded (a
+// damaged file, or parts that failed) fall back to the last one loaded, or -1 for an empty list.
+void RestoreSnapshot(const package::ProjectSnapshot& snapshot, Project& project);
+
+}  // namespace editor

@@ -1,0 +1,255 @@
+// The creator's work file and export on a live project: what a save writes reopens as the same
+// project, damaged or foreign files cost nothing, and failures report and keep the project.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "editor/project_snapshot.h"
+#include "editor/table.h"
+#include "editor_fixture.h"
+#include "kit/testing.h"
+#include "package/record_file.h"
+#include "tests/project_snapshot_expect.h"
+#include "tests/read_only_folder.h"
+
+namespace {
+
+using editor::Project;
+using editor::Stage;
+
+class TableFilesTest : public EditorScreenTest {
+ protected:
+  void SetUp() override {
+    EditorScreenTest::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
+    table_ = std::make_unique<editor::Table>(nullptr);
+    table_->project = std::make_unique<Project>();
+  }
+  void TearDown() override {
+    table_.reset();
+    EditorScreenTest::TearDown();
+  }
+
+  Project& project() { return *table_->project; }
+
+  // Three stages, the second current: every kind of part, moved, renamed, hidden and selected.
+  void ComposeThreeStages() {
+    Stage& first = *project().stages[0];
+    first.SetFigure(Picture("figure.png", 200, 400, kit::GetColour(10, 10, 10)), true);  // + default face
+    first.figure->x = 300;
+    first.figure->y = -40;
+    first.SetBackground(Picture("back.png", 800, 600, kit::GetColour(20, 20, 20)));
+    first.SetBgm(Sound("music.wav"));
+    first.AddFashionItem(Picture("hat.png", 50, 30, kit::GetColour(30, 30, 30)), editor::kCategoryHead);
+    first.AddFashionItem(Picture("bag.png", 40, 40, kit::GetColour(40, 40, 40)), editor::kCategoryItem);
+    first.fashionItems[0]->visible = 0;
+    first.fashionItems[0]->x = 100;
+    first.fashionItems[1]->SetName("鞄");
+    first.faces[0]->SetName("いつもの顔");
+    first.AddFace(Picture("a.png", 30, 20, kit::GetColour(50, 50, 50)));
+    first.AddFace(Picture("b.png", 30, 20, kit::GetColour(60, 60, 60)));
+    first.faces[2]->y = 7;
+    first.faces[2]->visible = 0;
+    first.AddWord(Picture("hello.png", 100, 20, kit::GetColour(70, 70, 70)));
+    first.words[0]->x = 900;
+    first.selFashion = 0;
+    first.selFace = 1;
+    first.fashionSnap = 1;
+    first.faceSnap = 1;
+    ASSERT_TRUE(project().AddStage());
+    Stage& second = *project().stages[1];
+    second.AddWord(Picture("bye.png", 90, 20, kit::GetColour(80, 80, 80)));
+    second.words[0]->SetName("さようなら");
+    ASSERT_TRUE(project().AddStage());
+    project().current = 1;
+  }
+
+  // Saves, then opens the file again into the same table.
+  bool SaveAndReopen(const std::string& path) {
+    if (!table_->SaveWorkFile(path)) {
+      return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    return file != nullptr && table_->LoadWorkFile(file);
+  }
+
+  bool Open(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    return file != nullptr && table_->LoadWorkFile(file);
+  }
+
+  std::unique_ptr<editor::Table> table_;
+};
+
+TEST_F(TableFilesTest, ANewProjectSavedAtOnceGivesTheClearedImageWithRecordZeroUsed) {
+  ASSERT_TRUE(table_->SaveWorkFile(Path("new.svw")));
+  auto expected = std::make_unique<package::WorkFile>();
+  std::memset(expected.get(), 0, sizeof *expected);
+  package::ClearWorkFile(*expected);
+  expected->stages[0].used = 1;
+  auto saved = std::make_unique<package::WorkFile>();
+  std::memset(saved.get(), 0, sizeof *saved);
+  ASSERT_TRUE(package::ReadRecordFile(Path("new.svw"), *saved));
+  EXPECT_EQ(std::memcmp(saved.get(), expected.get(), sizeof *saved), 0);
+  EXPECT_EQ(ReadBytes(Path("new.svw")).size(), sizeof(package::WorkFile));
+}
+
+TEST_F(TableFilesTest, ThreeStagesReopenWithEveryPartInPlaceAndTheSecondCurrent) {
+  ComposeThreeStages();
+  package::ProjectSnapshot before = editor::TakeSnapshot(project());
+  const Project* old = &project();
+  ASSERT_TRUE(SaveAndReopen(Path("doll.svw")));
+  EXPECT_NE(&project(), old);
+  ExpectSameProject(editor::TakeSnapshot(project()), before);
+  EXPECT_TRUE(Boxes().empty());
+  // Faces in their order: the default face with its edited name at (0,0), then A and B.
+  const Stage& first = *project().stages[0];
+  ASSERT_EQ(first.faceCount, 3);
+  EXPECT_EQ(first.faces[0]->isDefault, 1);
+  EXPECT_EQ(first.faces[0]->name, "いつもの顔");
+  EXPECT_EQ(first.faces[0]->x, 0);
+  EXPECT_EQ(first.faces[0]->y, 0);
+  EXPECT_EQ(first.faces[1]->name, "a.png");
+  EXPECT_NE(first.faces[1]->picture, editor::kNoHandle);
+  EXPECT_EQ(first.faces[2]->name, "b.png");
+  // Snaps are not kept.
+  for (int i = 0; i < project().count; ++i) {
+    EXPECT_EQ(project().stages[static_cast<size_t>(i)]->fashionSnap, 0);
+    EXPECT_EQ(project().stages[static_cast<size_t>(i)]->faceSnap, 0);
+  }
+}
+
+TEST_F(TableFilesTest, AForeignVersionIsRefusedSilentlyAndTheProjectStays) {
+  ComposeThreeStages();
+  ASSERT_TRUE(table_->SaveWorkFile(Path("doll.svw")));
+  std::string image = ReadBytes(Path("doll.svw"));
+  image[8] = '2';  // "Ver.0.0.2"
+  WriteBytes(Path("other.svw"), image);
+  WriteBytes(Path("setting.svw"), std::string("Ver.0.0.1", 9));  // right version, nothing else
+  const Project* old = &project();
+  Modified() = 0;
+  EXPECT_FALSE(Open(Path("other.svw")));
+  EXPECT_EQ(&project(), old);
+  EXPECT_EQ(project().count, 3);
+  EXPECT_EQ(Modified(), 0);
+  EXPECT_TRUE(Boxes().empty());
+  // A file that only begins like a work file is taken: one empty stage.
+  EXPECT_TRUE(Open(Path("setting.svw")));
+  EXPECT_EQ(project().count, 1);
+  EXPECT_EQ(project().stages[0]->figure, nullptr);
+}
+
+TEST_F(TableFilesTest, AMissingFashionPictureGivesOneBoxAndTheOthersReopenInOrder) {
+  Stage& stage = *project().stages[0];
+  for (const char* name : {"one.png", "two.png", "three.png"}) {
+    stage.AddFashionItem(Picture(name, 20, 20, kit::GetColour(1, 2, 3)), editor::kCategoryTops);
+  }
+  for (int i = 0; i < 3; ++i) {
+    stage.fashionItems[static_cast<size_t>(i)]->x = 300 + i;
+    stage.fashionItems[static_cast<size_t>(i)]->SetName("item" + std::to_string(i));
+  }
+  stage.selFashion = 2;
+  ASSERT_TRUE(table_->SaveWorkFile(Path("doll.svw")));
+  std::remove(Path("two.png").c_str());
+  ASSERT_TRUE(Open(Path("doll.svw")));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{ReadErrorText(Path("two.png"))});
+  const Stage& back = *project().stages[0];
+  ASSERT_EQ(back.fashionCount, 2);
+  EXPECT_EQ(back.fashionItems[0]->name, "item0");
+  EXPECT_EQ(back.fashionItems[0]->x, 300);
+  EXPECT_EQ(back.fashionItems[1]->name, "item2");
+  EXPECT_EQ(back.fashionItems[1]->x, 302);
+  EXPECT_EQ(back.selFashion, 1);  // the saved 2 names no part now: the last one
+}
+
+TEST_F(TableFilesTest, ADamagedFileNeverLeavesASelectionOrTheCurrentStageNamingNothing) {
+  ComposeThreeStages();
+  table_->ClearWorkBuffer();
+  package::FillWorkFile(editor::TakeSnapshot(project()), table_->workFileImage);
+  package::WorkFile& image = table_->workFileImage;
+  image.currentStage = 7;
+  image.stages[0].selectedFashion = 40;
+  image.stages[0].selectedFace = -1;  // with faces
+  image.stages[0].selectedWord = -5;
+  image.stages[1].selectedFashion = 0;  // with no items
+  image.stages[1].fashion[0].category = 77;  // taken as stored
+  std::memcpy(image.stages[1].fashion[0].path, "/nowhere.png", 13);
+  ASSERT_TRUE(package::WriteWorkFile(Path("damaged.svw"), image));
+  ASSERT_TRUE(Open(Path("damaged.svw")));
+  EXPECT_EQ(project().count, 3);
+  EXPECT_EQ(project().current, 2);
+  const Stage& first = *project().stages[0];
+  EXPECT_EQ(first.selFashion, 1);
+  EXPECT_EQ(first.selFace, 2);
+  EXPECT_EQ(first.selWord, 0);
+  EXPECT_EQ(project().stages[1]->fashionCount, 0);
+  EXPECT_EQ(project().stages[1]->selFashion, -1);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{ReadErrorText("/nowhere.png")});
+}
+
+TEST_F(TableFilesTest, ASaveThatCannotBeWrittenReportsAndKeepsTheOldFile) {
+  ComposeThreeStages();
+  WriteBytes(Path("doll.svw"), "the old work");
+  ASSERT_TRUE(sys::CreateFolder(Path("folder.svw")));
+  struct Case {
+    std::string path;
+    int error;
+  } cases[] = {
+      {Path("doll.svw"), EACCES},  // in a folder that cannot be written
+      {Path("folder.svw"), EISDIR},
+      {Path("missing/doll.svw"), ENOENT},
+  };
+  for (const Case& c : cases) {
+    Boxes().clear();
+    {
+      std::unique_ptr<ReadOnlyFolder> locked;
+      if (c.error == EACCES) {
+        locked = std::make_unique<ReadOnlyFolder>(folder_);
+      }
+      EXPECT_FALSE(table_->SaveWorkFile(c.path)) << c.path;
+    }
+    EXPECT_EQ(Boxes(), std::vector<std::string>{std::strerror(c.error)}) << c.path;
+  }
+  EXPECT_EQ(ReadBytes(Path("doll.svw")), "the old work");
+  EXPECT_EQ(project().count, 3);
+}
+
+TEST_F(TableFilesTest, AnExportWritesThePackageAndLeavesProjectAndWorkStateAlone) {
+  ComposeThreeStages();
+  Modified() = 0;
+  ASSERT_TRUE(table_->ExportPackage(Path("doll.svp")));
+  EXPECT_TRUE(sys::FileExists(Path("doll.svp")));
+  EXPECT_TRUE(sys::FileExists(Path("doll.svd")));
+  EXPECT_FALSE(sys::FileExists(Path("doll")));
+  const package::StageData& first = table_->stageData.stages[0];
+  EXPECT_EQ(first.figureX, 300 - 224);
+  EXPECT_EQ(first.fashionItems[0].x, 100 - 224);
+  EXPECT_EQ(first.faces[0].isDefault, 1);
+  EXPECT_EQ(package::NameText(first.faces[0].name), "いつもの顔");
+  EXPECT_EQ(table_->stageData.stages[2].used, 1);
+  EXPECT_EQ(table_->stageData.stages[3].used, 0);
+  EXPECT_EQ(Modified(), 0);
+  EXPECT_EQ(project().count, 3);
+  EXPECT_EQ(project().current, 1);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(TableFilesTest, AFailedExportShowsTheSystemTextAndTheAuthorKeepsEditing) {
+  ComposeThreeStages();
+  package::ProjectSnapshot before = editor::TakeSnapshot(project());
+  std::remove(Path("bye.png").c_str());
+  Modified() = 0;
+  EXPECT_FALSE(table_->ExportPackage(Path("doll.svp")));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{std::strerror(ENOENT)});
+  EXPECT_FALSE(sys::FileExists(Path("doll")));
+  EXPECT_FALSE(sys::FileExists(Path("doll.svp")));
+  EXPECT_FALSE(sys::FileExists(Path("doll.svd")));
+  ExpectSameProject(editor::TakeSnapshot(project()), before);
+  EXPECT_EQ(Modified(), 0);
+}
+
+}  // namespace
