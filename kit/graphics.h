@@ -10,6 +10,10 @@ enum class BlendMode { None, Alpha };
 
 Colour GetColour(int red, int green, int blue);
 
+// Wider or higher pictures are refused: not every renderer takes them, and each costs a
+// quarter of a gigabyte or more.
+constexpr int kMaxPictureSide = 8192;
+
 int LoadPicture(const char* path);  // handle, -1 on failure
 int GetPictureSize(int picture, int* width, int* height);  // 0, -1 for a bad handle
 int DrawPicture(int x, int y, int picture, bool transparent);

@@ -81,6 +81,10 @@ int LoadPicture(const char* path) {
   if (decoded == nullptr) {
     return -1;
   }
+  if (decoded->w > kMaxPictureSide || decoded->h > kMaxPictureSide) {
+    SDL_FreeSurface(decoded);
+    return -1;
+  }
   auto picture = std::make_unique<Picture>();
   picture->pixels = SDL_ConvertSurfaceFormat(decoded, kPictureFormat, 0);
   SDL_FreeSurface(decoded);

@@ -1,5 +1,6 @@
 // Pictures: loaded through the stream table, colour-keyed at load, drawn with and without
 // transparency.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -149,6 +150,25 @@ TEST_F(BadPictureTest, MissingOrDamagedFilesAnswerMinusOne) {
     EXPECT_EQ(kit::LoadPicture(Path(name).c_str()), -1) << name;  // "" names the folder itself
   }
   EXPECT_EQ(kit::LoadPicture(nullptr), -1);
+}
+
+TEST_F(BadPictureTest, APictureWiderOrHigherThanTheLimitIsRefused) {
+  struct Case {
+    int width, height;
+    bool loads;
+  };
+  const Case cases[] = {{kit::kMaxPictureSide + 1, 1, false},
+                        {1, kit::kMaxPictureSide + 1, false},
+                        {kit::kMaxPictureSide, 1, true}};
+  for (const Case& c : cases) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(IMG_SavePNG(surface, Path("strip.png").c_str()), 0);
+    SDL_FreeSurface(surface);
+    int picture = kit::LoadPicture(Path("strip.png").c_str());
+    EXPECT_EQ(picture >= 0, c.loads) << c.width << "x" << c.height;
+    kit::DeletePicture(picture);
+  }
 }
 
 TEST(PictureWithoutKitTest, NothingLoadsBeforeTheKitStarts) {
