@@ -26,6 +26,7 @@ class EditorScreenTest : public FrameInputTest<TempFolderTest> {
       return;
     }
     editor_test::InstallCreatorForTests();
+    kit::SetColourKey(0, 0, 1);  // as the creator's start-up sets it
     StartKit(editor::kCreatorScreenWidth, editor::kCreatorScreenHeight);
     if (HasFatalFailure()) {
       return;
