@@ -203,7 +203,7 @@ TEST_F(StageDrawingTest, AComposedStage) {
   EXPECT_EQ(Pixel(703, 369), kRed);
   EXPECT_EQ(Pixel(620, 143), kit::GetColour(200, 40, 60)) << "the mouth over the figure";
   EXPECT_EQ(Pixel(570, 335), kit::GetColour(230, 190, 40)) << "the bangle over the tops";
-  EXPECT_EQ(Pixel(600, 40), kit::GetColour(120, 70, 30)) << "the hat over the head";
+  EXPECT_EQ(Pixel(600, 62), kit::GetColour(120, 70, 30)) << "the hat over the head";
   EXPECT_TRUE(AnyPixel(234, 576, 300, 600, kRed)) << "the music line";
 }
 
