@@ -1,26 +1,173 @@
 #include "editor/table.h"
 
+#include <string>
+
+#include "editor/creator_program.h"
+#include "frame/app_state.h"
+#include "frame/input_state.h"
+#include "frame/key_codes.h"
+#include "kit/app.h"
+#include "kit/input.h"
+#include "package/creator_settings.h"
+
 namespace editor {
+namespace {
+
+const std::string kMarkedTitle = std::string(kCreatorTitle) + " *";
+
+// By ConfirmKind.
+constexpr const char* kDialogTitles[] = {"新規作成確認", "上書き保存確認", "削除確認"};
+constexpr const char* kDialogMessages[] = {
+    "今の作業を破棄して新規作成しますか？",
+    "作業ファイルを上書き保存しますか？",
+    "削除してもよろしいですか？",
+};
+
+package::CreatorSettings& Settings() {
+  return frame::AppState::Instance().Settings<package::CreatorSettings>();
+}
+
+bool IsDeleteCommand(CommandId id) {
+  return id == kCommandDeleteBgm || id == kFashionCommands.remove ||
+         id == kFaceCommands.remove || id == kWordCommands.remove;
+}
+
+}  // namespace
 
 Table::Table(frame::IFSceneChanger* changer) : BaseScene(changer) {}
 
 void Table::Initialize() {
+  project = std::make_unique<Project>();
+  newDialog = std::make_unique<frame::ConfirmDialog>(kDialogTitles[kConfirmNew]);
+  overwriteDialog = std::make_unique<frame::ConfirmDialog>(kDialogTitles[kConfirmOverwrite]);
+  deleteDialog = std::make_unique<frame::ConfirmDialog>(kDialogTitles[kConfirmDelete]);
+  CloseDialog();
   BeginScene();
 }
 
-void Table::Update() {
-  BeginUpdate();  // the screen has nothing of its own to update yet
+void Table::Finalize() {
+  project.reset();
+  newDialog.reset();
+  overwriteDialog.reset();
+  deleteDialog.reset();
 }
 
-void Table::NewProject() {
-  project.reset();
-  project = std::make_unique<Project>();
+void Table::Update() {
+  if (!BeginUpdate()) {
+    return;
+  }
+  UpdateTitle();
+  if (dialogOpen == 0) {
+    HandleFunctionKeys();
+  }
+  HandleInput();
 }
 
 void Table::Draw() {
-  if (active == 1) {
-    DrawFade();
+  if (active != 1) {
+    return;
   }
+  project->Draw(editPanel.mode);
+  editPanel.Draw();
+  menuPanel.Draw();
+  if (dialogOpen == 1) {
+    DialogShown().Draw(kDialogMessages[dialogKind]);
+  }
+  DrawFade();
+}
+
+void Table::UpdateTitle() {
+  uint8_t& modified = frame::AppState::Instance().modified;
+  if (modified == 1) {
+    modified = 0;
+    kit::SetWindowTitle(kMarkedTitle.c_str());
+  }
+}
+
+void Table::HandleFunctionKeys() {
+  if (frame::InputState::Instance().KeyReleased(frame::key::kF1)) {
+    uint8_t& visible = Settings().panelsVisible;
+    visible = visible == 1 ? 0 : 1;
+  }
+}
+
+void Table::HandleInput() {
+  frame::AppState& state = frame::AppState::Instance();
+  kit::GetMousePosition(&state.mouseX, &state.mouseY);
+  if (dialogOpen == 1) {
+    HandleConfirmDialog();
+    return;
+  }
+  UpdateMenuEnables();
+  UpdateBaseEnables();
+  UpdateFashionEnables();
+  UpdateFaceEnables();
+  UpdateWordEnables();
+  project->Update(editPanel.mode);
+
+  const CommandId menuCommand = menuPanel.HitTest();
+  if (menuCommand == kCommandNew) {
+    OpenDialog(kConfirmNew, menuCommand);
+  } else if (menuCommand == kCommandOverwrite && Settings().confirmOverwrite == 1) {
+    OpenDialog(kConfirmOverwrite, menuCommand);
+  } else if (menuCommand == kCommandDeleteStage && Settings().confirmDelete == 1) {
+    OpenDialog(kConfirmDelete, menuCommand);
+  } else {
+    RunMenuCommand(menuCommand);
+  }
+
+  // Asked even when the menu has just opened a dialog: a name committed with Enter in this
+  // frame still counts.
+  const CommandId pageCommand = editPanel.HitTest();
+  if (IsDeleteCommand(pageCommand) && Settings().confirmDelete == 1) {
+    OpenDialog(kConfirmDelete, pageCommand);
+  } else {
+    RunPanelCommand(pageCommand);
+  }
+}
+
+void Table::HandleConfirmDialog() {
+  const int32_t answer = DialogShown().HitTest();
+  if (answer == frame::kConfirmNone) {
+    return;
+  }
+  if (answer == frame::kConfirmOk) {
+    RunMenuCommand(pendingCommand);
+    RunPanelCommand(pendingCommand);
+  }
+  CloseDialog();
+}
+
+void Table::RunPanelCommand(CommandId id) {
+  if (kCommandLoadFigure <= id && id <= kCommandFaceSnap) {
+    RunBaseCommand(id);
+  } else if (kCommandAddFashion <= id && id <= kFashionCommands.rename) {
+    RunFashionCommand(id);
+  } else if (kCommandAddFace <= id && id <= kFaceCommands.rename) {
+    RunFaceCommand(id);
+  } else if (kCommandAddWord <= id && id <= kWordCommands.rename) {
+    RunWordCommand(id);
+  } else if (kCommandConfirmOverwrite <= id && id <= kCommandBlackFrame) {
+    RunConfigCommand(id);
+  }
+}
+
+void Table::OpenDialog(ConfirmKind kind, CommandId command) {
+  dialogOpen = 1;
+  dialogKind = kind;
+  pendingCommand = command;
+}
+
+void Table::CloseDialog() {
+  dialogOpen = 0;
+  dialogKind = kNoConfirm;
+  pendingCommand = kNoCommand;
+}
+
+frame::ConfirmDialog& Table::DialogShown() const {
+  const std::unique_ptr<frame::ConfirmDialog>* dialogs[] = {&newDialog, &overwriteDialog,
+                                                           &deleteDialog};
+  return **dialogs[dialogKind];
 }
 
 }  // namespace editor

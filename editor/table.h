@@ -1,26 +1,63 @@
-// The creator's one scene: its editing screen.
+// The creator's one scene: its editing screen. The command column, the edit panel, the
+// project, and the confirmation dialogs that stand between a command and the work it would
+// discard; every frame it keeps the title marker, handles F1, takes the input and draws.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "editor/command_id.h"
+#include "editor/edit_panel.h"
+#include "editor/menu_panel.h"
 #include "editor/project.h"
 #include "frame/base_scene.h"
+#include "frame/confirm_dialog.h"
 #include "package/stage_data_file.h"
 #include "package/work_file.h"
 
 namespace editor {
 
+// Which confirmation dialog is shown.
+using ConfirmKind = int32_t;
+constexpr ConfirmKind kNoConfirm = -1;
+constexpr ConfirmKind kConfirmNew = 0;
+constexpr ConfirmKind kConfirmOverwrite = 1;
+constexpr ConfirmKind kConfirmDelete = 2;
+
 class Table : public frame::BaseScene {
  public:
+  // Builds the two panels; the kit must be running with AppState's fonts made.
   explicit Table(frame::IFSceneChanger* changer);
 
   void Initialize() override;
+  void Finalize() override;
   void Update() override;
   void Draw() override;
 
-  // The old project goes (its music stops) and a new one holds one empty stage.
+  // " *" in the window title from the frame after a change.
+  void UpdateTitle();
+  void HandleFunctionKeys();
+  // The frame's input: the open dialog alone, or the enable rules, the project and the panels.
+  void HandleInput();
+  void HandleConfirmDialog();
+  // The page handler whose block holds `id`; nothing for any other id.
+  void RunPanelCommand(CommandId id);
+
+  // The command column's commands; nothing for an id it does not have.
+  void RunMenuCommand(CommandId id);
   void NewProject();
+  void UpdateMenuEnables();
+
+  void RunBaseCommand(CommandId id);
+  void RunFashionCommand(CommandId id);
+  void RunFaceCommand(CommandId id);
+  void RunWordCommand(CommandId id);
+  void RunConfigCommand(CommandId id);
+  void UpdateBaseEnables();
+  void UpdateFashionEnables();
+  void UpdateFaceEnables();
+  void UpdateWordEnables();
 
   // The project's files (table_files.cpp). A failure shows the system's text in the "ERROR" box
   // and answers false; the project, the work-file path and the title stay as they were.
@@ -34,9 +71,24 @@ class Table : public frame::BaseScene {
   // untouched, for another version; otherwise a new project is built from the file.
   bool LoadWorkFile(std::FILE* file);
 
+  std::unique_ptr<frame::ConfirmDialog> newDialog;
+  std::unique_ptr<frame::ConfirmDialog> overwriteDialog;
+  std::unique_ptr<frame::ConfirmDialog> deleteDialog;
+  MenuPanel menuPanel;
+  EditPanel editPanel;
   std::unique_ptr<Project> project;
-  package::StageDataFile stageData;   // the last export's image
-  package::WorkFile workFileImage;    // the last save's or load's image
+  package::StageDataFile stageData;  // the last export's image
+  package::WorkFile workFileImage;   // the last save's or load's image
+  uint8_t dialogOpen = 0;
+  ConfirmKind dialogKind = kNoConfirm;
+  CommandId pendingCommand = kNoCommand;
+
+ private:
+  // Export, open, save and overwrite.
+  void RunFileCommand(CommandId id);
+  void OpenDialog(ConfirmKind kind, CommandId command);
+  void CloseDialog();
+  frame::ConfirmDialog& DialogShown() const;
 };
 
 }  // namespace editor

@@ -1,29 +1,626 @@
+// The creator's screen frame by frame: dispatch, confirmations, the enable rules, the menu
+// and page commands, F1 and the title marker, with input pushed as SDL events.
 #include "editor/table.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "frame/scene_manager.h"
+#include <deque>
+#include <string>
+
+#include "editor_fixture.h"
+#include "frame/key_codes.h"
+#include "kit/app.h"
+#include "kit/sound.h"
+#include "kit/testing.h"
+#include "system/file_chooser.h"
+#include "tests/samples/tone_wav.h"
 
 namespace {
 
-// The change and fade machinery never acts in the creator: starting the screen clears it.
-TEST(CreatorTable, InitializeMakesTheSceneCurrentWithNoChangeOrFade) {
-  frame::SceneManager manager(nullptr);
-  editor::Table table(&manager);
-  table.changePending = 1;
-  table.changeAfterFade = 1;
-  table.fadeInFrames = 7;
-  table.fadeOutFrames = 9;
-  table.Initialize();
-  EXPECT_EQ(table.changer, &manager);
-  EXPECT_EQ(table.active, 1);
-  EXPECT_EQ(table.changePending, 0);
-  EXPECT_EQ(table.changeAfterFade, 0);
-  EXPECT_EQ(table.fadeInFrames, 0);
-  EXPECT_EQ(table.fadeOutFrames, 0);
+using editor::CommandId;
+using editor::Stage;
 
-  table.Update();
-  EXPECT_EQ(manager.nextSceneId, frame::kNoSceneChange);
+struct Point {
+  int x, y;
+};
+
+// A point inside each widget the tests click.
+constexpr Point MenuButton(CommandId id) {
+  switch (id) {
+    case 0: return {60, 28};
+    case 4: return {160, 96};
+    case 5: return {60, 138};
+    case 6: return {160, 138};
+    case 7: return {60, 172};
+    case 8: return {136, 172};
+    case 9: return {188, 172};
+    case 20: return {60, 214};
+    case 21: return {160, 214};
+    case 22: return {60, 248};
+    case 23: return {160, 248};
+    case 90: return {60, 324};
+    default: return {160, 324};  // 91
+  }
+}
+constexpr Point kAddButton{290, 652};  // first add button of an item page; load figure on base
+constexpr Point kLoadBackground{400, 652};
+constexpr Point kLoadBgm{290, 686};
+constexpr Point kToggleButton{518, 652};  // play on the base page
+constexpr Point kPrevButton{490, 686};
+constexpr Point kNextButton{545, 686};
+constexpr Point kStopBgm{518, 686};
+constexpr Point kDeleteButton{518, 720};
+constexpr Point kNameField{700, 652};
+constexpr Point kFashionSnap{584, 646};
+constexpr Point kDialogOk{462, 412};
+constexpr Point kDialogCancel{562, 412};
+
+// The chooser answers with the queued paths in turn, then cancels.
+std::deque<std::string>& Answers() {
+  static std::deque<std::string> answers;
+  return answers;
+}
+
+bool Answer(const sys::FileChooserRequest&, std::string& path) {
+  path.clear();
+  if (Answers().empty()) {
+    return false;
+  }
+  path = Answers().front();
+  Answers().pop_front();
+  return true;
+}
+
+class TableTest : public EditorScreenTest {
+ protected:
+  void SetUp() override {
+    EditorScreenTest::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
+    Answers().clear();
+    sys::SetScriptedFileChooser(Answer);
+    table_ = std::make_unique<editor::Table>(nullptr);
+    table_->Initialize();
+  }
+
+  void TearDown() override {
+    table_->Finalize();
+    table_.reset();
+    sys::SetScriptedFileChooser(nullptr);
+    EditorScreenTest::TearDown();
+  }
+
+  void Frame() {
+    table_->Update();
+    Clear();
+    table_->Draw();
+  }
+
+  // Press in one frame, release in the next, each at `at`.
+  void ClickAt(Point at) { PressAndRelease(at, at); }
+  void PressAndRelease(Point press, Point release) {
+    MoveAndPush(press.x, press.y, true);
+    Frame();
+    MoveAndPush(release.x, release.y, false);
+    Frame();
+  }
+  void Menu(CommandId id) { ClickAt(MenuButton(id)); }
+  // F1 held for one frame and released in the next.
+  void TapF1() {
+    PushKey(SDL_SCANCODE_F1, true);
+    Pump();
+    Frame();
+    PushKey(SDL_SCANCODE_F1, false);
+    Pump();
+    Frame();
+  }
+
+  // The page's add button, answered with a fresh picture.
+  void AddWith(Point button, const std::string& name) {
+    Answers().push_back(Picture(name + ".png", 40, 40, kit::GetColour(200, 30, 30)));
+    ClickAt(button);
+  }
+  void LoadFigure() {
+    Menu(editor::kCommandBasePage);
+    Answers().push_back(Picture("figure.png", 100, 200, kit::GetColour(30, 30, 200)));
+    ClickAt(kAddButton);
+  }
+
+  Stage& Current() { return table_->project->CurrentStage(); }
+  editor::EditPanel& Panel() { return table_->editPanel; }
+  static std::string Title() {
+    return SDL_GetWindowTitle(static_cast<SDL_Window*>(kit::MainWindowHandle()));
+  }
+
+  std::unique_ptr<editor::Table> table_;
+};
+
+TEST_F(TableTest, InitializeMakesTheSceneCurrentWithOneEmptyStageAndNoDialog) {
+  table_->changePending = 1;
+  table_->fadeInFrames = 7;
+  table_->Initialize();
+  EXPECT_EQ(table_->active, 1);
+  EXPECT_EQ(table_->changePending, 0);
+  EXPECT_EQ(table_->fadeInFrames, 0);
+  EXPECT_EQ(table_->project->count, 1);
+  EXPECT_EQ(table_->dialogOpen, 0);
+  EXPECT_EQ(table_->dialogKind, editor::kNoConfirm);
+  EXPECT_EQ(table_->pendingCommand, editor::kNoCommand);
+  EXPECT_EQ(Panel().mode, editor::kModeNone);
+}
+
+TEST_F(TableTest, MenuEnablesFollowCountAndCurrent) {
+  struct Case {
+    int count, current;
+    bool deleteStage, up, down, addAndCopy;
+  } cases[] = {
+      {1, 0, false, false, false, true}, {2, 0, true, false, true, true},
+      {3, 2, true, true, false, true},   {5, 2, true, true, true, true},
+      {9, 8, true, true, false, false},  {9, 0, true, false, true, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(::testing::Message() << test.count << " stages, current " << test.current);
+    table_->NewProject();
+    for (int i = 1; i < test.count; ++i) {
+      table_->project->AddStage();
+    }
+    table_->project->current = test.current;
+    table_->UpdateMenuEnables();
+    const auto enabled = [&](CommandId id) {
+      return table_->menuPanel.buttons[id < 20 ? id : id - 10].enabled == 1;
+    };
+    EXPECT_EQ(enabled(6), test.deleteStage);
+    EXPECT_EQ(enabled(8), test.up);
+    EXPECT_EQ(enabled(9), test.down);
+    EXPECT_EQ(enabled(5), test.addAndCopy);
+    EXPECT_EQ(enabled(7), test.addAndCopy);
+  }
+}
+
+TEST_F(TableTest, StageCommandsAddCopyMoveAndDelete) {
+  Settings().confirmDelete = 0;
+  Menu(editor::kCommandAddStage);
+  Menu(editor::kCommandAddStage);
+  editor::Project& project = *table_->project;
+  ASSERT_EQ(project.count, 3);
+  EXPECT_EQ(project.current, 2);
+  Stage* third = project.stages[2].get();
+  Menu(editor::kCommandStageUp);  // stage 3 becomes stage 2, still current
+  EXPECT_EQ(project.stages[1].get(), third);
+  EXPECT_EQ(project.current, 1);
+  Menu(editor::kCommandStageDown);
+  EXPECT_EQ(project.stages[2].get(), third);
+  EXPECT_EQ(project.current, 2);
+  Menu(editor::kCommandStageDown);  // already last: disabled
+  EXPECT_EQ(project.current, 2);
+  Menu(editor::kCommandCopyStage);
+  EXPECT_EQ(project.count, 4);
+  EXPECT_EQ(project.current, 3);
+  Menu(editor::kCommandDeleteStage);
+  EXPECT_EQ(project.count, 3);
+  EXPECT_EQ(Settings().panelsVisible, 1);
+  EXPECT_EQ(project.stages[2].get(), third);
+}
+
+TEST_F(TableTest, PressOnOneButtonAndReleaseOnAnotherRunsTheSecond) {
+  PressAndRelease(MenuButton(editor::kCommandNew), MenuButton(editor::kCommandAddStage));
+  EXPECT_EQ(table_->dialogOpen, 0);
+  EXPECT_EQ(table_->project->count, 2);
+  PressAndRelease(MenuButton(editor::kCommandAddStage), {250, 20});  // the first stage's tab
+  EXPECT_EQ(table_->project->count, 2);
+  EXPECT_EQ(table_->project->current, 0);
+}
+
+TEST_F(TableTest, StripBoxReleasedOnSelectsOnAnyPage) {
+  Menu(editor::kCommandFashionPage);
+  for (const char* name : {"a", "b", "c"}) {
+    AddWith(kAddButton, name);
+  }
+  ASSERT_EQ(Current().fashionCount, 3);
+  Menu(editor::kCommandAboutPage);
+  PressAndRelease({296, 44}, {296 + 28, 44});
+  EXPECT_EQ(Current().selFashion, 2);
+  ClickAt({296, 44});
+  EXPECT_EQ(Current().selFashion, 0);
+  EXPECT_EQ(Current().fashionItems[0]->visible, 1);  // a click selects only
+}
+
+TEST_F(TableTest, NewAlwaysAsksAndCancelKeepsTheProject) {
+  Settings().confirmOverwrite = 0;
+  Settings().confirmDelete = 0;
+  Menu(editor::kCommandAddStage);
+  const editor::Project* before = table_->project.get();
+  Menu(editor::kCommandNew);
+  EXPECT_EQ(table_->dialogOpen, 1);
+  EXPECT_EQ(table_->dialogKind, editor::kConfirmNew);
+  EXPECT_EQ(table_->pendingCommand, editor::kCommandNew);
+  Shot("table_new_dialog");
+  ClickAt(kDialogCancel);
+  EXPECT_EQ(table_->dialogOpen, 0);
+  EXPECT_EQ(table_->pendingCommand, editor::kNoCommand);
+  EXPECT_EQ(table_->project.get(), before);
+  EXPECT_EQ(table_->project->count, 2);
+  Menu(editor::kCommandNew);
+  ClickAt(kDialogOk);
+  EXPECT_EQ(table_->dialogOpen, 0);
+  EXPECT_EQ(table_->project->count, 1);
+}
+
+struct DeleteCase {
+  const char* name;
+  CommandId page;
+  Point button;
+};
+
+constexpr DeleteCase kDeletes[] = {
+    {"stage", editor::kCommandBasePage, MenuButton(editor::kCommandDeleteStage)},
+    {"bgm", editor::kCommandBasePage, kDeleteButton},
+    {"fashion", editor::kCommandFashionPage, kDeleteButton},
+    {"face", editor::kCommandFacePage, kDeleteButton},
+    {"word", editor::kCommandWordPage, kDeleteButton},
+};
+
+// Fill() gives each delete something to remove on the first stage: a second stage, music,
+// and two of each item list.
+void ExpectDeleted(const DeleteCase& test, const editor::Table& table, bool deleted) {
+  const Stage& stage = *table.project->stages[0];
+  const std::string which = test.name;
+  if (which == "stage") {
+    EXPECT_EQ(table.project->count, deleted ? 1 : 2);
+  } else if (which == "bgm") {
+    EXPECT_EQ(stage.bgm == nullptr, deleted);
+  } else if (which == "fashion") {
+    EXPECT_EQ(stage.fashionCount, deleted ? 1 : 2);
+  } else if (which == "face") {
+    EXPECT_EQ(stage.faceCount, deleted ? 1 : 2);
+  } else {
+    EXPECT_EQ(stage.wordCount, deleted ? 1 : 2);
+  }
+}
+
+class TableDeleteTest : public TableTest {
+ protected:
+  void Fill() {
+    LoadFigure();  // with its default face
+    Answers().push_back(Sound("music.wav"));
+    ClickAt(kLoadBgm);
+    Menu(editor::kCommandFashionPage);
+    AddWith(kAddButton, "hat");
+    AddWith(kAddButton, "cap");
+    Menu(editor::kCommandFacePage);
+    AddWith(kAddButton, "smile");
+    Menu(editor::kCommandWordPage);
+    AddWith(kAddButton, "hello");
+    AddWith(kAddButton, "bye");
+    Menu(editor::kCommandAddStage);
+    table_->project->current = 0;
+  }
+};
+
+TEST_F(TableDeleteTest, WithConfirmDeleteOffEachDeleteActsAtTheClick) {
+  Settings().confirmDelete = 0;
+  for (const DeleteCase& test : kDeletes) {
+    SCOPED_TRACE(test.name);
+    table_->NewProject();
+    Fill();
+    ASSERT_EQ(Current().fashionCount, 2);
+    Menu(test.page);
+    ClickAt(test.button);
+    EXPECT_EQ(table_->dialogOpen, 0);
+    ExpectDeleted(test, *table_, true);
+  }
+}
+
+TEST_F(TableDeleteTest, WithConfirmDeleteOnEachDeleteAsksAndCancelKeepsEverything) {
+  for (const DeleteCase& test : kDeletes) {
+    SCOPED_TRACE(test.name);
+    table_->NewProject();
+    Fill();
+    Menu(test.page);
+    ClickAt(test.button);
+    EXPECT_EQ(table_->dialogOpen, 1);
+    EXPECT_EQ(table_->dialogKind, editor::kConfirmDelete);
+    ClickAt(kDialogCancel);
+    EXPECT_EQ(table_->dialogOpen, 0);
+    ExpectDeleted(test, *table_, false);
+    ClickAt(test.button);
+    ClickAt(kDialogOk);
+    ExpectDeleted(test, *table_, true);
+  }
+}
+
+TEST_F(TableDeleteTest, OkDeletesTheItemSelectedWhenTheDialogOpened) {
+  Fill();
+  Menu(editor::kCommandFashionPage);
+  const editor::FashionItem* cap = Current().fashionItems[1].get();
+  ClickAt({296, 44});  // select the hat
+  ClickAt(kDeleteButton);
+  ASSERT_EQ(table_->dialogOpen, 1);
+  ClickAt({296 + 14, 44});  // the cap's box: the strips do not answer now
+  EXPECT_EQ(Current().selFashion, 0);
+  ClickAt(kDialogOk);
+  ASSERT_EQ(Current().fashionCount, 1);
+  EXPECT_EQ(Current().fashionItems[0].get(), cap);
+}
+
+TEST_F(TableTest, WhileADialogIsOpenNothingDragsAndF1DoesNothing) {
+  LoadFigure();
+  const int x = Current().figure->x;
+  Menu(editor::kCommandNew);
+  ASSERT_EQ(table_->dialogOpen, 1);
+  const Point onFigure{Current().figure->x + 50, Current().figure->y + 100};
+  MoveAndPush(onFigure.x, onFigure.y, true);
+  Frame();
+  MoveMouse(onFigure.x + 40, onFigure.y);
+  Frame();
+  PushButton(false);
+  Frame();
+  EXPECT_EQ(Current().figure->x, x);
+  TapF1();
+  EXPECT_EQ(Settings().panelsVisible, 1);
+  ClickAt(kDialogCancel);
+  TapF1();
+  EXPECT_EQ(Settings().panelsVisible, 0);
+  TapF1();
+  EXPECT_EQ(Settings().panelsVisible, 1);
+}
+
+TEST_F(TableTest, NameCommittedInTheFrameInWhichNewOpensItsDialogStillRenames) {
+  Menu(editor::kCommandWordPage);
+  AddWith(kAddButton, "hello");
+  Frame();  // the field takes the word's name
+  const std::string name = Current().words[0]->name;
+  ClickAt(kNameField);
+  ASSERT_TRUE(Panel().wordNameField.IsActive());
+  Type("!");
+  // One frame: Enter finishes the name while the mouse releases over 新規作成.
+  MoveAndPush(MenuButton(0).x, MenuButton(0).y, true);
+  Frame();
+  TapKey(SDL_SCANCODE_RETURN);
+  MoveAndPush(MenuButton(0).x, MenuButton(0).y, false);
+  Frame();
+  EXPECT_EQ(table_->dialogOpen, 1);
+  EXPECT_EQ(Current().words[0]->name, name + "!");
+}
+
+TEST_F(TableTest, ItemPageEnablesFollowTheList) {
+  Menu(editor::kCommandFashionPage);
+  Frame();
+  EXPECT_EQ(Panel().fashionToggleButton.enabled, 0);
+  EXPECT_EQ(Panel().fashionNameField.enabled, 0);
+  AddWith(kAddButton, "hat");
+  Frame();
+  EXPECT_EQ(Panel().fashionToggleButton.enabled, 1);
+  EXPECT_EQ(Panel().fashionDeleteButton.enabled, 1);
+  EXPECT_EQ(Panel().fashionPrevButton.enabled, 0);  // one item: neither arrow
+  EXPECT_EQ(Panel().fashionNextButton.enabled, 0);
+  EXPECT_EQ(Panel().fashionNameField.text, Current().fashionItems[0]->name);
+  AddWith(kAddButton, "cap");
+  Frame();
+  EXPECT_EQ(Panel().fashionPrevButton.enabled, 1);  // the new one, last, is selected
+  EXPECT_EQ(Panel().fashionNextButton.enabled, 0);
+  ClickAt({296, 44});
+  Frame();
+  EXPECT_EQ(Panel().fashionPrevButton.enabled, 0);
+  EXPECT_EQ(Panel().fashionNextButton.enabled, 1);
+  EXPECT_EQ(Panel().fashionNameField.text, Current().fashionItems[0]->name);
+  // A selection that names no item counts as none.
+  Current().selFashion = 5;
+  Frame();
+  EXPECT_EQ(Panel().fashionToggleButton.enabled, 0);
+  EXPECT_EQ(Panel().fashionNextButton.enabled, 0);
+  EXPECT_EQ(Panel().fashionNameField.enabled, 0);
+  table_->RunFashionCommand(editor::kFashionCommands.toggle);
+  table_->RunFashionCommand(editor::kFashionCommands.remove);
+  EXPECT_EQ(Current().fashionCount, 2);
+  Current().selFashion = 1;
+  Settings().confirmDelete = 0;
+  ClickAt(kDeleteButton);
+  ClickAt(kDeleteButton);
+  Frame();
+  EXPECT_EQ(Current().fashionCount, 0);
+  for (const frame::Button* button :
+       {&Panel().fashionToggleButton, &Panel().fashionPrevButton, &Panel().fashionNextButton,
+        &Panel().fashionDeleteButton}) {
+    EXPECT_EQ(button->enabled, 0);
+  }
+  EXPECT_EQ(Panel().fashionNameField.enabled, 0);
+  EXPECT_EQ(Panel().fashionNameField.text, "");
+}
+
+TEST_F(TableTest, ThirtyTwoItemsDisableEveryAddButton) {
+  Stage& stage = Current();
+  const std::string picture = Picture("i.png", 8, 8, kit::GetColour(1, 2, 3));
+  for (int i = 0; i < editor::kMaxFashionItems; ++i) {
+    stage.AddFashionItem(picture, i % 6);
+  }
+  for (int i = 0; i < editor::kMaxWords; ++i) {
+    stage.AddWord(picture);
+  }
+  Frame();
+  for (const frame::Button& add : Panel().addFashionButtons) {
+    EXPECT_EQ(add.enabled, 0);
+  }
+  EXPECT_EQ(Panel().addWordButton.enabled, 0);
+  table_->RunFashionCommand(editor::kCommandAddFashion);  // even called, it adds nothing
+  EXPECT_EQ(stage.fashionCount, editor::kMaxFashionItems);
+}
+
+TEST_F(TableTest, FacesNeedAFigureAndTheDefaultFaceMovesAndRenamesButStays) {
+  Menu(editor::kCommandFacePage);
+  Frame();
+  EXPECT_EQ(Panel().addFaceButton.enabled, 0);
+  LoadFigure();
+  Menu(editor::kCommandFacePage);
+  Frame();
+  EXPECT_EQ(Panel().addFaceButton.enabled, 1);
+  ASSERT_EQ(Current().faceCount, 1);
+  EXPECT_EQ(Panel().faceToggleButton.enabled, 0);  // the default face
+  EXPECT_EQ(Panel().faceDeleteButton.enabled, 0);
+  EXPECT_EQ(Panel().faceNameField.enabled, 1);
+  AddWith(kAddButton, "smile");
+  Frame();
+  EXPECT_EQ(Panel().faceToggleButton.enabled, 1);
+  EXPECT_EQ(Panel().faceDeleteButton.enabled, 1);
+  ClickAt({766, 44});  // the default face's box
+  Frame();
+  ClickAt(kNextButton);
+  EXPECT_EQ(Current().faces[1]->isDefault, 1);
+  EXPECT_EQ(Current().selFace, 1);
+  ClickAt(kNameField);
+  Type("x");
+  TapKey(SDL_SCANCODE_RETURN);
+  Frame();
+  EXPECT_EQ(Current().faces[1]->name, "デフォルトx");
+}
+
+TEST_F(TableTest, MoveAndToggleChangeOrderAndVisibilityButNotTheTitle) {
+  Menu(editor::kCommandWordPage);
+  AddWith(kAddButton, "a");
+  AddWith(kAddButton, "b");
+  Frame();
+  ASSERT_EQ(Title(), "ソルヴァン作成ツール *");
+  kit::SetWindowTitle("ソルヴァン作成ツール");
+  const editor::Word* b = Current().words[1].get();
+  ClickAt(kPrevButton);
+  EXPECT_EQ(Current().words[0].get(), b);
+  EXPECT_EQ(Current().selWord, 0);
+  ClickAt(kToggleButton);
+  EXPECT_EQ(b->visible, 0);
+  ClickAt(kToggleButton);
+  EXPECT_EQ(b->visible, 1);
+  Frame();
+  EXPECT_EQ(Title(), "ソルヴァン作成ツール");
+}
+
+TEST_F(TableTest, MusicButtonsFollowThePlayingStateAndPlayResumes) {
+  Menu(editor::kCommandBasePage);
+  Frame();
+  EXPECT_EQ(Panel().playBgmButton.enabled, 0);
+  EXPECT_EQ(Panel().deleteBgmButton.enabled, 0);
+  Answers().push_back(Path("long.wav"));
+  WriteBytes(Answers().back(), samples::ToneWav(5000));  // still playing when resumed
+  ClickAt(kLoadBgm);
+  Frame();
+  EXPECT_EQ(Panel().playBgmButton.enabled, 1);
+  EXPECT_EQ(Panel().stopBgmButton.enabled, 0);
+  EXPECT_EQ(Panel().deleteBgmButton.enabled, 1);
+  ClickAt(kToggleButton);  // BGM再生
+  Frame();
+  const int sound = Current().bgm->sound;
+  EXPECT_EQ(kit::IsSoundPlaying(sound), 1);
+  EXPECT_EQ(Panel().playBgmButton.enabled, 0);
+  EXPECT_EQ(Panel().stopBgmButton.enabled, 1);
+  SDL_Delay(500);  // the dummy device takes the sound in steps of about 0.19 s
+  ClickAt(kStopBgm);
+  Frame();
+  EXPECT_EQ(kit::IsSoundPlaying(sound), 0);
+  const double stoppedAt = kit::testing::SoundPosition(sound);
+  EXPECT_GT(stoppedAt, 0.0);
+  Frame();
+  EXPECT_EQ(kit::testing::SoundPosition(sound), stoppedAt);  // kept while stopped
+  ClickAt(kToggleButton);
+  EXPECT_EQ(kit::IsSoundPlaying(sound), 1);
+  Settings().confirmDelete = 0;
+  ClickAt(kDeleteButton);  // while it plays
+  EXPECT_EQ(Current().bgm, nullptr);
+  EXPECT_EQ(kit::testing::LiveSoundCount(), 0);
+}
+
+TEST_F(TableTest, SnapBoxesCopyTheirStateIntoTheCurrentStage) {
+  Menu(editor::kCommandBasePage);
+  ClickAt(kFashionSnap);
+  EXPECT_EQ(Current().fashionSnap, 1);
+  Menu(editor::kCommandAddStage);
+  EXPECT_EQ(Current().fashionSnap, 0);
+  EXPECT_TRUE(Panel().IsChecked(editor::kCommandFashionSnap));  // the box keeps its state
+  ClickAt(kFashionSnap);
+  EXPECT_EQ(Current().fashionSnap, 0);
+}
+
+TEST_F(TableTest, ConfigPageWritesTheSettings) {
+  Menu(editor::kCommandConfigPage);
+  ClickAt({246, 646});
+  EXPECT_EQ(Settings().confirmOverwrite, 0);
+  ClickAt({246, 666});
+  EXPECT_EQ(Settings().confirmDelete, 0);
+  const struct {
+    int x;
+    int32_t colour;
+  } radios[] = {{300, 4}, {342, 3}, {258, 0}};
+  for (const auto& radio : radios) {
+    ClickAt({radio.x, 710});
+    EXPECT_EQ(Settings().frameColour, radio.colour);
+  }
+}
+
+TEST_F(TableTest, DragMarksTheTitleFromTheNextFrame) {
+  LoadFigure();
+  Frame();
+  kit::SetWindowTitle("ソルヴァン作成ツール");
+  const Point on{Current().figure->x + 50, Current().figure->y + 100};
+  MoveAndPush(on.x, on.y, true);
+  Frame();
+  MoveMouse(on.x + 20, on.y);
+  Frame();
+  EXPECT_EQ(Title(), "ソルヴァン作成ツール");  // the frame of the move
+  PushButton(false);
+  Frame();
+  EXPECT_EQ(Title(), "ソルヴァン作成ツール *");
+}
+
+TEST_F(TableTest, NewMarksTheTitleOnlyWhenTheOldProjectHadItems) {
+  const struct {
+    const char* name;
+    bool withItem;
+  } cases[] = {{"empty", false}, {"with a word", true}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    if (test.withItem) {
+      Current().AddWord(Picture("w.png", 8, 8, kit::GetColour(1, 2, 3)));
+    }
+    Frame();
+    kit::SetWindowTitle("ソルヴァン作成ツール");
+    Menu(editor::kCommandNew);
+    ClickAt(kDialogOk);
+    Frame();
+    EXPECT_EQ(Title(), test.withItem ? "ソルヴァン作成ツール *" : "ソルヴァン作成ツール");
+  }
+}
+
+TEST_F(TableTest, NewKeepsThePageAndDisablesOverwrite) {
+  Menu(editor::kCommandWordPage);
+  table_->menuPanel.SetEnabled(editor::kCommandOverwrite, true);
+  Menu(editor::kCommandAddStage);
+  Menu(editor::kCommandNew);
+  ClickAt(kDialogOk);
+  EXPECT_EQ(Panel().mode, editor::kModeWord);
+  EXPECT_EQ(table_->menuPanel.buttons[4].enabled, 0);
+  EXPECT_EQ(table_->project->count, 1);
+}
+
+TEST_F(TableTest, OverwriteAsksOnlyWhenTheSettingSaysSo) {
+  for (uint8_t confirm : {1, 0}) {
+    Settings().confirmOverwrite = confirm;
+    table_->menuPanel.SetEnabled(editor::kCommandOverwrite, true);
+    Menu(editor::kCommandOverwrite);
+    EXPECT_EQ(table_->dialogOpen, confirm);
+    if (confirm == 1) {
+      EXPECT_EQ(table_->dialogKind, editor::kConfirmOverwrite);
+      ClickAt(kDialogOk);
+      EXPECT_EQ(table_->dialogOpen, 0);
+    }
+  }
+}
+
+TEST_F(TableTest, InactiveTableDrawsNothing) {
+  table_->active = 0;
+  Clear();
+  table_->Draw();
+  EXPECT_EQ(Pixel(10, 10), 0u);
+  EXPECT_EQ(Pixel(500, 700), 0u);
 }
 
 }  // namespace

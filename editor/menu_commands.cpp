@@ -1,0 +1,77 @@
+// The command column's commands and its enable rules.
+#include <utility>
+
+#include "editor/table.h"
+
+namespace editor {
+
+void Table::RunMenuCommand(CommandId id) {
+  Project& p = *project;
+  switch (id) {
+    case kCommandNew:
+      NewProject();
+      break;
+    case kCommandExport:
+    case kCommandOpen:
+    case kCommandSave:
+    case kCommandOverwrite:
+      RunFileCommand(id);
+      break;
+    case kCommandAddStage:
+      p.AddStage();
+      break;
+    case kCommandDeleteStage:
+      p.DeleteStage();
+      break;
+    case kCommandCopyStage:
+      p.CopyStage();
+      break;
+    case kCommandStageUp:
+      if (p.current >= 1) {
+        std::swap(p.stages[p.current], p.stages[p.current - 1]);
+        --p.current;
+      }
+      break;
+    case kCommandStageDown:
+      if (p.current < p.count - 1) {
+        std::swap(p.stages[p.current], p.stages[p.current + 1]);
+        ++p.current;
+      }
+      break;
+    case kCommandBasePage:
+    case kCommandFashionPage:
+    case kCommandFacePage:
+    case kCommandWordPage:
+    case kCommandConfigPage:
+    case kCommandAboutPage:
+      editPanel.mode = id;
+      break;
+    default:
+      break;
+  }
+}
+
+// The work file and the package come with the creator's files; until then the buttons
+// are there and do nothing.
+void Table::RunFileCommand(CommandId /*id*/) {}
+
+void Table::NewProject() {
+  project.reset();
+  project = std::make_unique<Project>();
+  menuPanel.SetEnabled(kCommandOverwrite, false);
+  menuPanel.SetEnabled(kCommandAddStage, true);
+  menuPanel.SetEnabled(kCommandDeleteStage, false);
+  menuPanel.SetEnabled(kCommandStageUp, false);
+  menuPanel.SetEnabled(kCommandStageDown, false);
+}
+
+void Table::UpdateMenuEnables() {
+  const Project& p = *project;
+  menuPanel.SetEnabled(kCommandDeleteStage, p.count >= 2);
+  menuPanel.SetEnabled(kCommandStageUp, p.current >= 1);
+  menuPanel.SetEnabled(kCommandStageDown, p.current < p.count - 1);
+  menuPanel.SetEnabled(kCommandAddStage, p.count < kMaxStages);
+  menuPanel.SetEnabled(kCommandCopyStage, p.count < kMaxStages);
+}
+
+}  // namespace editor

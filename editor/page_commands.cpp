@@ -1,0 +1,166 @@
+// The edit panel's page commands and the per-frame enable rules of their widgets, on the
+// current stage.
+#include <string>
+
+#include "editor/item_page.h"
+#include "editor/table.h"
+#include "frame/app_state.h"
+#include "frame/file_dialogs.h"
+#include "kit/sound.h"
+#include "package/creator_settings.h"
+
+namespace editor {
+namespace {
+
+package::CreatorSettings& Settings() {
+  return frame::AppState::Instance().Settings<package::CreatorSettings>();
+}
+
+}  // namespace
+
+void Table::RunBaseCommand(CommandId id) {
+  Stage& stage = project->CurrentStage();
+  std::string path;
+  switch (id) {
+    case kCommandLoadFigure:
+      if (frame::ChooseOpenFile(path, frame::kPictureFiles)) {
+        stage.SetFigure(path, true);
+      }
+      break;
+    case kCommandLoadBackground:
+      if (frame::ChooseOpenFile(path, frame::kPictureFiles)) {
+        stage.SetBackground(path);
+      }
+      break;
+    case kCommandLoadBgm:
+      if (frame::ChooseOpenFile(path, frame::kSoundFiles)) {
+        stage.SetBgm(path);
+      }
+      break;
+    case kCommandPlayBgm:
+      if (stage.bgm != nullptr) {
+        kit::PlaySound(stage.bgm->sound, kit::PlayMode::Background, false);
+      }
+      break;
+    case kCommandStopBgm:
+      if (stage.bgm != nullptr) {
+        kit::StopSound(stage.bgm->sound);
+      }
+      break;
+    case kCommandDeleteBgm:
+      stage.bgm.reset();
+      break;
+    case kCommandFashionSnap:
+      stage.fashionSnap = editPanel.IsChecked(id);
+      break;
+    case kCommandFaceSnap:
+      stage.faceSnap = editPanel.IsChecked(id);
+      break;
+    default:
+      break;
+  }
+}
+
+void Table::RunFashionCommand(CommandId id) {
+  Stage& stage = project->CurrentStage();
+  const int category = id - kCommandAddFashion;
+  if (0 <= category && category < kFashionCategoryCount) {
+    std::string path;
+    if (stage.fashionCount < kMaxFashionItems &&
+        frame::ChooseOpenFile(path, frame::kPictureFiles)) {
+      stage.AddFashionItem(path, category);
+    }
+    return;
+  }
+  RunItemCommand(id, kFashionCommands,
+                 MakeItemList(stage.fashionItems, stage.fashionCount, stage.selFashion),
+                 editPanel.GetFashionName(), stage, &Stage::DeleteSelectedFashionItem);
+}
+
+void Table::RunFaceCommand(CommandId id) {
+  Stage& stage = project->CurrentStage();
+  std::string path;
+  if (id != kCommandAddFace) {
+    RunItemCommand(id, kFaceCommands, MakeItemList(stage.faces, stage.faceCount, stage.selFace),
+                   editPanel.GetFaceName(), stage, &Stage::DeleteSelectedFace);
+  } else if (stage.figure != nullptr && stage.faceCount < kMaxFaces &&
+             frame::ChooseOpenFile(path, frame::kPictureFiles)) {
+    stage.AddFace(path);
+  }
+}
+
+void Table::RunWordCommand(CommandId id) {
+  Stage& stage = project->CurrentStage();
+  std::string path;
+  if (id != kCommandAddWord) {
+    RunItemCommand(id, kWordCommands, MakeItemList(stage.words, stage.wordCount, stage.selWord),
+                   editPanel.GetWordName(), stage, &Stage::DeleteSelectedWord);
+  } else if (stage.wordCount < kMaxWords && frame::ChooseOpenFile(path, frame::kPictureFiles)) {
+    stage.AddWord(path);
+  }
+}
+
+void Table::RunConfigCommand(CommandId id) {
+  package::CreatorSettings& settings = Settings();
+  switch (id) {
+    case kCommandConfirmOverwrite:
+      settings.confirmOverwrite = editPanel.IsChecked(id);
+      break;
+    case kCommandConfirmDelete:
+      settings.confirmDelete = editPanel.IsChecked(id);
+      break;
+    case kCommandWhiteFrame:
+      settings.frameColour = package::kFrameColourWhite;
+      break;
+    case kCommandRedFrame:
+      settings.frameColour = package::kFrameColourRed;
+      break;
+    case kCommandBlackFrame:
+      settings.frameColour = package::kFrameColourBlack;
+      break;
+    default:
+      break;
+  }
+}
+
+void Table::UpdateBaseEnables() {
+  const Stage& stage = project->CurrentStage();
+  const bool hasBgm = stage.bgm != nullptr;
+  const bool playing = hasBgm && kit::IsSoundPlaying(stage.bgm->sound) == 1;
+  editPanel.playBgmButton.enabled = hasBgm && !playing;
+  editPanel.stopBgmButton.enabled = playing;
+  editPanel.deleteBgmButton.enabled = hasBgm;
+}
+
+void Table::UpdateFashionEnables() {
+  Stage& stage = project->CurrentStage();
+  for (frame::Button& add : editPanel.addFashionButtons) {
+    add.enabled = stage.fashionCount < kMaxFashionItems;
+  }
+  UpdateItemEnables({editPanel.fashionToggleButton, editPanel.fashionPrevButton,
+                     editPanel.fashionNextButton, editPanel.fashionDeleteButton,
+                     editPanel.fashionNameField},
+                    MakeItemList(stage.fashionItems, stage.fashionCount, stage.selFashion), true);
+}
+
+void Table::UpdateFaceEnables() {
+  Stage& stage = project->CurrentStage();
+  editPanel.addFaceButton.enabled = stage.figure != nullptr && stage.faceCount < kMaxFaces;
+  auto list = MakeItemList(stage.faces, stage.faceCount, stage.selFace);
+  const Face* face = list.Selected();
+  UpdateItemEnables({editPanel.faceToggleButton, editPanel.facePrevButton,
+                     editPanel.faceNextButton, editPanel.faceDeleteButton,
+                     editPanel.faceNameField},
+                    list, face != nullptr && face->isDefault != 1);
+}
+
+void Table::UpdateWordEnables() {
+  Stage& stage = project->CurrentStage();
+  editPanel.addWordButton.enabled = stage.wordCount < kMaxWords;
+  UpdateItemEnables({editPanel.wordToggleButton, editPanel.wordPrevButton,
+                     editPanel.wordNextButton, editPanel.wordDeleteButton,
+                     editPanel.wordNameField},
+                    MakeItemList(stage.words, stage.wordCount, stage.selWord), true);
+}
+
+}  // namespace editor
