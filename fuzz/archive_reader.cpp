@@ -26,6 +26,7 @@
 namespace {
 
 constexpr size_t kLargestPiece = 5000;
+constexpr size_t kMostListings = 64;
 
 // The bytes of a zero-padded name field up to its first zero.
 std::string FieldText(const uint8_t* field, size_t capacity) {
@@ -119,8 +120,9 @@ void ThroughThePathLayer(const std::string& folder) {
   archive::SetArchiveExtension("svp");
   archive::SetArchiveKeyString(pkg::kArchiveKeyString);
   ArchivePathLayer::Initialize();
+  // Names may hold separators, "/" leading back to the root: the walk is cut off.
   std::vector<std::string> patterns{folder + "/P/*"};
-  for (size_t p = 0; p < patterns.size(); ++p) {
+  for (size_t p = 0; p < patterns.size() && p < kMostListings; ++p) {
     kit::FileInfo info;
     kit::FindHandle find = ArchivePathLayer::FindFirst(patterns[p].c_str(), &info);
     if (find == -1) {
