@@ -1,6 +1,7 @@
 // One file entry of an open ArchiveReader read as a file of its own: unscrambled, decoded when
 // compressed, with read, seek, tell and end-of-file. Each stream reads through a plain file of
-// its own, so streams over one archive may run on different threads.
+// its own, or from its archive's mapping, so streams over one archive may run on different
+// threads.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // One open package archive on the reading side: the unscrambled header and table block in
-// memory, the lookup of entry paths, and the three ways of opening (file, whole file, a caller's
-// memory image). Texts given to it are in the archive's code page. Every failure is a result
-// value; the reader shows and logs nothing.
+// memory, the lookup of entry paths, and the ways of opening (file, mapped file, whole file, a
+// caller's memory image). Texts given to it are in the archive's code page. Every failure is a
+// result value; the reader shows and logs nothing.
 #pragma once
 #include <cstddef>
 #include <cstdint>
