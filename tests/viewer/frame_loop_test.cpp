@@ -1,0 +1,141 @@
+// The viewer in the program's own frame loop (Application with the viewer's program): the
+// start screen's button opens the (scripted) dialog, the package loads, and a click on a strip
+// box toggles its item. A second thread plays the user, one event per frame.
+#include <atomic>
+#include <thread>
+
+#include "frame/application.h"
+#include "kit/testing.h"
+#include "system/clock.h"
+#include "system/file_chooser.h"
+#include "tests/viewer/viewer_fixture.h"
+
+namespace viewer_test {
+namespace {
+
+struct Observed {
+  std::atomic<int> frames{0};
+  std::atomic<bool> loaded{false};
+  std::atomic<int> dialogs{0};
+  std::string packagePath;
+  int hatVisibleAtEnd = -1;
+};
+
+Observed& Seen() {
+  static Observed seen;
+  return seen;
+}
+
+// The viewer's Table, watched from outside: frames counted, the hat's flag read at the end.
+class ObservedTable : public viewer::Table {
+ public:
+  using Table::Table;
+  void Update() override {
+    Table::Update();
+    Seen().loaded = project != nullptr;
+    ++Seen().frames;
+  }
+  void Finalize() override {
+    if (project != nullptr) {
+      Seen().hatVisibleAtEnd = project->CurrentStage()->fashionItems[0]->visible;
+    }
+    Table::Finalize();
+  }
+};
+
+frame::BaseScene* CreateObservedTable(frame::IFSceneChanger* changer) {
+  return new ObservedTable(changer);
+}
+
+bool Answer(const sys::FileChooserRequest&, std::string& path) {
+  ++Seen().dialogs;
+  path = Seen().packagePath;
+  return true;
+}
+
+constexpr int kPatienceMilliseconds = 10000;  // a loop that has ended runs no more frames
+
+// Waits until the loop has run two more frames, so that each event gets a frame of its own.
+void NextFrames() {
+  int start = Seen().frames;
+  for (int waited = 0; Seen().frames < start + 2 && waited < kPatienceMilliseconds; waited += 5) {
+    sys::SleepMilliseconds(5);
+  }
+}
+
+void Push(SDL_Event event) {
+  SDL_PushEvent(&event);
+  NextFrames();
+}
+
+void ClickAt(int x, int y) {
+  SDL_Event event = {};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = x;
+  event.motion.y = y;
+  Push(event);
+  for (bool down : {true, false}) {
+    event = {};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    Push(event);
+  }
+}
+
+void TapEscape() {
+  for (bool down : {true, false}) {
+    SDL_Event event = {};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    SDL_PushEvent(&event);
+    if (down) {
+      NextFrames();
+    }
+  }
+}
+
+class FrameLoop : public TempFolderTest {};
+
+TEST_F(FrameLoop, TheButtonOpensTheDialogAndAStripClickTogglesTheItem) {
+  {
+    PackageBuilder package(Path("doll"));
+    package.Fashion(0, 0, 0, "hat", {320, 90, 60, 30}, kHat);
+    ASSERT_TRUE(package.Write());
+    Seen().packagePath = package.PackagePath();
+  }
+  static const frame::ProgramTraits program = [] {
+    frame::ProgramTraits traits = ViewerTestProgram();
+    traits.title = "sorvane frame loop test";  // the instance lock is another program's
+    traits.createTable = CreateObservedTable;
+    return traits;
+  }();
+  frame::InstallProgram(program);
+  kit::testing::UseHeadlessDrivers();
+  sys::SetScriptedFileChooser(Answer);
+
+  std::thread user([] {
+    NextFrames();
+    ClickAt(70, 150);  // "ﾊﾟｯｹｰｼﾞを開く"
+    for (int waited = 0; !Seen().loaded && waited < kPatienceMilliseconds; waited += 5) {
+      sys::SleepMilliseconds(5);
+    }
+    ClickAt(72, 44);  // the hat's box: takes it off
+    TapEscape();
+  });
+  {
+    frame::Application application;
+    application.RunMainLoop();
+  }
+  user.join();
+  sys::SetScriptedFileChooser(nullptr);
+
+  EXPECT_EQ(Seen().dialogs, 1);
+  EXPECT_EQ(Seen().hatVisibleAtEnd, 0);
+}
+
+}  // namespace
+}  // namespace viewer_test
