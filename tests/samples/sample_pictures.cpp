@@ -117,6 +117,16 @@ bool WriteWord(const std::string& folder) {
 
 }  // namespace
 
+bool WriteSolidPicture(const std::string& path, int width, int height, int red, int green, int blue) {
+  Surface picture = NewPicture(width, height);
+  if (picture == nullptr) {
+    return false;
+  }
+  Fill(picture.get(), 0, 0, width, height,
+       {static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue), 255});
+  return IMG_SavePNG(picture.get(), path.c_str()) == 0;
+}
+
 bool WritePictures(const std::string& folder) {
   return WriteFigure(folder) && WriteBack(folder) && WriteHead(folder) && WriteTops(folder) &&
          WriteWord(folder);

@@ -20,6 +20,10 @@ constexpr int kSkyBlue = 255;
 // word_hello.png: white at this alpha over most of it.
 constexpr int kWordAlpha = 0xC0;
 
+// A PNG of one opaque colour at `path`, so that a pixel on screen tells which picture shows
+// there.
+bool WriteSolidPicture(const std::string& path, int width, int height, int red, int green, int blue);
+
 // Writes figure.png, back.png, head.png, tops.png and word_hello.png into `folder`.
 bool WritePictures(const std::string& folder);
 

@@ -1,28 +1,14 @@
 #include "tests/viewer/package_builder.h"
 
-#include <SDL.h>
-
 #include <fstream>
 #include <utility>
 
 #include "package/archive_writer.h"
 #include "system/files.h"
 #include "tests/samples/sample_folder.h"
+#include "tests/samples/sample_pictures.h"
 
 namespace viewer_test {
-namespace {
-
-// A BMP of one colour, so that a pixel on screen tells which part shows there.
-void WriteSolidPicture(const std::string& path, int width, int height, Rgb colour) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
-  if (surface != nullptr) {
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, colour.red, colour.green, colour.blue));
-    SDL_SaveBMP(surface, path.c_str());
-    SDL_FreeSurface(surface);
-  }
-}
-
-}  // namespace
 
 PackageBuilder::PackageBuilder(std::string base)
     : base_(std::move(base)), data_(std::make_unique<package::StageDataFile>()) {
@@ -38,7 +24,8 @@ std::string PackageBuilder::StageFolder(int stage) {
 }
 
 void PackageBuilder::Picture(int stage, const std::string& name, Place place, Rgb colour) {
-  WriteSolidPicture(StageFolder(stage) + "/" + name, place.width, place.height, colour);
+  samples::WriteSolidPicture(StageFolder(stage) + "/" + name, place.width, place.height, colour.red, colour.green,
+                             colour.blue);
 }
 
 void PackageBuilder::Figure(int stage, Place place, Rgb colour, bool withFile) {
