@@ -33,9 +33,11 @@ struct Picture {
   }
 };
 
+// Never destroyed: the program's shutdown clears it from an exit handler, and a table first
+// used after that handler's owner was built would be destroyed before it runs.
 HandleTable<Picture>& Pictures() {
-  static HandleTable<Picture> pictures;
-  return pictures;
+  static auto* pictures = new HandleTable<Picture>;
+  return *pictures;
 }
 
 Uint32* PixelRow(SDL_Surface* surface, int y) {

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "counting_stream_set.h"
@@ -130,6 +131,24 @@ TEST_F(PictureTest, HandlesAreGoneAfterDeleting) {
   EXPECT_EQ(kit::GetPictureSize(second, nullptr, nullptr), -1);
   EXPECT_EQ(kit::DrawPicture(0, 0, 12345, true), -1);
   EXPECT_EQ(kit::DrawPicture(0, 0, -1, true), -1);
+}
+
+// The programs clear every picture from an exit handler, their Application's destructor, which
+// was registered before the first picture was loaded.
+struct ClearsPicturesAtExit {
+  ~ClearsPicturesAtExit() { kit::DeleteAllPictures(); }
+};
+
+using PictureDeathTest = PictureTest;
+
+TEST_F(PictureDeathTest, AnExitHandlerBuiltBeforeTheFirstPictureCanStillClearThem) {
+  EXPECT_EXIT(
+      {
+        static ClearsPicturesAtExit clears;
+        Load("head.png");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 using BadPictureTest = FolderScreenTest;
