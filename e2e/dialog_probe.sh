@@ -56,15 +56,6 @@ expect_answer() {
   [[ $(cat "$work/answer") == "$1" ]] || fail "answer \"$(cat "$work/answer")\", expected \"$1\""
 }
 
-# Types a full path: a typed "/" opens the chooser's location field, which needs a moment.
-# The chooser lists each folder it passes while it reads the typed path: give it time.
-type_path() {
-  xdotool type "/"
-  sleep 1
-  xdotool type --delay 50 "${1#/}"
-  sleep 2
-}
-
 # accept TITLE ID: Return until the dialog answers (the probe ends or a question shows); the
 # chooser's completion list may take the first Return for itself.
 accept() {

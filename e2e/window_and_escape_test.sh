@@ -3,7 +3,7 @@
 source "$(dirname "$0")/lib.sh"
 
 check_program() {
-  local program=$1 title=$2 size=$3 settings=$4 settings_bytes=$5 name=$6
+  local program=$1 title=$2 size=$3 settings=$4 settings_bytes=$5 name=$6 first_colour=$7
   start "$work/$name" "$program"
   local id
   id=$(wait_window "$title" "$pid") || fail "$name: no window titled $title"
@@ -11,7 +11,7 @@ check_program() {
   sleep 0.5
   screenshot "$id" "$name"
   [[ $(identify -format "%wx%h" "$shots/$name.png") == "$size" ]] || fail "$name: screenshot size"
-  [[ $(pixel_of "$shots/$name.png" 100 100) == "0,0,0" ]] || fail "$name: the empty screen is not cleared to black"
+  [[ $(pixel_of "$shots/$name.png" 100 100) == "$first_colour" ]] || fail "$name: the first screen is not drawn"
 
   end_with_escape "$pid" "$id"
   [[ $status == 0 ]] || fail "$name: exit status $status after Escape"
@@ -22,5 +22,5 @@ check_program() {
   echo "ok: $name"
 }
 
-check_program "$creator" "$creator_title" 1024x768 setting.dat 280 creator
-check_program "$viewer" "$viewer_title" 800x600 configs.dat 274 viewer
+check_program "$creator" "$creator_title" 1024x768 setting.dat 280 creator 0,0,0
+check_program "$viewer" "$viewer_title" 800x600 configs.dat 274 viewer 255,236,255

@@ -27,3 +27,12 @@ mapped_windows() {
     xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$id"
   done
 }
+
+# Types a full path into a GTK file chooser: a typed "/" opens its location field, which needs a
+# moment. The chooser lists each folder it passes while it reads the typed path: give it time.
+type_path() {
+  xdotool type "/"
+  sleep 1
+  xdotool type --delay 50 "${1#/}"
+  sleep 2
+}

@@ -104,6 +104,7 @@ TEST_F(FrameLoop, TheButtonOpensTheDialogAndAStripClickTogglesTheItem) {
   {
     PackageBuilder package(Path("doll"));
     package.Fashion(0, 0, 0, "hat", {320, 90, 60, 30}, kHat);
+    package.Bgm(0);  // playing when the program ends
     ASSERT_TRUE(package.Write());
     Seen().packagePath = package.PackagePath();
   }

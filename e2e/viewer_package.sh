@@ -1,0 +1,111 @@
+# The viewer end to end: the start screen's check box is saved at exit without a package; a
+# package written by the creator's export is chosen in the real GTK Open dialog, and its stages,
+# items, faces and words are toggled by clicks and checked on the screenshots.
+# Arguments: creator, viewer, screenshot folder, the package maker.
+source "$(dirname "$0")/lib.sh"
+maker=$4
+readonly open_title="ファイルを開く"
+
+# click WINDOW X Y: the button is held across frames, as a hand would, so the press is seen.
+click() {
+  xdotool mousemove --window "$1" "$2" "$3"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.4
+}
+
+# expect_pixel SHOT X Y R,G,B WHAT
+expect_pixel() {
+  local seen
+  seen=$(pixel_of "$shots/$1.png" "$2" "$3")
+  [[ $seen == "$4" ]] || fail "$5: pixel ($2,$3) of $1 is $seen, expected $4"
+}
+
+# The package: stage 1 (current after opening) has a worn skirt and a hidden word; stage 0 a
+# worn hat, the default face (selected) and a smile, a shown word and music.
+mkdir -p "$work/sources" "$work/pkg"
+"$maker" "$work/pkg/doll.svp" "$work/sources" || fail "the package could not be made"
+
+# The check box alone, then Escape: configs.dat keeps noBgmOnOpen 1.
+start "$work/box" "$viewer"
+id=$(wait_window "$viewer_title" "$pid") || fail "no viewer window"
+sleep 0.5
+click "$id" 245 145
+screenshot "$id" viewer_box_ticked
+expect_pixel viewer_box_ticked 246 146 172,0,172 "the check box's mark"
+end_with_escape "$pid" "$id"
+[[ $status == 0 ]] || fail "exit status $status"
+[[ $(od -An -tu1 -j273 -N1 "$work/box/configs.dat" | tr -d ' ') == 1 ]] || fail "noBgmOnOpen not saved"
+echo "ok: the check box is saved at exit without a package"
+
+# The start screen, the button and the real Open dialog.
+start "$work/run" "$viewer"
+id=$(wait_window "$viewer_title" "$pid") || fail "no viewer window"
+sleep 0.5
+screenshot "$id" viewer_start
+expect_pixel viewer_start 400 400 255,236,255 "the start screen"
+click "$id" 70 150
+dialog=$(wait_window "$open_title") || fail "no Open dialog"
+xdotool windowfocus "$dialog"
+sleep 0.3
+type_path "$work/pkg/doll.svp"
+for _ in 1 2 3; do
+  xdotool key Return
+  sleep 1
+  [[ -z $(mapped_windows "$open_title") ]] && break
+done
+[[ -z $(mapped_windows "$open_title") ]] || fail "the Open dialog did not close"
+sleep 1
+[[ -z $(mapped_windows "$error_title") ]] || fail "an ERROR box after opening"
+xdotool mousemove --window "$id" 700 580
+sleep 0.4
+screenshot "$id" viewer_stage2
+expect_pixel viewer_stage2 150 150 200,120,220 "stage 2's figure"
+expect_pixel viewer_stage2 150 320 60,160,60 "stage 2's skirt"
+expect_pixel viewer_stage2 410 110 240,220,200 "stage 2's hidden word"
+expect_pixel viewer_stage2 17 47 172,172,172 "stage 2's tab"
+echo "ok: the package opens on its last stage"
+
+click "$id" 72 44   # the skirt's box: off
+click "$id" 674 44  # the word's box: shown
+xdotool mousemove --window "$id" 700 580
+sleep 0.4
+screenshot "$id" viewer_stage2_toggled
+expect_pixel viewer_stage2_toggled 150 320 200,120,220 "the skirt taken off"
+expect_pixel viewer_stage2_toggled 410 110 250,250,50 "the word shown"
+echo "ok: items and words toggle"
+
+click "$id" 30 30   # stage 1's tab
+xdotool mousemove --window "$id" 700 580
+sleep 0.4
+screenshot "$id" viewer_stage1
+expect_pixel viewer_stage1 330 95 50,200,50 "stage 1's hat"
+expect_pixel viewer_stage1 360 160 250,200,150 "the default face shows no expression"
+expect_pixel viewer_stage1 610 410 250,250,50 "stage 1's word"
+expect_pixel viewer_stage1 700 500 100,150,250 "stage 1's background"
+click "$id" 556 44  # the smile's box
+xdotool mousemove --window "$id" 700 580
+sleep 0.4
+screenshot "$id" viewer_stage1_smile
+expect_pixel viewer_stage1_smile 360 160 250,50,50 "the smile"
+echo "ok: stages switch and faces are chosen"
+
+xdotool windowfocus "$id"
+sleep 0.2
+xdotool keydown F1
+sleep 0.3
+xdotool keyup F1
+sleep 0.4
+screenshot "$id" viewer_overlay_off
+expect_pixel viewer_overlay_off 30 30 100,150,250 "the overlay hidden"
+click "$id" 72 44   # where the hat's box was: nothing
+screenshot "$id" viewer_overlay_off_click
+expect_pixel viewer_overlay_off_click 330 95 50,200,50 "a click on the hidden overlay"
+echo "ok: F1 hides the overlay"
+
+end_with_escape "$pid" "$id"
+[[ $status == 0 ]] || fail "exit status $status"
+[[ $(od -An -tu1 -j16 -N1 "$work/run/configs.dat" | tr -d ' ') == 0 ]] || fail "panelsVisible not saved"
+echo "ok: the viewer ends with Escape"
