@@ -1,5 +1,6 @@
-# Each program opens its window with its title and size, draws, and ends with status 0 when
-# Escape is released, leaving its settings file of the exact size in its current folder.
+# Each program opens its window with its title and size, draws its first screen (the command
+# column, the start screen), and ends with status 0 when Escape is released, leaving its
+# settings file of the exact size in its current folder.
 source "$(dirname "$0")/lib.sh"
 
 check_program() {
@@ -22,5 +23,5 @@ check_program() {
   echo "ok: $name"
 }
 
-check_program "$creator" "$creator_title" 1024x768 setting.dat 280 creator 0,0,0
+check_program "$creator" "$creator_title" 1024x768 setting.dat 280 creator 236,255,236
 check_program "$viewer" "$viewer_title" 800x600 configs.dat 274 viewer 255,236,255
