@@ -173,7 +173,9 @@ TEST_F(DragTest, OffTheCanvasTheDragWaitsAndTheSnappedItemsWaitWithIt) {
   EXPECT_EQ(MovesOf(stage).figure, (Offset{50, 0}));
 
   Modified() = 0;
-  for (const Step& off : {Step{100, 300, true}, Step{120, 700, true}, Step{1000, 650, true}}) {
+  // The menu column, the edit panel, and past the window's right and bottom edges.
+  for (const Step& off : {Step{100, 300, true}, Step{120, 700, true}, Step{1000, 650, true}, Step{1100, 300, true},
+                          Step{700, 800, true}}) {
     Run(stage, editor::kModeBase, {off});
     EXPECT_EQ(MovesOf(stage).figure, (Offset{50, 0})) << off.x << "," << off.y;
     EXPECT_EQ(stage.figure->moveX, 0);
