@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "editor/project.h"
 #include "editor/stage.h"
 #include "editor_fixture.h"
 
@@ -215,6 +216,22 @@ TEST_F(DragTest, SnapsLeaveTheItemsAloneOnOtherPages) {
   EXPECT_EQ(moved.word, (Offset{40, 30}));
   EXPECT_EQ(moved.item, Offset{});
   EXPECT_EQ(moved.figure, Offset{});
+}
+
+// The strips do not shield the canvas: a press on a strip box over the page's object drags it.
+TEST_F(DragTest, APressOnAStripBoxOverTheObjectStartsItsDrag) {
+  editor::Project project;
+  Stage& stage = project.CurrentStage();
+  Build(stage);
+  editor::FashionItem& item = *stage.fashionItems[0];
+  item.x = 285;  // under box 0 of the fashion strip, (290,38)-(302,50)
+  item.y = 35;
+  for (const Step& step : {Step{295, 44, true}, Step{305, 54, true}}) {
+    MoveAndPush(step.x, step.y, step.down);
+    project.Update(editor::kModeFashion);
+  }
+  EXPECT_EQ(item.x, 295);
+  EXPECT_EQ(item.y, 45);
 }
 
 }  // namespace
