@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <string>
+
 #include "kit/graphics.h"
 #include "kit/handle_table.h"
 #include "kit/rw_stream.h"
@@ -15,8 +17,12 @@ constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr Uint32 kRgbMask = 0x00FFFFFF;
 constexpr Uint32 kAlphaMask = 0xFF000000;
 
+// Only the texture holds the pixels: the few pictures that need an opaque copy decode their
+// file again for it, so a loaded picture costs its decoded size once.
 struct Picture {
-  SDL_Surface* pixels = nullptr;  // with the colour key applied, kept for the opaque copy
+  std::string path;
+  int width = 0;
+  int height = 0;
   SDL_Texture* texture = nullptr;
   SDL_Texture* opaque = nullptr;  // made on the first blended draw without transparency
 
@@ -26,9 +32,6 @@ struct Picture {
     }
     if (texture != nullptr) {
       SDL_DestroyTexture(texture);
-    }
-    if (pixels != nullptr) {
-      SDL_FreeSurface(pixels);
     }
   }
 };
@@ -56,8 +59,27 @@ void ApplyColourKey(SDL_Surface* surface, Colour key) {
   }
 }
 
-SDL_Texture* MakeOpaqueTexture(SDL_Surface* pixels) {
-  SDL_Surface* copy = SDL_ConvertSurfaceFormat(pixels, kPictureFormat, 0);
+// The file's pixels in the picture format with the colour key applied; null when the file
+// cannot be decoded or is too large.
+SDL_Surface* DecodeKeyed(const char* path) {
+  SDL_Surface* decoded = DecodeRwStream(path, IMG_Load_RW);
+  if (decoded == nullptr) {
+    return nullptr;
+  }
+  if (decoded->w > kMaxPictureSide || decoded->h > kMaxPictureSide) {
+    SDL_FreeSurface(decoded);
+    return nullptr;
+  }
+  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(decoded, kPictureFormat, 0);
+  SDL_FreeSurface(decoded);
+  if (pixels != nullptr) {
+    ApplyColourKey(pixels, State().settings.colourKey);
+  }
+  return pixels;
+}
+
+SDL_Texture* MakeOpaqueTexture(const std::string& path) {
+  SDL_Surface* copy = DecodeKeyed(path.c_str());
   if (copy == nullptr) {
     return nullptr;
   }
@@ -79,22 +101,16 @@ int LoadPicture(const char* path) {
   if (!state.running) {
     return -1;
   }
-  SDL_Surface* decoded = DecodeRwStream(path, IMG_Load_RW);
-  if (decoded == nullptr) {
-    return -1;
-  }
-  if (decoded->w > kMaxPictureSide || decoded->h > kMaxPictureSide) {
-    SDL_FreeSurface(decoded);
+  SDL_Surface* pixels = DecodeKeyed(path);
+  if (pixels == nullptr) {
     return -1;
   }
   auto picture = std::make_unique<Picture>();
-  picture->pixels = SDL_ConvertSurfaceFormat(decoded, kPictureFormat, 0);
-  SDL_FreeSurface(decoded);
-  if (picture->pixels == nullptr) {
-    return -1;
-  }
-  ApplyColourKey(picture->pixels, state.settings.colourKey);
-  picture->texture = SDL_CreateTextureFromSurface(state.renderer, picture->pixels);
+  picture->path = path;
+  picture->width = pixels->w;
+  picture->height = pixels->h;
+  picture->texture = SDL_CreateTextureFromSurface(state.renderer, pixels);
+  SDL_FreeSurface(pixels);
   if (picture->texture == nullptr) {
     return -1;
   }
@@ -107,10 +123,10 @@ int GetPictureSize(int picture, int* width, int* height) {
     return -1;
   }
   if (width != nullptr) {
-    *width = found->pixels->w;
+    *width = found->width;
   }
   if (height != nullptr) {
-    *height = found->pixels->h;
+    *height = found->height;
   }
   return 0;
 }
@@ -126,7 +142,7 @@ int DrawPicture(int x, int y, int picture, bool transparent) {
   }
   // Blending the whole picture while its own transparency is off needs a copy without it.
   if (found->opaque == nullptr) {
-    found->opaque = MakeOpaqueTexture(found->pixels);
+    found->opaque = MakeOpaqueTexture(found->path);
     if (found->opaque == nullptr) {
       return -1;
     }
