@@ -4,6 +4,7 @@
 
 #include "editor/item_strips.h"
 #include "editor/stage_list.h"
+#include "frame/app_state.h"
 #include "kit/sound.h"
 #include "kit/text.h"
 
@@ -131,7 +132,7 @@ void DrawStrip(const std::array<std::unique_ptr<Part>, N>& list, int32_t count, 
 
 Project::Project() : stages{{std::make_unique<Stage>()}} {
   font = kit::CreateFontToHandle(kFontFace, kFontSize, kDefaultThickness, kit::FontType::Antialiased);
-  if (font == -1) {
+  if (font == frame::kNoFont) {
     font = kit::CreateFontToHandle(nullptr, kFontSize, kDefaultThickness, kit::FontType::Antialiased);
   }
 }
