@@ -6,6 +6,7 @@
 #include "system/text.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +34,29 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 Buffer AllocateBuffer(size_t size) { return Buffer(new (std::nothrow) uint8_t[size]); }
+
+// A table of zero bytes straight from the system: its pages stay zero until written, so a small
+// package touches little of its 16 MB. Filling a table touched every page, which was the bulk
+// of exporting a project of small pictures.
+class ZeroTable {
+ public:
+  ZeroTable() {
+    void* pages = mmap(nullptr, kArchiveTableCapacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    bytes_ = pages == MAP_FAILED ? nullptr : static_cast<uint8_t*>(pages);
+  }
+  ~ZeroTable() {
+    if (bytes_ != nullptr) {
+      munmap(bytes_, kArchiveTableCapacity);
+    }
+  }
+  ZeroTable(const ZeroTable&) = delete;
+  ZeroTable& operator=(const ZeroTable&) = delete;
+
+  uint8_t* get() const { return bytes_; }
+
+ private:
+  uint8_t* bytes_;
+};
 
 class CurrentFolderRestorer {
  public:
@@ -285,20 +309,17 @@ int32_t ArchiveWriter::EncodeArchive(const std::string& archivePath, const std::
   ArchivePacking packing;
   packing.key = ArchiveKey::Make(kArchiveKeyString);
   Buffer copy = AllocateBuffer(kArchiveCopyChunk);
-  Buffer names = AllocateBuffer(kArchiveTableCapacity);
-  Buffer files = AllocateBuffer(kArchiveTableCapacity);
-  Buffer directories = AllocateBuffer(kArchiveTableCapacity);
-  if (copy == nullptr || names == nullptr || files == nullptr || directories == nullptr) {
+  // Slots of entries that vanish before they are packed keep zero bytes.
+  ZeroTable names;
+  ZeroTable files;
+  ZeroTable directories;
+  if (copy == nullptr || names.get() == nullptr || files.get() == nullptr || directories.get() == nullptr) {
     return kFailed;
   }
   packing.copyBuffer = copy.get();
   packing.nameTable = names.get();
   packing.fileTable = files.get();
   packing.directoryTable = directories.get();
-  // Slots of entries that vanish before they are packed keep zero bytes.
-  std::fill(names.get(), names.get() + kArchiveTableCapacity, 0);
-  std::fill(files.get(), files.get() + kArchiveTableCapacity, 0);
-  std::fill(directories.get(), directories.get() + kArchiveTableCapacity, 0);
 
   // Written beside its place and renamed over it when complete: a reader of the archive that
   // was there before keeps that whole file, and a failed run leaves it as it was.
