@@ -51,10 +51,6 @@ void Table::RunMenuCommand(CommandId id) {
   }
 }
 
-// The work file and the package come with the creator's files; until then the buttons
-// are there and do nothing.
-void Table::RunFileCommand(CommandId /*id*/) {}
-
 void Table::NewProject() {
   project.reset();
   project = std::make_unique<Project>();

@@ -1,11 +1,99 @@
-// The creator's work file and package export, as the Table's menu commands use them.
+// The creator's work file and package export, and the four menu commands that use them.
+#include "editor/creator_program.h"
 #include "editor/project_snapshot.h"
 #include "editor/table.h"
+#include "frame/app_state.h"
+#include "frame/file_dialogs.h"
+#include "kit/app.h"
 #include "package/package_export.h"
 #include "system/files.h"
 #include "system/message_box.h"
 
 namespace editor {
+namespace {
+
+package::CreatorSettings& Settings() {
+  return frame::AppState::Instance().Settings<package::CreatorSettings>();
+}
+
+// AppState keeps the work file's path as a record field does, in Shift-JIS; the chosen paths
+// always fit it.
+std::string CurrentPath() {
+  return package::NameText(frame::AppState::Instance().currentPath);
+}
+
+bool HasCurrentPath() {
+  return CurrentPath() != frame::kNoCurrentPath;
+}
+
+// After a successful open, save or overwrite: the work is as the file holds it.
+void MarkSaved(Table& table, const std::string& path) {
+  frame::AppState& state = frame::AppState::Instance();
+  package::SetNameText(state.currentPath, path);
+  table.menuPanel.SetEnabled(kCommandOverwrite, true);
+  state.modified = 0;
+  kit::SetWindowTitle(kCreatorTitle);
+}
+
+void Export(Table& table) {
+  std::string path;
+  if (!frame::ChooseSaveFile(path, frame::kPackageFiles, Settings())) {
+    return;
+  }
+  frame::RememberFolder(path, Settings());
+  table.ExportPackage(path);  // the work-file state stays whatever the outcome
+}
+
+void Open(Table& table) {
+  std::string path;
+  if (!frame::ChooseOpenFile(path, frame::kWorkFiles)) {
+    return;
+  }
+  frame::RememberFolder(path, Settings());
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file != nullptr && table.LoadWorkFile(file)) {
+    MarkSaved(table, path);
+  }
+}
+
+// The path becomes the current one only once the file is written.
+void Save(Table& table) {
+  std::string path;
+  if (!frame::ChooseSaveFile(path, frame::kWorkFiles, Settings())) {
+    return;
+  }
+  frame::RememberFolder(path, Settings());
+  if (table.SaveWorkFile(path)) {
+    MarkSaved(table, path);
+  }
+}
+
+void Overwrite(Table& table) {
+  if (HasCurrentPath() && table.SaveWorkFile(CurrentPath())) {
+    MarkSaved(table, CurrentPath());
+  }
+}
+
+}  // namespace
+
+void Table::RunFileCommand(CommandId id) {
+  switch (id) {
+    case kCommandExport:
+      Export(*this);
+      break;
+    case kCommandOpen:
+      Open(*this);
+      break;
+    case kCommandSave:
+      Save(*this);
+      break;
+    case kCommandOverwrite:
+      Overwrite(*this);
+      break;
+    default:
+      break;
+  }
+}
 
 void Table::ClearStageData() {
   package::ClearStageData(stageData);

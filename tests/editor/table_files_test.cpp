@@ -1,5 +1,6 @@
 // The creator's work file and export on a live project: what a save writes reopens as the same
-// project, damaged or foreign files cost nothing, and failures report and keep the project.
+// project, damaged or foreign files cost nothing, failures report and keep the project, and the
+// four file commands keep the work-file path, 上書き保存, the modified flag and the title.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,8 +10,11 @@
 #include "editor/project_snapshot.h"
 #include "editor/table.h"
 #include "editor_fixture.h"
+#include "scripted_chooser.h"
+#include "kit/app.h"
 #include "kit/testing.h"
 #include "package/record_file.h"
+#include "system/text.h"
 #include "tests/project_snapshot_expect.h"
 #include "tests/read_only_folder.h"
 
@@ -26,13 +30,37 @@ class TableFilesTest : public EditorScreenTest {
     if (HasFatalFailure()) {
       return;
     }
+    Answers().clear();
+    sys::SetScriptedFileChooser(Answer);
     table_ = std::make_unique<editor::Table>(nullptr);
-    table_->project = std::make_unique<Project>();
+    table_->Initialize();
   }
   void TearDown() override {
+    table_->Finalize();
     table_.reset();
+    sys::SetScriptedFileChooser(nullptr);
     EditorScreenTest::TearDown();
   }
+
+  // A menu command with the chooser answering `path` (or cancelling, for "").
+  void Command(editor::CommandId id, const std::string& path = "") {
+    if (!path.empty()) {
+      Answers().push_back(path);
+    }
+    table_->RunMenuCommand(id);
+    EXPECT_TRUE(Answers().empty()) << "the command asked for no file";
+    Answers().clear();
+  }
+  // A change the title shows from the next frame on.
+  void Change() {
+    table_->project->stages[0]->AddWord(Picture("change.png", 10, 10, kit::GetColour(9, 9, 9)));
+    table_->Update();
+  }
+  bool OverwriteEnabled() const { return table_->menuPanel.buttons[editor::kCommandOverwrite].enabled == 1; }
+  static std::string CurrentPath() { return frame::AppState::Instance().currentPath; }
+  static std::string Title() { return SDL_GetWindowTitle(static_cast<SDL_Window*>(kit::MainWindowHandle())); }
+  static constexpr const char* kPlainTitle = "ソルヴァン作成ツール";
+  static constexpr const char* kMarkedTitle = "ソルヴァン作成ツール *";
 
   Project& project() { return *table_->project; }
 
@@ -250,6 +278,107 @@ TEST_F(TableFilesTest, AFailedExportShowsTheSystemTextAndTheAuthorKeepsEditing) 
   EXPECT_FALSE(sys::FileExists(Path("doll.svd")));
   ExpectSameProject(editor::TakeSnapshot(project()), before);
   EXPECT_EQ(Modified(), 0);
+}
+
+TEST_F(TableFilesTest, SaveAndOpenMakeTheirFileCurrentAndEnableOverwriteUntilNew) {
+  EXPECT_FALSE(OverwriteEnabled());
+  EXPECT_EQ(CurrentPath(), "none");
+  Command(editor::kCommandOverwrite);  // no work file yet: nothing
+  EXPECT_FALSE(sys::FileExists(Path("none")));
+  Change();
+  ASSERT_EQ(Title(), kMarkedTitle);
+
+  Command(editor::kCommandSave, Path("作業.svw"));
+  EXPECT_TRUE(sys::FileExists(Path("作業.svw")));
+  std::string sjis;
+  ASSERT_TRUE(sys::Utf8ToSjis(Path("作業.svw"), sjis));
+  EXPECT_EQ(CurrentPath(), sjis);  // in Shift-JIS, as a record field holds it
+  EXPECT_EQ(Settings().LastFolder(), folder_);
+  EXPECT_TRUE(OverwriteEnabled());
+  EXPECT_EQ(Modified(), 0);
+  EXPECT_EQ(Title(), kPlainTitle);
+
+  Change();
+  ASSERT_EQ(Title(), kMarkedTitle);
+  Command(editor::kCommandOverwrite);
+  EXPECT_EQ(Title(), kPlainTitle);
+  ASSERT_TRUE(Open(Path("作業.svw")));
+  EXPECT_EQ(project().stages[0]->wordCount, 2);  // the overwrite wrote the second change
+
+  Command(editor::kCommandNew);
+  EXPECT_FALSE(OverwriteEnabled());
+  Command(editor::kCommandOpen, Path("作業.svw"));
+  EXPECT_TRUE(OverwriteEnabled());
+  EXPECT_EQ(project().stages[0]->wordCount, 2);
+  EXPECT_EQ(Modified(), 0);  // although loading the parts marked the work
+  table_->Update();
+  EXPECT_EQ(Title(), kPlainTitle);
+}
+
+TEST_F(TableFilesTest, CancelledDialogsAndFilesThatCannotBeOpenedChangeNothing) {
+  Command(editor::kCommandSave, Path("first.svw"));
+  Change();
+  const std::string written = ReadBytes(Path("first.svw"));
+  for (editor::CommandId id : {editor::kCommandExport, editor::kCommandOpen, editor::kCommandSave}) {
+    Command(id);
+  }
+  WriteBytes(Path("foreign.svw"), "Ver.9.9.9");
+  ASSERT_TRUE(sys::CreateFolder(Path("elsewhere")));
+  Command(editor::kCommandOpen, Path("elsewhere/missing.svw"));
+  EXPECT_EQ(Settings().LastFolder(), Path("elsewhere"));  // remembered all the same
+  Command(editor::kCommandOpen, Path("foreign.svw"));
+  EXPECT_EQ(project().stages[0]->wordCount, 1);
+  EXPECT_EQ(CurrentPath(), Path("first.svw"));
+  EXPECT_EQ(Title(), kMarkedTitle);
+  EXPECT_TRUE(Boxes().empty());
+  // A later overwrite still goes to the file that was current.
+  Command(editor::kCommandOverwrite);
+  EXPECT_NE(ReadBytes(Path("first.svw")), written);
+  EXPECT_EQ(Title(), kPlainTitle);
+}
+
+TEST_F(TableFilesTest, FailedSavesReportAndLeavePathOverwriteFlagAndTitleAsTheyWere) {
+  ASSERT_TRUE(sys::CreateFolder(Path("folder.svw")));
+  Change();
+  Command(editor::kCommandSave, Path("folder.svw"));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{std::strerror(EISDIR)});
+  EXPECT_EQ(CurrentPath(), "none");
+  EXPECT_FALSE(OverwriteEnabled());
+  EXPECT_EQ(Title(), kMarkedTitle);
+
+  Command(editor::kCommandSave, Path("doll.svw"));
+  const std::string saved = ReadBytes(Path("doll.svw"));
+  Change();
+  Boxes().clear();
+  {
+    ReadOnlyFolder locked(folder_);
+    Command(editor::kCommandOverwrite);
+    Command(editor::kCommandSave, Path("other.svw"));
+  }
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{std::strerror(EACCES), std::strerror(EACCES)}));
+  EXPECT_EQ(CurrentPath(), Path("doll.svw"));
+  EXPECT_TRUE(OverwriteEnabled());
+  EXPECT_EQ(Title(), kMarkedTitle);
+  EXPECT_EQ(ReadBytes(Path("doll.svw")), saved);
+  EXPECT_EQ(project().stages[0]->wordCount, 2);
+}
+
+TEST_F(TableFilesTest, TheExportCommandRemembersItsFolderAndLeavesTheWorkFileState) {
+  Command(editor::kCommandSave, Path("doll.svw"));
+  Change();
+  ASSERT_TRUE(sys::CreateFolder(Path("out")));
+  Command(editor::kCommandExport, Path("out/doll.svp"));
+  EXPECT_TRUE(sys::FileExists(Path("out/doll.svp")));
+  EXPECT_TRUE(sys::FileExists(Path("out/doll.svd")));
+  EXPECT_EQ(Settings().LastFolder(), Path("out"));
+  EXPECT_EQ(CurrentPath(), Path("doll.svw"));
+  EXPECT_TRUE(OverwriteEnabled());
+  EXPECT_EQ(Title(), kMarkedTitle);
+  // A failed export changes none of it either.
+  Command(editor::kCommandExport, Path("missing/doll.svp"));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{std::strerror(ENOENT)});
+  EXPECT_EQ(CurrentPath(), Path("doll.svw"));
+  EXPECT_EQ(Title(), kMarkedTitle);
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 
 #include "editor_fixture.h"
+#include "scripted_chooser.h"
 #include "frame/key_codes.h"
 #include "kit/app.h"
 #include "kit/sound.h"
@@ -55,22 +55,6 @@ constexpr Point kNameField{700, 652};
 constexpr Point kFashionSnap{584, 646};
 constexpr Point kDialogOk{462, 412};
 constexpr Point kDialogCancel{562, 412};
-
-// The chooser answers with the queued paths in turn, then cancels.
-std::deque<std::string>& Answers() {
-  static std::deque<std::string> answers;
-  return answers;
-}
-
-bool Answer(const sys::FileChooserRequest&, std::string& path) {
-  path.clear();
-  if (Answers().empty()) {
-    return false;
-  }
-  path = Answers().front();
-  Answers().pop_front();
-  return true;
-}
 
 class TableTest : public EditorScreenTest {
  protected:
