@@ -34,6 +34,11 @@ void SetTextInputColours() {
   kit::SetKeyInputColours(colours);
 }
 
+AppState*& BuiltState() {
+  static AppState* built = nullptr;
+  return built;
+}
+
 }  // namespace
 
 int CreateMeiryoFont(int size) {
@@ -50,6 +55,7 @@ AppState& AppState::Instance() {
 }
 
 AppState::AppState(const ProgramTraits& program) : program_(program) {
+  BuiltState() = this;
   if (!program_.settings.load(settings_)) {
     FatalError(kErrorSettingsWrite);
   }
@@ -61,8 +67,19 @@ AppState::AppState(const ProgramTraits& program) : program_(program) {
 
 AppState::~AppState() {
   MarkExitUnderWay();
+  BuiltState() = nullptr;
+  SaveSettings();
+}
+
+void AppState::SaveSettings() {
   if (!program_.settings.save(settings_)) {
     FatalError(kErrorSettingsWrite);
+  }
+}
+
+void AppState::SaveSettingsIfBuilt() {
+  if (AppState* state = BuiltState()) {
+    state->SaveSettings();
   }
 }
 

@@ -28,6 +28,10 @@ class AppState {
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
 
+  // Saves the settings file as the destruction at exit does, when AppState has been built and
+  // not yet destroyed; a failure ends the process through FatalError.
+  static void SaveSettingsIfBuilt();
+
   // Needs the kit running. A font the "Meiryo" face cannot give falls back to the default face.
   void CreateFonts();
   void DeleteFonts();
@@ -54,6 +58,7 @@ class AppState {
  private:
   explicit AppState(const ProgramTraits& program);
   ~AppState();
+  void SaveSettings();
 
   const ProgramTraits& program_;
   alignas(std::max_align_t) unsigned char settings_[kSettingsStorageSize];

@@ -1,5 +1,8 @@
 #include "frame/application.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "archive/archive_path_layer.h"
 #include "frame/app_state.h"
 #include "frame/error_report.h"
@@ -9,11 +12,24 @@
 #include "kit/graphics.h"
 #include "kit/sound.h"
 #include "kit/streams.h"
+#include "system/display_loss.h"
 
 namespace frame {
 namespace {
 
 constexpr int kArchiveReadingOn = 1;
+
+constexpr int kDisplayLostStatus = 1;
+
+// The X server has gone: the exit handlers would end the kit through the dead connection, so
+// only the settings are saved, as at a normal end, and the process ends here. The instance lock
+// goes with the process.
+[[noreturn]] void EndAfterDisplayLoss() {
+  MarkExitUnderWay();
+  AppState::SaveSettingsIfBuilt();
+  std::fflush(nullptr);
+  std::_Exit(kDisplayLostStatus);
+}
 
 // AppState exists on every fatal path of the start-up, so the settings are saved at exit.
 [[noreturn]] void StartUpFailed(FatalErrorCode code) {
@@ -33,6 +49,7 @@ Application::~Application() {
 
 void Application::StartUp() {
   const ProgramTraits& program = CurrentProgram();
+  sys::SetDisplayLostAction(EndAfterDisplayLoss);
   archive::RegisterArchivePathLayer();
   kit::SetUseArchive(kArchiveReadingOn);
   // Null leaves the layer's defaults: the extension "DXA" and the default key.

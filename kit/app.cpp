@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "kit/end_signals.h"
 #include "kit/input_levels.h"
 #include "kit/key_input_events.h"
 #include "kit/key_input.h"
@@ -17,6 +18,7 @@
 #include "kit/streams.h"
 #include "kit/text.h"
 #include "system/clock.h"
+#include "system/display_loss.h"
 #include "system/instance_lock.h"
 
 namespace kit {
@@ -127,9 +129,13 @@ int Initialize() {
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   // The software renderer shows its frames on the window's own surface, without OpenGL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The kit catches the end signals itself: SDL's would queue a quit event, which a modal dialog
+  // drops, and SDL knows no SIGHUP.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return -1;
   }
+  sys::WatchForDisplayLoss();
   // Neither program takes dropped files; left on, every drop would queue a name nobody frees.
   for (Uint32 drop : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE}) {
     SDL_EventState(drop, SDL_DISABLE);
@@ -145,6 +151,7 @@ int Initialize() {
   OpenSoundDevice();
   StartStreams();
   ResetInputLevels();
+  CatchEndSignals();
   state.running = true;
   state.blendMode = BlendMode::None;
   state.blendAlpha = kOpaque;
@@ -156,6 +163,11 @@ int Initialize() {
 int End() {
   KitState& state = State();
   if (!state.running) {
+    return 0;
+  }
+  if (sys::DisplayLost()) {
+    // Every SDL call below may wait on the dead connection; the process is ending anyway.
+    state.running = false;
     return 0;
   }
   DeleteAllKeyInputs();

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "kit/app.h"
+#include "kit/end_signals.h"
 #include "kit/input.h"
 #include "kit/input_levels.h"
 #include "kit/key_input_events.h"
@@ -150,7 +151,7 @@ int ProcessMessages() {
     FreeEventText(event);
   }
   FollowThePointer();
-  return Levels().closed ? -1 : 0;
+  return Levels().closed || EndSignalled() ? -1 : 0;
 }
 
 void DropQueuedInput() {

@@ -5,6 +5,8 @@
 #include <clocale>
 #include <string>
 
+#include "system/display_loss.h"
+
 namespace sys {
 
 // GTK may change the whole process locale while it starts; only its own texts should follow
@@ -15,6 +17,8 @@ bool StartGtk() {
     bool ok = gtk_init_check(nullptr, nullptr);
     std::setlocale(LC_ALL, saved.c_str());
     std::setlocale(LC_MESSAGES, "");
+    // GTK's own handler for a lost display calls exit(): ours is put back.
+    sys::WatchForDisplayLoss();
     return ok;
   }();
   return started;

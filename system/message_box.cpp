@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "system/display_loss.h"
 #include "system/gtk_session.h"
 
 namespace sys {
@@ -45,11 +46,13 @@ void ShowErrorBox(const std::string& text) {
     recorder(kErrorCaption, text);
     return;
   }
-  if (ShowGtkBox(text) ||
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kErrorCaption, text.c_str(), nullptr) == 0) {
+  if (!DisplayLost() &&
+      (ShowGtkBox(text) ||
+       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kErrorCaption, text.c_str(), nullptr) == 0)) {
     return;
   }
-  // Without a display the box cannot appear; the text must still reach the user.
+  // Without a display (or after it went away) the box cannot appear; the text must still reach
+  // the user.
   std::fprintf(stderr, "%s: %s\n", kErrorCaption, text.c_str());
 }
 
