@@ -10,6 +10,9 @@ readonly viewer_title="ソルヴァンビューア"
 readonly error_title="ERROR"
 
 work=$(mktemp -d)
+# The programs' instance locks go into the run's own folder, which is removed at the end.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 started=()
 # A program left running may sit in a modal box, which SDL shows from a child process: only
 # SIGKILL to the program's whole process group surely ends it.

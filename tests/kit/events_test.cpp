@@ -1,6 +1,8 @@
 // The message pump: SDL events become mouse and key levels; closing the window ends the pump.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "kit/app.h"
 #include "kit/input.h"
 #include "screen_fixture.h"
@@ -120,6 +122,31 @@ TEST_F(EventTest, DroppedFilesAreNotQueued) {
     kit::End();
     StartKit(kWidth, kHeight);
   }
+}
+
+// A logout, a kill or Ctrl+C ends the pump as the close box does; unlike a queued close request
+// it outlasts a modal dialog, and a new start of the kit forgets it.
+TEST_F(EventTest, EndSignalsEndThePumpLikeTheCloseBox) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    ASSERT_EQ(kit::ProcessMessages(), 0) << signal;
+    std::raise(signal);
+    kit::DropQueuedInput();
+    EXPECT_EQ(kit::ProcessMessages(), -1) << signal;
+    kit::End();
+    StartKit(kWidth, kHeight);
+  }
+}
+
+// The first request may wait behind an open dialog; a second one ends the process.
+using EndSignalDeathTest = EventTest;
+TEST_F(EndSignalDeathTest, ASecondSignalEndsTheProcessAtOnce) {
+  EXPECT_EXIT(
+      {
+        std::raise(SIGTERM);
+        std::raise(SIGTERM);
+        std::_Exit(0);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
 }
 
 }  // namespace

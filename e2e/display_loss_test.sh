@@ -1,0 +1,99 @@
+# When the X server goes away under a running program, the program ends within 2 s with status 1
+# and its settings file written, and nothing of it stays behind: a new start on a new display is
+# not refused. Each try runs on an X server of its own, killed at a different moment.
+source "$(dirname "$0")/lib.sh"
+
+readonly end_limit_ms=2000
+server_pid=""
+stop_server() {
+  [[ -n $server_pid ]] && kill -KILL "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  server_pid=""
+}
+trap 'stop_server; cleanup' EXIT
+
+# Starts an Xvfb of its own and makes it $DISPLAY.
+start_server() {
+  local number_file="$work/display-number"
+  : >"$number_file"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  server_pid=$!
+  for _ in $(seq 100); do
+    [[ -s $number_file ]] && break
+    sleep 0.1
+  done
+  [[ -s $number_file ]] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$number_file")"
+}
+
+now_ms() {
+  date +%s%3N
+}
+
+# The viewer's "open package" button opens the Open dialog: pressed and held over a frame, once
+# the start screen takes clicks.
+open_viewer_dialog() {
+  sleep 1
+  xdotool mousemove --window "$1" 120 150 mousedown 1
+  sleep 0.2
+  xdotool mouseup 1
+  wait_window "ファイルを開く" >/dev/null || fail "viewer: no Open dialog"
+}
+
+# try NAME PROGRAM TITLE SETTINGS SIZE MOMENT: kills the server at the moment ("after:SECONDS"
+# once the window shows, or "dialog") and checks how the program ends.
+try() {
+  local name=$1 program=$2 title=$3 settings=$4 size=$5 moment=$6
+  local folder="$work/$name-${moment//[:.]/-}"
+  start_server
+  start "$folder" "$program"
+  local program_pid=$pid
+  local id
+  id=$(wait_window "$title" "$program_pid") || fail "$name: no window"
+  # The start-up wrote the settings already; only the end may write them again.
+  for _ in $(seq 50); do
+    [[ -f $folder/$settings ]] && break
+    sleep 0.1
+  done
+  rm -f "$folder/$settings"
+  case $moment in
+    after:*) sleep "${moment#after:}" ;;
+    dialog) open_viewer_dialog "$id" ;;
+  esac
+  local killed
+  killed=$(now_ms)
+  stop_server
+  while kill -0 "$program_pid" 2>/dev/null && (($(now_ms) - killed < end_limit_ms)); do
+    sleep 0.02
+  done
+  local took=$(($(now_ms) - killed))
+  kill -0 "$program_pid" 2>/dev/null && fail "$name ($moment): still running $took ms after the server ended"
+  wait "$program_pid"
+  local status=$?
+  [[ $status == 1 ]] || fail "$name ($moment): exit status $status"
+  [[ $(stat -c %s "$folder/$settings" 2>/dev/null) == "$size" ]] ||
+    fail "$name ($moment): no $settings of $size bytes"
+  echo "ok: $name ($moment) ended in $took ms"
+}
+
+# A new start on a new display is not refused by a lock of the ended run.
+starts_again() {
+  local name=$1 program=$2 title=$3
+  start_server
+  start "$work/$name-again" "$program"
+  local program_pid=$pid
+  wait_window "$title" "$program_pid" >/dev/null || fail "$name: no window at a new start"
+  [[ -z $(window_id "$error_title") ]] || fail "$name: a new start shows an ERROR box"
+  kill -TERM "$program_pid"
+  wait_exit "$program_pid"
+  [[ $status == 0 ]] || fail "$name: a new start ended with status $status"
+  stop_server
+  echo "ok: $name starts again"
+}
+
+for moment in after:0 after:0.5 after:2; do
+  try creator "$creator" "$creator_title" setting.dat 280 "$moment"
+  try viewer "$viewer" "$viewer_title" configs.dat 274 "$moment"
+done
+try viewer "$viewer" "$viewer_title" configs.dat 274 dialog
+starts_again creator "$creator" "$creator_title"
+starts_again viewer "$viewer" "$viewer_title"
