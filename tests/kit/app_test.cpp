@@ -10,12 +10,14 @@
 #include "kit/graphics.h"
 #include "kit/testing.h"
 #include "system/instance_lock.h"
+#include "tests/lock_folder.h"
 
 namespace {
 
-class AppTest : public ::testing::Test {
+class AppTest : public LockFolderTest {
  protected:
   void SetUp() override {
+    LockFolderTest::SetUp();
     kit::testing::UseHeadlessDrivers();
     kit::SetScreenMode(120, 90, 32, 60);
     kit::SetDrawArea(0, 0, 120, 90);
@@ -25,6 +27,7 @@ class AppTest : public ::testing::Test {
     kit::End();
     kit::SetRefuseSecondInstance(false);
     kit::SetLogFile(true);
+    LockFolderTest::TearDown();
   }
   static std::string UniqueTitle(const char* what) {
     return std::string("kit test ") + what + " " + std::to_string(getpid());

@@ -3,31 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/temp_folder.h"
+#include "tests/lock_folder.h"
 
 namespace {
 
-// Points the lock at the test's own folder, so real programs and other tests are unaffected.
-class InstanceLock : public TempFolderTest {
- protected:
-  void SetUp() override {
-    TempFolderTest::SetUp();
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    previousRuntime_ = runtime != nullptr ? runtime : "";
-    setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
-  }
-  void TearDown() override {
-    if (previousRuntime_.empty()) {
-      unsetenv("XDG_RUNTIME_DIR");
-    } else {
-      setenv("XDG_RUNTIME_DIR", previousRuntime_.c_str(), 1);
-    }
-    TempFolderTest::TearDown();
-  }
-
- private:
-  std::string previousRuntime_;
-};
+using InstanceLock = LockFolderTest;
 
 TEST_F(InstanceLock, HeldByAnotherProcessRefusesTheSecondTaker) {
   int toParent[2], toChild[2];
