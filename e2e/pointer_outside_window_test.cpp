@@ -17,7 +17,6 @@ constexpr int kWidth = 200;
 constexpr int kHeight = 100;
 constexpr int kWaitFrames = 200;
 constexpr int kFrameMilliseconds = 5;
-// SDL ignores a click that comes within moments of the window taking the focus.
 constexpr int kSettleFrames = 40;
 
 class PointerTest : public ::testing::Test {
@@ -28,6 +27,8 @@ class PointerTest : public ::testing::Test {
     }
     unsetenv("SDL_VIDEODRIVER");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Else SDL ignores a click that comes within moments of the window taking the focus.
+    setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);
     kit::SetWindowTitle("sorvane pointer test");
     kit::SetScreenMode(kWidth, kHeight, 32, 60);
     ASSERT_EQ(kit::Initialize(), 0) << SDL_GetError();
