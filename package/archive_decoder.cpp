@@ -2,8 +2,13 @@
 
 #include "package/archive_format.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pkg {
 namespace {
@@ -52,16 +57,58 @@ void CopyMatchInSteps(uint8_t* to, size_t distance, size_t length) {
 
 constexpr size_t kNoRoom = SIZE_MAX;
 
-// Longer runs: the C library's search and copy are faster than a loop of ours. Returns the count
-// copied, or kNoRoom when the run does not fit the output.
+#if defined(__SSE2__)
+constexpr size_t kScanStep = 64;
+constexpr size_t kVector = 16;
+
+// Copies the 64 bytes at `in` to `op` and returns the escape bytes among them as bits.
+uint64_t CopyAndFindEscapes(const uint8_t* in, uint8_t* op, __m128i escapes) {
+  uint64_t found = 0;
+  for (size_t k = 0; k < kScanStep / kVector; ++k) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + kVector * k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(op + kVector * k), bytes);
+    found |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, escapes)))} << (kVector * k);
+  }
+  return found;
+}
+
+// Literals before the first escape, copied 64 at a time while both sides have room for 64; the
+// bytes copied past the escape are overwritten by what follows. Returns the count of literals, or
+// the count copied when no escape was met.
+size_t CopyScanning(const uint8_t* in, uint8_t* op, size_t room, uint8_t escape) {
+  const __m128i escapes = _mm_set1_epi8(static_cast<char>(escape));
+  size_t copied = 0;
+  for (; copied + kScanStep <= room; copied += kScanStep) {
+    uint64_t found = CopyAndFindEscapes(in + copied, op + copied, escapes);
+    if (found != 0) {
+      return copied + __builtin_ctzll(found);
+    }
+  }
+  return copied;
+}
+#else
+size_t CopyScanning(const uint8_t*, uint8_t*, size_t, uint8_t) { return 0; }
+#endif
+
+// Longer runs: one pass that copies and searches at once beats the C library's search and copy on
+// runs of a few hundred bytes, which dominate data that does not compress; the C library ends a
+// run that outlasts the room of that pass. Returns the count copied, or kNoRoom when the run does
+// not fit the output.
 size_t CopyLongLiterals(const uint8_t* in, const uint8_t* inEnd, uint8_t* op, const uint8_t* outEnd, uint8_t escape) {
+  const size_t room = std::min<size_t>(inEnd - in, outEnd - op);
+  const size_t scanned = CopyScanning(in, op, room, escape);
+  if (scanned < room && in[scanned] == escape) {
+    return scanned;
+  }
+  in += scanned;
+  op += scanned;
   const auto* next = static_cast<const uint8_t*>(std::memchr(in, escape, inEnd - in));
   size_t literals = (next == nullptr ? inEnd : next) - in;
   if (literals > static_cast<size_t>(outEnd - op)) {
     return kNoRoom;
   }
   std::memcpy(op, in, literals);
-  return literals;
+  return scanned + literals;
 }
 
 // Short runs are the common case in text: one word moves them, and the bytes it writes past the

@@ -122,6 +122,35 @@ TEST(ArchiveDecompress, CopiesExactlyUpToTheEndOfTheOutput) {
   }
 }
 
+// Literal runs are copied and searched 64 bytes at a time while both sides have room for 64: the
+// escape that ends a run may sit anywhere in such a step, or just past the room, or be absent.
+TEST(ArchiveDecompress, LiteralRunsEndAtTheirEscapeWhereverItFalls) {
+  for (uint32_t run : {9u, 63u, 64u, 65u, 71u, 127u, 128u, 129u, 191u, 200u, 256u, 300u}) {
+    for (uint32_t after : {0u, 1u, 2u, 63u, 64u, 65u}) {
+      Bytes tokens, expected;
+      for (uint32_t k = 0; k < run; ++k) {
+        uint8_t literal = static_cast<uint8_t>(1 + k % 251);  // never the escape 0x00
+        tokens.push_back(literal);
+        expected.push_back(literal);
+      }
+      if (after > 0) {
+        tokens.insert(tokens.end(), {0x00, 0x00});  // the escape byte as a literal
+        expected.push_back(0x00);
+        for (uint32_t k = 1; k < after; ++k) {
+          tokens.push_back(static_cast<uint8_t>(k));
+          expected.push_back(static_cast<uint8_t>(k));
+        }
+      }
+      Bytes decoded;
+      uint32_t size = static_cast<uint32_t>(expected.size());
+      ASSERT_EQ(Decode(MakeBlock(size, 0x00, tokens), size, &decoded), size) << run << " " << after;
+      EXPECT_EQ(decoded, expected) << run << " " << after;
+      // One output byte short: the run (or what follows) no longer fits.
+      EXPECT_EQ(Decode(MakeBlock(size - 1, 0x00, tokens), size - 1), kArchiveDecodeFailed) << run << " " << after;
+    }
+  }
+}
+
 TEST(ArchiveDecompress, RejectsDamagedBlocks) {
   struct Case {
     const char* what;
