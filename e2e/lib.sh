@@ -72,6 +72,35 @@ wait_exit() {
   status="still running"
 }
 
+# click WINDOW X Y: the button is held across frames, as a hand would, so the press is seen.
+click() {
+  xdotool mousemove --window "$1" "$2" "$3"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.4
+}
+
+# answer_dialog TITLE PATH: answers the file dialog that the last click opened with a typed
+# full path, and waits until it has closed.
+answer_dialog() {
+  local dialog
+  dialog=$(wait_window "$1") || fail "no dialog titled $1"
+  xdotool windowfocus "$dialog"
+  sleep 0.3
+  type_path "$2"
+  # The chooser's completion list may take the first Return for itself.
+  for _ in 1 2 3; do
+    xdotool key Return
+    for _ in $(seq 30); do
+      [[ -z $(mapped_windows "$1") ]] && return 0
+      sleep 0.1
+    done
+  done
+  fail "the dialog \"$1\" did not take $2"
+}
+
 # Escape counts once it is seen up after having been seen down, so it is held across frames.
 press_escape() {
   xdotool windowfocus "$1"

@@ -6,16 +6,6 @@ source "$(dirname "$0")/lib.sh"
 maker=$4
 readonly open_title="ファイルを開く"
 
-# click WINDOW X Y: the button is held across frames, as a hand would, so the press is seen.
-click() {
-  xdotool mousemove --window "$1" "$2" "$3"
-  sleep 0.2
-  xdotool mousedown 1
-  sleep 0.2
-  xdotool mouseup 1
-  sleep 0.4
-}
-
 # expect_pixel SHOT X Y R,G,B WHAT
 expect_pixel() {
   local seen
@@ -47,16 +37,7 @@ sleep 0.5
 screenshot "$id" viewer_start
 expect_pixel viewer_start 400 400 255,236,255 "the start screen"
 click "$id" 70 150
-dialog=$(wait_window "$open_title") || fail "no Open dialog"
-xdotool windowfocus "$dialog"
-sleep 0.3
-type_path "$work/pkg/doll.svp"
-for _ in 1 2 3; do
-  xdotool key Return
-  sleep 1
-  [[ -z $(mapped_windows "$open_title") ]] && break
-done
-[[ -z $(mapped_windows "$open_title") ]] || fail "the Open dialog did not close"
+answer_dialog "$open_title" "$work/pkg/doll.svp"
 sleep 1
 [[ -z $(mapped_windows "$error_title") ]] || fail "an ERROR box after opening"
 xdotool mousemove --window "$id" 700 580
