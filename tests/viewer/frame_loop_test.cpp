@@ -19,6 +19,7 @@ struct Observed {
   std::atomic<int> dialogs{0};
   std::string packagePath;
   int hatVisibleAtEnd = -1;
+  frame::BaseScene* table = nullptr;  // the loop leaves its scene to the process exit
 };
 
 Observed& Seen() {
@@ -44,7 +45,8 @@ class ObservedTable : public viewer::Table {
 };
 
 frame::BaseScene* CreateObservedTable(frame::IFSceneChanger* changer) {
-  return new ObservedTable(changer);
+  Seen().table = new ObservedTable(changer);
+  return Seen().table;
 }
 
 bool Answer(const sys::FileChooserRequest&, std::string& path) {
@@ -132,6 +134,7 @@ TEST_F(FrameLoop, TheButtonOpensTheDialogAndAStripClickTogglesTheItem) {
     application.RunMainLoop();
   }
   user.join();
+  delete Seen().table;
   sys::SetScriptedFileChooser(nullptr);
 
   EXPECT_EQ(Seen().dialogs, 1);
