@@ -1,10 +1,13 @@
 // Opens one of the programs' file dialogs over a kit window and prints what came back, so a
-// script can answer the real GTK dialog and check the result.
+// script can answer the real GTK dialog and check the result; or shows the read-error box for a
+// path while the kit runs and prints "closed" once it is answered.
 // Usage: dialog_probe open|save package|work|picture|sound [last folder]
+//        dialog_probe error PATH
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "frame/error_report.h"
 #include "frame/file_dialogs.h"
 #include "kit/app.h"
 
@@ -31,10 +34,13 @@ const frame::FileKind* KindNamed(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool error = argc == 3 && std::strcmp(argv[1], "error") == 0;
   const frame::FileKind* kind = argc >= 3 ? KindNamed(argv[2]) : nullptr;
   bool save = argc >= 2 && std::strcmp(argv[1], "save") == 0;
-  if (kind == nullptr || (!save && std::strcmp(argv[1], "open") != 0)) {
-    std::fprintf(stderr, "usage: dialog_probe open|save package|work|picture|sound [folder]\n");
+  if (!error && (kind == nullptr || (!save && std::strcmp(argv[1], "open") != 0))) {
+    std::fprintf(stderr,
+                 "usage: dialog_probe open|save package|work|picture|sound [folder]\n"
+                 "       dialog_probe error PATH\n");
     return 2;
   }
   kit::SetWindowTitle("dialog probe");
@@ -49,6 +55,13 @@ int main(int argc, char** argv) {
     kit::ClearDrawTarget();
     kit::PresentBackBuffer();
     kit::ProcessMessages();
+  }
+  if (error) {
+    frame::ShowFileReadError(argv[2]);
+    std::printf("closed\n");
+    std::fflush(stdout);
+    kit::End();
+    return 0;
   }
   package::CreatorSettings settings{};
   if (argc >= 4) {

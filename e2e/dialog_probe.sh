@@ -6,6 +6,7 @@ probe=$1
 shots=$2
 readonly open_title="ファイルを開く"
 readonly save_title="名前を付けて保存"
+readonly error_title="ERROR"
 
 work=$(mktemp -d)
 probe_pid=""
@@ -158,6 +159,18 @@ focus "$id"
 cancel
 expect_answer "cancelled"
 echo "ok: open offers to create a missing file"
+
+# An error box while the kit runs: GTK's, over the kit window, with the read-error text.
+run_probe error "$plain/顔.png"
+probe_id=$(wait_window "dialog probe") || fail "no probe window"
+id=$(wait_window "$error_title") || fail "no ERROR box while the kit runs"
+is_gtk_window "$id" || fail "the ERROR box is not GTK's"
+mapped_windows "dialog probe" | grep -q -x "$probe_id" || fail "the kit window went away under the box"
+screenshot "$id" read_error_box
+focus "$id"
+xdotool key Return
+expect_answer "closed"
+echo "ok: an error box while the kit runs"
 
 # Cancel leaves nothing chosen.
 run_probe open picture

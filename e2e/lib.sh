@@ -14,7 +14,7 @@ work=$(mktemp -d)
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 started=()
-# A program left running may sit in a modal box, which SDL shows from a child process: only
+# A program left running may sit in a modal box, and SDL's fallback box runs in a child process: only
 # SIGKILL to the program's whole process group surely ends it.
 cleanup() {
   for pid in "${started[@]}"; do

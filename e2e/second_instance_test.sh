@@ -9,6 +9,7 @@ first_id=$(wait_window "$creator_title" "$first") || fail "no creator window"
 start "$work/second" "$creator"
 second=$pid
 error_id=$(wait_window "$error_title") || fail "the second creator shows no ERROR box"
+is_gtk_window "$error_id" || fail "the second creator's ERROR box is not GTK's"
 screenshot "$error_id" second-instance-error
 close_error_box "$error_id"
 wait_exit "$second"

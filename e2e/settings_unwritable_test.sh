@@ -18,6 +18,7 @@ check_program() {
   press_escape "$id"
   local error_id
   error_id=$(wait_window "$error_title") || fail "$name: no ERROR box at exit"
+  is_gtk_window "$error_id" || fail "$name: the ERROR box is not GTK's"
   [[ -z $(window_id "$title") ]] || fail "$name: the window is still open beside the box"
   screenshot "$error_id" "$name-settings-error"
   close_error_box "$error_id"

@@ -36,3 +36,12 @@ type_path() {
   xdotool type --delay 50 "${1#/}"
   sleep 2
 }
+
+# True when the window is GTK's: GTK names the class after the program with a capital letter,
+# SDL's windows and boxes do not.
+is_gtk_window() {
+  local class
+  class=$(xprop -id "$1" WM_CLASS 2>/dev/null) || return 1
+  [[ $class =~ \"([^\"]+)\",\ \"([^\"]+)\" ]] || return 1
+  [[ ${BASH_REMATCH[1]} != "${BASH_REMATCH[2]}" && ${BASH_REMATCH[2]} == "${BASH_REMATCH[1]^}" ]]
+}

@@ -26,12 +26,14 @@ bool ShowGtkBox(const std::string& text) {
                                           GTK_BUTTONS_OK, "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(box), kErrorCaption);
   gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
-  // GTK 3 no longer shows the message type's icon by itself.
+  // GTK 3 no longer shows the message type's icon by itself, and giving it one makes the box
+  // a plain message: the type is set again so it still reads as an error box.
   GtkWidget* icon = gtk_image_new_from_icon_name("dialog-error", GTK_ICON_SIZE_DIALOG);
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(box), icon);
   G_GNUC_END_IGNORE_DEPRECATIONS
   gtk_widget_show(icon);
+  g_object_set(box, "message-type", GTK_MESSAGE_ERROR, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
   gtk_dialog_run(GTK_DIALOG(box));
   gtk_widget_destroy(box);
