@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, then runs every test: the normal build, the sanitizer build, and a short run of each
-# fuzz target. The screen and end-to-end tests run under an Xvfb display started here.
+# Sets up, then runs every test: the normal build, a lone copy of the repository, the sanitizer
+# build, and a short run of each fuzz target. The screen and end-to-end tests run under an Xvfb
+# display started here.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -36,6 +37,21 @@ run_ctest() {
 }
 
 run_ctest build
+
+# A copy of the repository with nothing beside it must build and pass its unit tests: the
+# build and the tests may read nothing from outside the repository.
+echo "== unit tests in a lone copy of the repository"
+alone=$(mktemp -d)
+mkdir "$alone/sorvane"
+if tar -C "$root" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$alone/sorvane" -xf - &&
+   cmake -S "$alone/sorvane" -B "$alone/sorvane/build" -G Ninja &&
+   cmake --build "$alone/sorvane/build"; then
+  (cd "$alone/sorvane/build" && ctest --output-on-failure -j"$(nproc)" -E '^e2e_') ||
+    failures+=("unit tests in a lone copy")
+else
+  failures+=("build of a lone copy")
+fi
+rm -rf "$alone"
 
 echo "== sanitizer build"
 if cmake -S . -B build-sanitize -G Ninja -DSORVANE_SANITIZE=ON && cmake --build build-sanitize; then
