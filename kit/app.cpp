@@ -132,10 +132,11 @@ int Initialize() {
   // The kit catches the end signals itself: SDL's would queue a quit event, which a modal dialog
   // drops, and SDL knows no SIGHUP.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Before SDL connects: the connection may end while SDL still sets up.
+  sys::WatchForDisplayLoss();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return -1;
   }
-  sys::WatchForDisplayLoss();
   // Neither program takes dropped files; left on, every drop would queue a name nobody frees.
   for (Uint32 drop : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE}) {
     SDL_EventState(drop, SDL_DISABLE);
