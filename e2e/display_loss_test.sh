@@ -75,6 +75,35 @@ try() {
   echo "ok: $name ($moment) ended in $took ms"
 }
 
+# Under the "0000" box of a refused second creator: both creators end, the second with the
+# settings that its fatal path saves.
+try_error_box() {
+  start_server
+  start "$work/box-first" "$creator"
+  local first=$pid
+  wait_window "$creator_title" "$first" >/dev/null || fail "box: no creator window"
+  start "$work/box-second" "$creator"
+  local second=$pid
+  wait_window "$error_title" >/dev/null || fail "box: the second creator shows no ERROR box"
+  rm -f "$work/box-second/setting.dat"
+  local killed
+  killed=$(now_ms)
+  stop_server
+  local program
+  for program in "$first" "$second"; do
+    while kill -0 "$program" 2>/dev/null && (($(now_ms) - killed < end_limit_ms)); do
+      sleep 0.02
+    done
+    kill -0 "$program" 2>/dev/null && fail "box: a creator still runs $(($(now_ms) - killed)) ms after the server ended"
+    wait "$program"
+    local status=$?
+    [[ $status == 1 ]] || fail "box: exit status $status"
+  done
+  [[ $(stat -c %s "$work/box-second/setting.dat" 2>/dev/null) == 280 ]] ||
+    fail "box: the second creator saved no settings"
+  echo "ok: creator under the ERROR box ended in $(($(now_ms) - killed)) ms"
+}
+
 # A new start on a new display is not refused by a lock of the ended run.
 starts_again() {
   local name=$1 program=$2 title=$3
@@ -95,5 +124,6 @@ for moment in after:0 after:0.5 after:2; do
   try viewer "$viewer" "$viewer_title" configs.dat 274 "$moment"
 done
 try viewer "$viewer" "$viewer_title" configs.dat 274 dialog
+try_error_box
 starts_again creator "$creator" "$creator_title"
 starts_again viewer "$viewer" "$viewer_title"
