@@ -21,6 +21,7 @@ void InstallCreatorForTests() {
   static const frame::ProgramTraits program = [] {
     frame::ProgramTraits traits = editor::CreatorProgram();
     traits.settings = frame::SettingsHooksFor<NoFileCreatorSettings>();
+    traits.title = "sorvane_create test";  // its own instance lock, beside a running creator
     return traits;
   }();
   frame::InstallProgram(program);
