@@ -39,9 +39,11 @@ struct Sounds {
   int playing = -1;  // the handle whose music SDL2_mixer plays, -1 for none
 };
 
+// Never destroyed, as the pictures' table: the shutdown deletes all sounds after the statics
+// made since the first sound are gone.
 Sounds& TheSounds() {
-  static Sounds sounds;
-  return sounds;
+  static Sounds* sounds = new Sounds;
+  return *sounds;
 }
 
 // A sound that has played to its end starts from the top next time.

@@ -9,8 +9,10 @@
 #include "kit/app.h"
 #include "kit/graphics.h"
 #include "kit/testing.h"
+#include "kit/sound.h"
 #include "system/instance_lock.h"
 #include "tests/lock_folder.h"
+#include "tests/samples/tone_wav.h"
 
 namespace {
 
@@ -111,6 +113,46 @@ TEST_F(AppTest, TheErrorLogIsSilentWhileSwitchedOff) {
   kit::SetLogFile(true);
   kit::WriteErrorLog("spoken\n");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "spoken\n");
+}
+
+}  // namespace
+
+namespace {
+
+// What a program's shutdown does from the destructor of its function-local application object,
+// made before the first picture or sound is loaded.
+struct ShutDownAtExit {
+  ~ShutDownAtExit() {
+    kit::DeleteAllPictures();
+    kit::DeleteAllSounds();
+    kit::End();
+  }
+};
+
+void LoadThenExit(const std::string& picture, const std::string& sound) {
+  static ShutDownAtExit shutdown;
+  kit::testing::UseHeadlessDrivers();
+  kit::SetScreenMode(120, 90, 32, 60);
+  kit::SetDrawArea(0, 0, 120, 90);
+  if (kit::Initialize() != 0 || kit::LoadPicture(picture.c_str()) < 0 ||
+      kit::LoadSound(sound.c_str()) < 0) {
+    std::_Exit(2);
+  }
+  std::exit(0);
+}
+
+TEST(KitShutdown, DeletingAllPicturesAndSoundsAtExitFindsThemStillThere) {
+  const std::string folder = ::testing::TempDir();
+  const std::string picture = folder + "/exit_picture.bmp";
+  const std::string sound = folder + "/exit_sound.wav";
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_EQ(SDL_SaveBMP(surface, picture.c_str()), 0);
+  SDL_FreeSurface(surface);
+  FILE* out = std::fopen(sound.c_str(), "wb");
+  const std::string wav = samples::ToneWav(100);
+  std::fwrite(wav.data(), 1, wav.size(), out);
+  std::fclose(out);
+  EXPECT_EXIT(LoadThenExit(picture, sound), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
