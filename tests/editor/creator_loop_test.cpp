@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <vector>
+
 #include "editor_test_program.h"
 #include "frame/app_state.h"
 #include "frame/application.h"
@@ -10,11 +13,6 @@
 #include "package/creator_settings.h"
 
 namespace {
-
-struct TimedEvent {
-  Uint32 atMilliseconds;
-  SDL_Event event;
-};
 
 SDL_Event Motion(int x, int y) {
   SDL_Event event = {};
@@ -42,10 +40,29 @@ SDL_Event Key(SDL_Scancode scancode, bool down) {
   return event;
 }
 
-// Handed to the loop from SDL's timer thread, a few frames apart, as a user's input comes.
-Uint32 PushTimed(Uint32, void* param) {
-  SDL_PushEvent(&static_cast<TimedEvent*>(param)->event);
-  return 0;
+// The input, handed to the loop from SDL's timer thread one event every few frames, as a
+// user's hand gives it: a press and its release never meet in one frame, however busy the
+// machine is.
+struct Feed {
+  const frame::FrameCount* frames;
+  std::vector<SDL_Event> events;
+  size_t next = 0;
+  std::atomic<int> lastFrame{-1};
+};
+
+constexpr Uint32 kFeedPollMilliseconds = 20;
+constexpr int kFramesBetweenEvents = 4;
+
+Uint32 FeedNext(Uint32 interval, void* param) {
+  Feed& feed = *static_cast<Feed*>(param);
+  const int frame = feed.frames->frameCounter;
+  if (feed.next < feed.events.size() &&
+      (feed.lastFrame < 0 || frame - feed.lastFrame >= kFramesBetweenEvents ||
+       frame < feed.lastFrame)) {
+    SDL_PushEvent(&feed.events[feed.next++]);
+    feed.lastFrame = frame;
+  }
+  return feed.next < feed.events.size() ? interval : 0;
 }
 
 TEST(CreatorLoop, MouseMoveAndClickReachTheMenuAndThePageInTheShippedLoop) {
@@ -55,18 +72,18 @@ TEST(CreatorLoop, MouseMoveAndClickReachTheMenuAndThePageInTheShippedLoop) {
   auto& settings = frame::AppState::Instance().Settings<package::CreatorSettings>();
   ASSERT_EQ(settings.confirmOverwrite, 1);
   // "ｺﾝﾌｨｸﾞ" in the command column, then "上書き保存時に確認する" on its page, then Escape.
-  static TimedEvent events[] = {
-      {300, Motion(60, 324)},           {400, Button(60, 324, true)},
-      {500, Button(60, 324, false)},    {600, Motion(246, 646)},
-      {700, Button(246, 646, true)},    {800, Button(246, 646, false)},
-      {900, Key(SDL_SCANCODE_ESCAPE, true)}, {1000, Key(SDL_SCANCODE_ESCAPE, false)},
-  };
-  for (TimedEvent& timed : events) {
-    ASSERT_NE(SDL_AddTimer(timed.atMilliseconds, PushTimed, &timed), 0);
-  }
+  Feed feed;
+  feed.frames = &application.frames;
+  feed.events = {Motion(60, 324),          Button(60, 324, true),
+                 Button(60, 324, false),   Motion(246, 646),
+                 Button(246, 646, true),   Button(246, 646, false),
+                 Key(SDL_SCANCODE_ESCAPE, true), Key(SDL_SCANCODE_ESCAPE, false)};
+  const SDL_TimerID timer = SDL_AddTimer(kFeedPollMilliseconds, FeedNext, &feed);
+  ASSERT_NE(timer, 0);
   application.RunMainLoop();
+  SDL_RemoveTimer(timer);
+  EXPECT_EQ(feed.next, feed.events.size());
   EXPECT_EQ(settings.confirmOverwrite, 0);
-  EXPECT_GE(application.frames.frameCounter, 30);  // the loop ran until Escape
 }
 
 }  // namespace
