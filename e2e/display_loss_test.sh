@@ -29,21 +29,21 @@ now_ms() {
   date +%s%3N
 }
 
-# The viewer's "open package" button opens the Open dialog: pressed and held over a frame, once
-# the start screen takes clicks.
-open_viewer_dialog() {
+# open_dialog WINDOW X Y: clicks the button at (X, Y) that opens the Open dialog, once the
+# screen takes clicks.
+open_dialog() {
   sleep 1
-  xdotool mousemove --window "$1" 120 150 mousedown 1
-  sleep 0.2
-  xdotool mouseup 1
-  wait_window "ファイルを開く" >/dev/null || fail "viewer: no Open dialog"
+  click "$1" "$2" "$3"
+  wait_window "ファイルを開く" >/dev/null || fail "no Open dialog"
 }
 
 # try NAME PROGRAM TITLE SETTINGS SIZE MOMENT: kills the server at the moment ("after:SECONDS"
-# once the window shows, or "dialog") and checks how the program ends.
+# once the window shows, or "dialog:X:Y" under the Open dialog that the button at (X, Y) opens)
+# and checks how the program ends.
 try() {
   local name=$1 program=$2 title=$3 settings=$4 size=$5 moment=$6
-  local folder="$work/$name-${moment//[:.]/-}"
+  local label=${moment/#dialog:*/dialog}
+  local folder="$work/$name-${label//[:.]/-}"
   start_server
   start "$folder" "$program"
   local program_pid=$pid
@@ -57,7 +57,7 @@ try() {
   rm -f "$folder/$settings"
   case $moment in
     after:*) sleep "${moment#after:}" ;;
-    dialog) open_viewer_dialog "$id" ;;
+    dialog:*) open_dialog "$id" $(tr : ' ' <<<"${moment#dialog:}") ;;
   esac
   local killed
   killed=$(now_ms)
@@ -66,13 +66,13 @@ try() {
     sleep 0.02
   done
   local took=$(($(now_ms) - killed))
-  kill -0 "$program_pid" 2>/dev/null && fail "$name ($moment): still running $took ms after the server ended"
+  kill -0 "$program_pid" 2>/dev/null && fail "$name ($label): still running $took ms after the server ended"
   wait "$program_pid"
   local status=$?
-  [[ $status == 1 ]] || fail "$name ($moment): exit status $status"
+  [[ $status == 1 ]] || fail "$name ($label): exit status $status"
   [[ $(stat -c %s "$folder/$settings" 2>/dev/null) == "$size" ]] ||
-    fail "$name ($moment): no $settings of $size bytes"
-  echo "ok: $name ($moment) ended in $took ms"
+    fail "$name ($label): no $settings of $size bytes"
+  echo "ok: $name ($label) ended in $took ms"
 }
 
 # Under the "0000" box of a refused second creator: both creators end, the second with the
@@ -123,7 +123,8 @@ for moment in after:0 after:0.5 after:2; do
   try creator "$creator" "$creator_title" setting.dat 280 "$moment"
   try viewer "$viewer" "$viewer_title" configs.dat 274 "$moment"
 done
-try viewer "$viewer" "$viewer_title" configs.dat 274 dialog
+try creator "$creator" "$creator_title" setting.dat 280 dialog:60:62    # 開く
+try viewer "$viewer" "$viewer_title" configs.dat 274 dialog:120:150     # ﾊﾟｯｹｰｼﾞを開く
 try_error_box
 starts_again creator "$creator" "$creator_title"
 starts_again viewer "$viewer" "$viewer_title"
