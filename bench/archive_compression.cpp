@@ -25,6 +25,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 constexpr double kMinSeconds = 0.3;
+constexpr int kMinRounds = 3;  // a single round of a large file would be its first call alone
 constexpr double kMegabyte = 1024.0 * 1024.0;
 constexpr size_t kMixedSize = 10 * 1024 * 1024;
 
@@ -84,19 +85,23 @@ Bytes RandomBytes(size_t size) {
   return b;
 }
 
-// Megabytes of input per second in the fastest of the rounds of `run` made in the time allowed:
-// the machine may be shared, and the fastest round is the one least disturbed by other work.
+// Megabytes of input per second in the fastest of the rounds of `run` made in the time allowed, and
+// at least three: the machine may be shared, and the fastest round is the one least disturbed by
+// other work. A first call also pays for the fresh pages of its working memory, which on some
+// virtual machines costs more than the work itself.
 double Speed(size_t inputSize, const std::function<void()>& run) {
   using Clock = std::chrono::steady_clock;
   double fastest = 0;
   double total = 0;
+  int rounds = 0;
   do {
     auto start = Clock::now();
     run();
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     fastest = fastest == 0 ? seconds : std::min(fastest, seconds);
     total += seconds;
-  } while (total < kMinSeconds);
+    ++rounds;
+  } while (total < kMinSeconds || rounds < kMinRounds);
   return inputSize / kMegabyte / fastest;
 }
 
