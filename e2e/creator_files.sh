@@ -25,18 +25,18 @@ wait_file() {
 # First run: stage 1 with a figure (and its default face) and a head item, stage 2 with a figure.
 start "$work/run" "$creator"
 id=$(wait_window "$creator_title" "$pid") || fail "no creator window"
-sleep 0.5
+sleep 1.5
 click "$id" 60 214    # ﾍﾞｰｽ
-click "$id" 290 652   # the figure
+click_for_dialog "$id" 290 652 "$open_title"   # the figure
 answer_dialog "$open_title" "$src/figure.png"
 click "$id" 160 214   # ﾌｧｯｼｮﾝ
-click "$id" 290 652   # ﾍｯﾄﾞ追加
+click_for_dialog "$id" 290 652 "$open_title"   # ﾍｯﾄﾞ追加
 answer_dialog "$open_title" "$src/hat.png"
 click "$id" 60 138    # ｽﾃｰｼﾞ追加
 click "$id" 60 214
-click "$id" 290 652
+click_for_dialog "$id" 290 652 "$open_title"
 answer_dialog "$open_title" "$src/figure2.png"
-click "$id" 160 62    # 保存
+click_for_dialog "$id" 160 62 "$save_title"    # 保存
 answer_dialog "$save_title" "$work/doll.svw"
 wait_file "$work/doll.svw"
 sleep 0.5
@@ -48,12 +48,12 @@ echo "ok: saved through the screen"
 # Second run: open the work file and export it.
 start "$work/run" "$creator"
 id=$(wait_window "$creator_title" "$pid") || fail "no creator window the second time"
-sleep 0.5
-click "$id" 60 62     # 開く
+sleep 1.5
+click_for_dialog "$id" 60 62 "$open_title"     # 開く
 answer_dialog "$open_title" "$work/doll.svw"
 sleep 0.5
 screenshot "$id" creator_files_opened
-click "$id" 160 28    # ｴｸｽﾎﾟｰﾄ
+click_for_dialog "$id" 160 28 "$save_title"    # ｴｸｽﾎﾟｰﾄ
 answer_dialog "$save_title" "$work/out/doll.svp"
 wait_file "$work/out/doll.svp"
 wait_file "$work/out/doll.svd"

@@ -82,8 +82,21 @@ click() {
   sleep 0.4
 }
 
-# answer_dialog TITLE PATH: answers the file dialog that the last click opened with a typed
-# full path, and waits until it has closed.
+# click_for_dialog WINDOW X Y TITLE: clicks until a dialog with the title shows; a program
+# under the sanitizers may miss a click while it starts.
+click_for_dialog() {
+  for _ in 1 2 3; do
+    click "$1" "$2" "$3"
+    for _ in $(seq 50); do
+      [[ -n $(mapped_windows "$4") ]] && return 0
+      sleep 0.1
+    done
+  done
+  fail "no dialog titled $4"
+}
+
+# answer_dialog TITLE PATH: answers the file dialog that is shown with a typed full path, and
+# waits until it has closed.
 answer_dialog() {
   local dialog
   dialog=$(wait_window "$1") || fail "no dialog titled $1"
