@@ -9,8 +9,7 @@
 
 #include "editor/project_snapshot.h"
 #include "editor/table.h"
-#include "editor_fixture.h"
-#include "scripted_chooser.h"
+#include "table_fixture.h"
 #include "kit/app.h"
 #include "kit/testing.h"
 #include "package/record_file.h"
@@ -23,25 +22,8 @@ namespace {
 using editor::Project;
 using editor::Stage;
 
-class TableFilesTest : public EditorScreenTest {
+class TableFilesTest : public TableScreenTest {
  protected:
-  void SetUp() override {
-    EditorScreenTest::SetUp();
-    if (HasFatalFailure()) {
-      return;
-    }
-    Answers().clear();
-    sys::SetScriptedFileChooser(Answer);
-    table_ = std::make_unique<editor::Table>(nullptr);
-    table_->Initialize();
-  }
-  void TearDown() override {
-    table_->Finalize();
-    table_.reset();
-    sys::SetScriptedFileChooser(nullptr);
-    EditorScreenTest::TearDown();
-  }
-
   // A menu command with the chooser answering `path` (or cancelling, for "").
   void Command(editor::CommandId id, const std::string& path = "") {
     if (!path.empty()) {
@@ -110,7 +92,6 @@ class TableFilesTest : public EditorScreenTest {
     return file != nullptr && table_->LoadWorkFile(file);
   }
 
-  std::unique_ptr<editor::Table> table_;
 };
 
 TEST_F(TableFilesTest, ANewProjectSavedAtOnceGivesTheClearedImageWithRecordZeroUsed) {

@@ -7,13 +7,10 @@
 
 #include <string>
 
-#include "editor_fixture.h"
-#include "scripted_chooser.h"
-#include "frame/key_codes.h"
+#include "table_fixture.h"
 #include "kit/app.h"
 #include "kit/sound.h"
 #include "kit/testing.h"
-#include "system/file_chooser.h"
 #include "tests/samples/tone_wav.h"
 
 namespace {
@@ -56,26 +53,8 @@ constexpr Point kFashionSnap{584, 646};
 constexpr Point kDialogOk{462, 412};
 constexpr Point kDialogCancel{562, 412};
 
-class TableTest : public EditorScreenTest {
+class TableTest : public TableScreenTest {
  protected:
-  void SetUp() override {
-    EditorScreenTest::SetUp();
-    if (HasFatalFailure()) {
-      return;
-    }
-    Answers().clear();
-    sys::SetScriptedFileChooser(Answer);
-    table_ = std::make_unique<editor::Table>(nullptr);
-    table_->Initialize();
-  }
-
-  void TearDown() override {
-    table_->Finalize();
-    table_.reset();
-    sys::SetScriptedFileChooser(nullptr);
-    EditorScreenTest::TearDown();
-  }
-
   void Frame() {
     table_->Update();
     Clear();
@@ -118,7 +97,6 @@ class TableTest : public EditorScreenTest {
     return SDL_GetWindowTitle(static_cast<SDL_Window*>(kit::MainWindowHandle()));
   }
 
-  std::unique_ptr<editor::Table> table_;
 };
 
 TEST_F(TableTest, InitializeMakesTheSceneCurrentWithOneEmptyStageAndNoDialog) {
