@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 
 namespace samples {
 namespace {
@@ -9,6 +10,7 @@ namespace {
 constexpr uint32_t kRate = 22050;
 constexpr uint16_t kBytesPerSample = 2;
 constexpr double kPitch = 440.0;
+constexpr double kNoisePerLoudness = 0.05;
 constexpr double kPi = 3.14159265358979323846;
 
 void Put16(std::string& out, uint16_t value) {
@@ -38,8 +40,10 @@ std::string ToneWav(int milliseconds, double loudness) {
   Put16(wav, 8 * kBytesPerSample);
   wav += "data";
   Put32(wav, dataBytes);
+  std::minstd_rand noise(1);
+  std::uniform_real_distribution<double> hiss(-kNoisePerLoudness, kNoisePerLoudness);
   for (uint32_t i = 0; i < samples; ++i) {
-    double level = loudness * std::sin(2.0 * kPi * kPitch * i / kRate);
+    double level = loudness * (std::sin(2.0 * kPi * kPitch * i / kRate) + hiss(noise));
     Put16(wav, static_cast<uint16_t>(static_cast<int16_t>(std::lround(level))));
   }
   return wav;
