@@ -7,6 +7,7 @@
 
 #include "kit/graphics.h"
 #include "kit/text.h"
+#include "kit/text_textures.h"
 
 namespace kit {
 
@@ -15,6 +16,7 @@ struct Font {
   bool antialiased = false;
   int size = 0;       // the character height asked for
   int topOffset = 0;  // rows between the face's ascent line and the top of its characters
+  mutable TextTextures textures;  // what DrawText rendered, drawn again as it is
   ~Font();
 };
 

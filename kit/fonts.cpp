@@ -10,6 +10,7 @@
 #include "kit/font_faces.h"
 #include "kit/handle_table.h"
 #include "kit/state.h"
+#include "kit/testing.h"
 #include "kit/text.h"
 
 namespace kit {
@@ -47,6 +48,18 @@ int CharacterTopOffset(TTF_Font* face) {
   // One row above the ink, as the ideograph does not fill its square to the top.
   int offset = TTF_FontAscent(face) - (maxY + 1);
   return offset > 0 ? offset : 0;
+}
+
+SDL_Texture* RenderText(const Font& font, const char* text, Colour colour) {
+  SDL_Color ink = {RedOf(colour), GreenOf(colour), BlueOf(colour), kOpaque};
+  SDL_Surface* rendered = font.antialiased ? TTF_RenderUTF8_Blended(font.face, text, ink)
+                                           : TTF_RenderUTF8_Solid(font.face, text, ink);
+  if (rendered == nullptr) {
+    return nullptr;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(State().renderer, rendered);
+  SDL_FreeSurface(rendered);
+  return texture;
 }
 
 }  // namespace
@@ -89,19 +102,15 @@ void DrawText(const Font& font, int x, int y, const char* text, Colour colour) {
   if (text == nullptr || text[0] == '\0') {
     return;
   }
-  SDL_Color ink = {RedOf(colour), GreenOf(colour), BlueOf(colour), kOpaque};
-  SDL_Surface* rendered = font.antialiased ? TTF_RenderUTF8_Blended(font.face, text, ink)
-                                           : TTF_RenderUTF8_Solid(font.face, text, ink);
-  if (rendered == nullptr) {
-    return;
-  }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(State().renderer, rendered);
-  SDL_FreeSurface(rendered);
+  SDL_Texture* texture = font.textures.Find(colour, text);
   if (texture == nullptr) {
-    return;
+    texture = RenderText(font, text, colour);
+    if (texture == nullptr) {
+      return;
+    }
+    font.textures.Add(colour, text, texture);
   }
   CopyTexture(texture, x, y - font.topOffset, true);
-  SDL_DestroyTexture(texture);
 }
 
 int CreateFontToHandle(const char* face, int size, int /*thickness*/, FontType type) {
@@ -155,5 +164,14 @@ int DrawFormattedString(int x, int y, Colour colour, int font, const char* forma
   DrawText(*found, x, y, text.c_str(), colour);
   return 0;
 }
+
+namespace testing {
+
+int CachedTextCount(int font) {
+  const Font* found = Fonts().Get(font);
+  return found != nullptr ? static_cast<int>(found->textures.Count()) : -1;
+}
+
+}  // namespace testing
 
 }  // namespace kit

@@ -24,6 +24,7 @@ int PresentBackBuffer() {
   SDL_SetTextureAlphaMod(state.backBuffer, kOpaque);
   int result = SDL_RenderCopy(state.renderer, state.backBuffer, nullptr, nullptr);
   SDL_RenderPresent(state.renderer);
+  ++state.frames;
   SelectBackBuffer();
   return result == 0 ? 0 : -1;
 }

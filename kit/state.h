@@ -33,6 +33,7 @@ struct KitState {
   SDL_Texture* backBuffer = nullptr;
   BlendMode blendMode = BlendMode::None;
   Uint8 blendAlpha = kOpaque;
+  Uint32 frames = 0;  // back buffers presented, the age of cached text textures
 };
 
 KitState& State();

@@ -16,6 +16,8 @@ double SoundPosition(int sound);
 // How many pictures and sounds are loaded and not yet deleted.
 int LivePictureCount();
 int LiveSoundCount();
+// How many string textures the font keeps; -1 for a handle that names no font.
+int CachedTextCount(int font);
 
 }  // namespace testing
 }  // namespace kit

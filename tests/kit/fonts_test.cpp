@@ -1,7 +1,12 @@
 // Fonts: fontconfig's faces, sizes in pixels, string widths and drawing.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "kit/app.h"
+#include "kit/testing.h"
 #include "kit/text.h"
+#include "kit/text_textures.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -10,6 +15,7 @@ using FontTest = ScreenTest;
 
 const kit::Colour kBlack = kit::GetColour(0, 0, 0);
 const kit::Colour kRed = kit::GetColour(255, 0, 0);
+const kit::Colour kBlue = kit::GetColour(0, 0, 255);
 
 int DefaultFont(int size) {
   return kit::CreateFontToHandle(nullptr, size, 0, kit::FontType::Antialiased);
@@ -87,6 +93,76 @@ TEST_F(FontTest, DeletingAllFontsInvalidatesEveryHandle) {
   kit::DeleteAllFonts();
   EXPECT_EQ(kit::GetStringWidth("あ", first), 0);
   EXPECT_EQ(kit::GetStringWidth("あ", second), 0);
+}
+
+// Strings drawn again come from the font's kept textures: they must look as if drawn anew.
+class TextCacheTest : public FontTest {
+ protected:
+  // Every inked pixel is `colour` or a shade of it; returns how many columns are inked.
+  int InkedColumnsIn(kit::Colour colour) {
+    int columns = 0;
+    for (int x = 0; x < kWidth; ++x) {
+      bool inked = false;
+      for (int y = 0; y < kHeight; ++y) {
+        kit::Colour c = Pixel(x, y);
+        if (c == kBlack) {
+          continue;
+        }
+        inked = true;
+        EXPECT_EQ(c & ~colour, 0u) << x << "," << y << " drawn in " << std::hex << colour;
+      }
+      columns += inked ? 1 : 0;
+    }
+    return columns;
+  }
+};
+
+TEST_F(TextCacheTest, AStringDrawnAgainTakesItsNewColour) {
+  int font = DefaultFont(16);
+  ASSERT_GE(font, 0);
+  for (kit::Colour colour : {kRed, kBlue, kRed}) {
+    kit::ClearDrawTarget();
+    ASSERT_EQ(kit::DrawString(8, 8, "■", colour, font), 0);
+    EXPECT_EQ(Pixel(16, 16), colour);
+    EXPECT_GT(InkedColumnsIn(colour), 8);
+  }
+}
+
+TEST_F(TextCacheTest, AHandleUsedAgainNeverDrawsTheDeletedFontsText) {
+  int small = DefaultFont(16);
+  ASSERT_GE(small, 0);
+  ASSERT_EQ(kit::DrawString(0, 0, "■", kRed, small), 0);
+  int smallColumns = InkedColumnsIn(kRed);
+  ASSERT_EQ(kit::DeleteFont(small), 0);
+  int large = DefaultFont(32);
+  ASSERT_EQ(large, small) << "the freed handle is given out again";
+  kit::ClearDrawTarget();
+  ASSERT_EQ(kit::DrawString(0, 0, "■", kRed, large), 0);
+  EXPECT_GT(InkedColumnsIn(kRed), smallColumns + 8);
+}
+
+TEST_F(TextCacheTest, KeptTexturesStayBoundedWhileTextsChange) {
+  int font = DefaultFont(12);
+  ASSERT_GE(font, 0);
+  // The same string every frame is kept once.
+  for (int frame = 0; frame < 3; ++frame) {
+    kit::DrawString(0, 0, "名前", kRed, font);
+    kit::PresentBackBuffer();
+  }
+  EXPECT_EQ(kit::testing::CachedTextCount(font), 1);
+  // A name being typed: a new text each frame; the old ones go after a few frames.
+  std::string typed;
+  for (int frame = 0; frame < 100; ++frame) {
+    typed += 'a';
+    kit::DrawString(0, 0, typed.c_str(), kRed, font);
+    kit::PresentBackBuffer();
+  }
+  EXPECT_LE(kit::testing::CachedTextCount(font), static_cast<int>(kit::kTextTextureFrames) + 1);
+  // More distinct strings than a font keeps, all in one frame.
+  for (int n = 0; n < static_cast<int>(kit::kMaxTextTextures) * 2; ++n) {
+    kit::DrawString(0, 0, std::to_string(n).c_str(), kRed, font);
+  }
+  EXPECT_EQ(kit::testing::CachedTextCount(font), static_cast<int>(kit::kMaxTextTextures));
 }
 
 }  // namespace
