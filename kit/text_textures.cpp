@@ -7,8 +7,9 @@
 namespace kit {
 
 TextTextures::~TextTextures() {
-  // Once the renderer has ended it has destroyed its textures itself.
-  if (State().renderer == nullptr) {
+  // Once the kit has ended, its renderer took the textures with it, or the display was lost
+  // and the process is ending.
+  if (!State().running) {
     return;
   }
   for (auto& [key, entry] : entries_) {
