@@ -11,11 +11,11 @@ stop_server() {
 }
 trap 'stop_server; cleanup' EXIT
 
-# Starts an Xvfb of its own and makes it $DISPLAY.
+# Starts an Xvfb of its own and makes it $DISPLAY (-noreset: see scripts/test.sh).
 start_server() {
   local number_file="$work/display-number"
   : >"$number_file"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
   server_pid=$!
   for _ in $(seq 100); do
     [[ -s $number_file ]] && break

@@ -11,9 +11,11 @@ bash scripts/setup.sh || exit 1
 fuzz_seconds=20
 failures=()
 
-# Xvfb picks a free display number itself and writes it to the file.
+# Xvfb picks a free display number itself and writes it to the file. Without -noreset the
+# server resets whenever its last client leaves and refuses the connections that come meanwhile,
+# which the short-lived programs and probes of the end-to-end runs hit now and then.
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -f "$display_file"' EXIT
 for _ in $(seq 100); do
