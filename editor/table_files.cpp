@@ -1,6 +1,6 @@
 // The creator's work file and package export, and the four menu commands that use them.
 #include "editor/creator_program.h"
-#include "editor/project_snapshot.h"
+#include "editor/snapshot_transfer.h"
 #include "editor/table.h"
 #include "frame/app_state.h"
 #include "frame/file_dialogs.h"

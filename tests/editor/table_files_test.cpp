@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "editor/project_snapshot.h"
+#include "editor/snapshot_transfer.h"
 #include "editor/table.h"
 #include "table_fixture.h"
 #include "kit/app.h"

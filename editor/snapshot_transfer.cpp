@@ -1,4 +1,4 @@
-#include "editor/project_snapshot.h"
+#include "editor/snapshot_transfer.h"
 
 #include <algorithm>
 
