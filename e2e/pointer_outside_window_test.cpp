@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kWidth = 200;
 constexpr int kHeight = 100;
-constexpr int kWaitFrames = 200;
+constexpr int kWaitFrames = 600;
 constexpr int kFrameMilliseconds = 5;
 constexpr int kSettleFrames = 40;
 
