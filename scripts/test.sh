@@ -64,7 +64,9 @@ fi
 
 if compgen -G "fuzz/*.cpp" >/dev/null; then
   echo "== fuzz build"
-  if CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DSORVANE_FUZZ=ON -DSORVANE_SANITIZE=ON &&
+  # The tests ran in the two builds above; this one needs only the targets.
+  if CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DSORVANE_FUZZ=ON -DSORVANE_SANITIZE=ON \
+       -DBUILD_TESTING=OFF &&
      cmake --build build-fuzz; then
     for target in build-fuzz/fuzz/fuzz_*; do
       [[ -x $target ]] || continue
