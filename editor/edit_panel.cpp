@@ -63,17 +63,17 @@ frame::CheckBox MakeBox(int x, int y, const char* label, bool checked) {
 }
 
 std::vector<frame::Button> MakeAddFashionButtons() {
-  struct Spec {
+  struct AddButton {
     const char* label;
     int x, y;
   };
-  static constexpr Spec kSpecs[kFashionCategoryCount] = {
+  static constexpr AddButton kAddButtons[kFashionCategoryCount] = {
       {"ﾍｯﾄﾞ追加", 240, 640},   {"ﾄｯﾌﾟｽ追加", 240, 674}, {"ﾎﾞﾄﾑｽ追加", 240, 708},
       {"ﾚｯｸﾞ追加", 350, 640},   {"ｱｸｾｻﾘｰ追加", 350, 674}, {"ｱｲﾃﾑ追加", 350, 708},
   };
   std::vector<frame::Button> buttons;
-  for (const Spec& spec : kSpecs) {
-    buttons.push_back(MakeButton(spec.x, spec.y, 100, spec.label, true));
+  for (const AddButton& add : kAddButtons) {
+    buttons.push_back(MakeButton(add.x, add.y, 100, add.label, true));
   }
   return buttons;
 }

@@ -53,9 +53,9 @@ const frame::WidgetColours& GreenScheme() {
 
 MenuPanel::MenuPanel() {
   buttons.reserve(std::size(kMenuButtons));
-  for (const MenuButton& spec : kMenuButtons) {
-    buttons.emplace_back(spec.x, spec.y, spec.width, spec.label, GreenScheme());
-    buttons.back().enabled = spec.enabledAtStart ? 1 : 0;
+  for (const MenuButton& entry : kMenuButtons) {
+    buttons.emplace_back(entry.x, entry.y, entry.width, entry.label, GreenScheme());
+    buttons.back().enabled = entry.enabledAtStart ? 1 : 0;
   }
 }
 
