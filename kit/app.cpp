@@ -132,8 +132,10 @@ int Initialize() {
   // The kit catches the end signals itself: SDL's would queue a quit event, which a modal dialog
   // drops, and SDL knows no SIGHUP.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Before SDL connects: the connection may end while SDL still sets up.
+  // Before SDL connects: the connection may end while SDL still sets up, and an end signal
+  // may come as soon as the window shows, before the rest of the start-up is done.
   sys::WatchForDisplayLoss();
+  CatchEndSignals();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return -1;
   }
@@ -152,7 +154,6 @@ int Initialize() {
   OpenSoundDevice();
   StartStreams();
   ResetInputLevels();
-  CatchEndSignals();
   state.running = true;
   state.blendMode = BlendMode::None;
   state.blendAlpha = kOpaque;
