@@ -21,10 +21,7 @@ class FrameInputTest : public HeadlessKitTest<Base> {
 
   // The mouse moves, then this frame's position is copied in as the screens do.
   static void MoveMouse(int x, int y) {
-    SDL_Event event = {};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
+    SDL_Event event = input_events::MouseMotion(x, y);
     SDL_PushEvent(&event);
     Pump();
     frame::AppState& state = frame::AppState::Instance();

@@ -10,6 +10,7 @@
 #include "kit/app.h"
 #include "kit/graphics.h"
 #include "kit/testing.h"
+#include "tests/input_events.h"
 
 template <typename Base = ::testing::Test>
 class HeadlessKitTest : public Base {
@@ -34,10 +35,7 @@ class HeadlessKitTest : public Base {
  public:
   // Also for the seams of a test (a scripted dialog acting while it runs).
   static void PushKey(SDL_Scancode scancode, bool down) {
-    SDL_Event event = {};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
+    SDL_Event event = input_events::Key(scancode, down);
     SDL_PushEvent(&event);
   }
 
@@ -46,14 +44,8 @@ class HeadlessKitTest : public Base {
     PushKey(scancode, false);
   }
 
-  // A real button event carries the pointer's position, which the kit takes over.
   static void PushLeftButton(bool down, int x = 0, int y = 0) {
-    SDL_Event event = {};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = x;
-    event.button.y = y;
+    SDL_Event event = input_events::LeftButton(x, y, down);
     SDL_PushEvent(&event);
   }
 

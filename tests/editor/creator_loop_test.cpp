@@ -11,34 +11,14 @@
 #include "frame/application.h"
 #include "kit/testing.h"
 #include "package/creator_settings.h"
+#include "tests/input_events.h"
 
 namespace {
 
-SDL_Event Motion(int x, int y) {
-  SDL_Event event = {};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.x = x;
-  event.motion.y = y;
-  return event;
-}
+using input_events::Key;
+using input_events::MouseMotion;
 
-SDL_Event Button(int x, int y, bool down) {
-  SDL_Event event = {};
-  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.button.x = x;
-  event.button.y = y;
-  return event;
-}
-
-SDL_Event Key(SDL_Scancode scancode, bool down) {
-  SDL_Event event = {};
-  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.scancode = scancode;
-  return event;
-}
+SDL_Event Button(int x, int y, bool down) { return input_events::LeftButton(x, y, down); }
 
 // The input, handed to the loop from SDL's timer thread one event every few frames, as a
 // user's hand gives it: a press and its release never meet in one frame, however busy the
@@ -74,8 +54,8 @@ TEST(CreatorLoop, MouseMoveAndClickReachTheMenuAndThePageInTheShippedLoop) {
   // "ｺﾝﾌｨｸﾞ" in the command column, then "上書き保存時に確認する" on its page, then Escape.
   Feed feed;
   feed.frames = &application.frames;
-  feed.events = {Motion(60, 324),          Button(60, 324, true),
-                 Button(60, 324, false),   Motion(246, 646),
+  feed.events = {MouseMotion(60, 324),          Button(60, 324, true),
+                 Button(60, 324, false),   MouseMotion(246, 646),
                  Button(246, 646, true),   Button(246, 646, false),
                  Key(SDL_SCANCODE_ESCAPE, true), Key(SDL_SCANCODE_ESCAPE, false)};
   const SDL_TimerID timer = SDL_AddTimer(kFeedPollMilliseconds, FeedNext, &feed);

@@ -8,6 +8,7 @@
 #include "kit/testing.h"
 #include "system/clock.h"
 #include "system/file_chooser.h"
+#include "tests/input_events.h"
 #include "tests/viewer/viewer_fixture.h"
 
 namespace viewer_test {
@@ -71,28 +72,15 @@ void Push(SDL_Event event) {
 }
 
 void ClickAt(int x, int y) {
-  SDL_Event event = {};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.x = x;
-  event.motion.y = y;
-  Push(event);
+  Push(input_events::MouseMotion(x, y));
   for (bool down : {true, false}) {
-    event = {};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = x;
-    event.button.y = y;
-    Push(event);
+    Push(input_events::LeftButton(x, y, down));
   }
 }
 
 void TapEscape() {
   for (bool down : {true, false}) {
-    SDL_Event event = {};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    SDL_Event event = input_events::Key(SDL_SCANCODE_ESCAPE, down);
     SDL_PushEvent(&event);
     if (down) {
       NextFrames();

@@ -11,6 +11,7 @@
 #include "kit/testing.h"
 #include "package/archive_key_string.h"
 #include "system/message_box.h"
+#include "tests/input_events.h"
 #include "viewer/viewer_program.h"
 #include "viewer/viewer_settings.h"
 
@@ -25,21 +26,12 @@ bool LoadDefaults(void* storage) {
 bool SaveNothing(void*) { return true; }
 
 void PushMotion(int x, int y) {
-  SDL_Event event = {};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.x = x;
-  event.motion.y = y;
+  SDL_Event event = input_events::MouseMotion(x, y);
   SDL_PushEvent(&event);
 }
 
-// A button event carries the pointer's position, which the kit takes over.
 void PushLeftButtonAt(int x, int y, bool down) {
-  SDL_Event event = {};
-  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.button.x = x;
-  event.button.y = y;
+  SDL_Event event = input_events::LeftButton(x, y, down);
   SDL_PushEvent(&event);
 }
 
