@@ -1,5 +1,6 @@
 #include "package/archive_decoder.h"
 
+#include "package/archive_decoder_variants.h"
 #include "package/archive_format.h"
 
 #include <algorithm>
@@ -8,6 +9,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace pkg {
@@ -187,9 +191,95 @@ constexpr size_t kLongMatch = 256;
 
 constexpr uint64_t kDistanceMask[4] = {0xFF, 0xFFFF, 0xFFFFFF, 0};
 
+// Copies a run of literals that outlasts a literal word, and maybe what follows it, up to the
+// next token; false when the run does not fit the output. One per processor variant.
+using LongRunCopy = bool (*)(const uint8_t*& in, const uint8_t* inEnd, uint8_t*& op, const uint8_t* outEnd,
+                             uint8_t escape);
+
+bool CopyLongRun(const uint8_t*& in, const uint8_t* inEnd, uint8_t*& op, const uint8_t* outEnd, uint8_t escape) {
+  size_t literals = CopyLongLiterals(in, inEnd, op, outEnd, escape);
+  if (literals == kNoRoom) {
+    return false;
+  }
+  in += literals;
+  op += literals;
+  return true;
+}
+
+#if defined(__x86_64__)
+#define AVX512_RUN_TARGET "avx512f,avx512bw,avx512vbmi2,popcnt"
+constexpr size_t kAvx512Step = 64;
+
+// 64 bytes read at a token. They are all literals when every escape among them is one of a
+// literal pair (escape escape) that lies wholly inside.
+struct Avx512Step {
+  __m512i bytes;
+  uint64_t escapesAt;
+  uint64_t pairStarts;
+  bool literalsOnly;
+};
+
+__attribute__((target(AVX512_RUN_TARGET))) inline Avx512Step ReadAvx512Step(const uint8_t* in, __m512i escapes) {
+  Avx512Step step;
+  step.bytes = _mm512_loadu_si512(in);
+  step.escapesAt = _mm512_cmpeq_epi8_mask(step.bytes, escapes);
+  // The step starts at a token, so every run of escapes in it starts a token too.
+  step.pairStarts = step.escapesAt & ~(step.escapesAt << 1);
+  const uint64_t pairs = step.pairStarts | (step.pairStarts << 1);
+  step.literalsOnly = ((step.escapesAt ^ pairs) | (step.pairStarts >> (kAvx512Step - 1))) == 0;
+  return step;
+}
+
+// Writes the literals of a step of literals only: the second byte of each pair is dropped.
+__attribute__((target(AVX512_RUN_TARGET))) inline uint8_t* WriteAvx512Step(const Avx512Step& step, uint8_t* op) {
+  _mm512_storeu_si512(op, _mm512_maskz_compress_epi8(~(step.pairStarts << 1), step.bytes));
+  return op + kAvx512Step - __builtin_popcountll(step.pairStarts);
+}
+
+// Data that does not compress is long runs of literals broken by a literal escape (escape escape)
+// every few hundred bytes. Each 64-byte step takes those pairs in place, so that such data stays
+// in this loop from one match to the next instead of leaving it, mispredicted, at every pair.
+// Never inlined: in the token loop, the compiler's use of mask registers for its word arithmetic
+// slowed text by a tenth.
+__attribute__((target(AVX512_RUN_TARGET), noinline)) bool CopyLongRunAvx512(const uint8_t*& in, const uint8_t* inEnd,
+                                                                            uint8_t*& op, const uint8_t* outEnd,
+                                                                            uint8_t escape) {
+  // The input moves on by whole steps and the output by at most a step, so the room is counted in
+  // steps only now and then. Local cursors: a store through `op` could change the caller's cursors.
+  const uint8_t* from = in;
+  uint8_t* to = op;
+  auto stepsOfRoom = [&] { return std::min(inEnd - from, outEnd - to) / static_cast<ptrdiff_t>(kAvx512Step); };
+  ptrdiff_t steps = stepsOfRoom();
+  if (steps == 0) {
+    return CopyLongRun(in, inEnd, op, outEnd, escape);
+  }
+  const __m512i escapes = _mm512_set1_epi8(static_cast<char>(escape));
+  for (; steps > 0; steps = stepsOfRoom()) {
+    for (; steps > 0; --steps) {
+      const Avx512Step step = ReadAvx512Step(from, escapes);
+      if (!step.literalsOnly) {
+        // A match, a run of more than two escapes, or a pair cut by the step's end: the literals
+        // before the first escape are done here and the caller reads the token.
+        _mm512_storeu_si512(to, step.bytes);
+        const size_t literals = __builtin_ctzll(step.escapesAt);
+        in = from + literals;
+        op = to + literals;
+        return true;
+      }
+      to = WriteAvx512Step(step, to);
+      from += kAvx512Step;
+    }
+  }
+  in = from;
+  op = to;
+  return true;
+}
+#endif
+
 // Decodes while both margins hold, so that reading a token and writing past a short match or a
-// literal word need no checks of their own; the rest is left to the careful loop. False on a
-// damaged block.
+// literal word need no checks of their own; the rest is left to the careful loop. Made once per
+// processor variant, each with its own direct call for long runs. False on a damaged block.
+template <LongRunCopy copyLongRun>
 bool DecodeWithMargins(const uint8_t*& in, const uint8_t* inEnd, uint8_t*& op, uint8_t* out, const uint8_t* outEnd,
                        uint8_t escape) {
   const uint64_t escapes = kLowBits * escape;
@@ -198,14 +288,12 @@ bool DecodeWithMargins(const uint8_t*& in, const uint8_t* inEnd, uint8_t*& op, u
     // chain of dependent loads from one token to the next.
     if (*in != escape) {
       size_t literals = CopyLiteralWord(in, op, escapes);
-      if (literals == kWord) {
-        literals = CopyLongLiterals(in, inEnd, op, outEnd, escape);
-      }
-      if (literals == kNoRoom) {
+      if (literals < kWord) {
+        in += literals;
+        op += literals;
+      } else if (!copyLongRun(in, inEnd, op, outEnd, escape)) {
         return false;
       }
-      in += literals;
-      op += literals;
       continue;
     }
 
@@ -247,9 +335,55 @@ bool DecodeWithMargins(const uint8_t*& in, const uint8_t* inEnd, uint8_t*& op, u
   return true;
 }
 
-}  // namespace
+// Decodes the tokens left after the loop with margins, checking each one's room. False on a
+// damaged block.
+bool DecodeCarefully(const uint8_t* in, const uint8_t* inEnd, uint8_t* op, uint8_t* out, uint8_t* outEnd,
+                     uint8_t escape) {
+  const uint64_t escapes = kLowBits * escape;
+  while (in < inEnd) {
+    // Tokens often follow one another directly: no literal run to look for.
+    if (*in != escape) {
+      size_t literals = CopyLiterals(in, inEnd, op, outEnd, escape, escapes);
+      if (literals == kNoRoom) {
+        return false;
+      }
+      op += literals;
+      in += literals;
+      if (in == inEnd) {
+        break;
+      }
+    }
 
-int64_t ArchiveDecompress(const uint8_t* block, size_t available, uint8_t* out, size_t capacity) {
+    Token token;
+    if (!ReadToken(in, inEnd, escape, token)) {
+      return false;
+    }
+    if (token.length == 0) {
+      if (op == outEnd) {
+        return false;
+      }
+      *op++ = escape;
+      continue;
+    }
+    if (token.distance > static_cast<size_t>(op - out) || token.length > static_cast<size_t>(outEnd - op)) {
+      return false;
+    }
+    const bool roomPast = token.length + kWideStep <= static_cast<size_t>(outEnd - op);
+    if (token.distance >= kWideStep && roomPast) {
+      CopyMatchInSteps<kWideStep>(op, token.distance, token.length);
+    } else if (token.distance >= kWord && roomPast) {
+      CopyMatchInSteps<kWord>(op, token.distance, token.length);
+    } else {
+      CopyMatch(op, token.distance, token.length);
+    }
+    op += token.length;
+  }
+  return op == outEnd;
+}
+
+// The whole decoder of one processor variant.
+template <LongRunCopy copyLongRun>
+int64_t Decode(const uint8_t* block, size_t available, uint8_t* out, size_t capacity) {
   if (available < kArchiveBlockHeadSize) {
     return kArchiveDecodeFailed;
   }
@@ -264,59 +398,33 @@ int64_t ArchiveDecompress(const uint8_t* block, size_t available, uint8_t* out, 
     return kArchiveDecodeFailed;
   }
 
-  const uint8_t escape = head.escape;
-  const uint64_t escapes = kLowBits * escape;
   const uint8_t* in = block + kArchiveBlockHeadSize;
   const uint8_t* const inEnd = block + head.blockSize;
   uint8_t* op = out;
   uint8_t* const outEnd = out + head.decodedSize;
-
-  if (!DecodeWithMargins(in, inEnd, op, out, outEnd, escape)) {
-    return kArchiveDecodeFailed;
-  }
-  while (in < inEnd) {
-    // Tokens often follow one another directly: no literal run to look for.
-    if (*in != escape) {
-      size_t literals = CopyLiterals(in, inEnd, op, outEnd, escape, escapes);
-      if (literals == kNoRoom) {
-        return kArchiveDecodeFailed;
-      }
-      op += literals;
-      in += literals;
-      if (in == inEnd) {
-        break;
-      }
-    }
-
-    Token token;
-    if (!ReadToken(in, inEnd, escape, token)) {
-      return kArchiveDecodeFailed;
-    }
-    if (token.length == 0) {
-      if (op == outEnd) {
-        return kArchiveDecodeFailed;
-      }
-      *op++ = escape;
-      continue;
-    }
-    if (token.distance > static_cast<size_t>(op - out) || token.length > static_cast<size_t>(outEnd - op)) {
-      return kArchiveDecodeFailed;
-    }
-    const bool roomPast = token.length + kWideStep <= static_cast<size_t>(outEnd - op);
-    if (token.distance >= kWideStep && roomPast) {
-      CopyMatchInSteps<kWideStep>(op, token.distance, token.length);
-    } else if (token.distance >= kWord && roomPast) {
-      CopyMatchInSteps<kWord>(op, token.distance, token.length);
-    } else {
-      CopyMatch(op, token.distance, token.length);
-    }
-    op += token.length;
-  }
-
-  if (op != outEnd) {
+  if (!DecodeWithMargins<copyLongRun>(in, inEnd, op, out, outEnd, head.escape) ||
+      !DecodeCarefully(in, inEnd, op, out, outEnd, head.escape)) {
     return kArchiveDecodeFailed;
   }
   return head.decodedSize;
+}
+
+}  // namespace
+
+std::vector<ArchiveDecoderVariant> ArchiveDecoderVariants() {
+  std::vector<ArchiveDecoderVariant> variants = {{"portable", Decode<CopyLongRun>}};
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2") &&
+      __builtin_cpu_supports("popcnt")) {
+    variants.push_back({"avx512", Decode<CopyLongRunAvx512>});
+  }
+#endif
+  return variants;
+}
+
+int64_t ArchiveDecompress(const uint8_t* block, size_t available, uint8_t* out, size_t capacity) {
+  static const ArchiveDecodeFunction fastest = ArchiveDecoderVariants().back().decode;
+  return fastest(block, available, out, capacity);
 }
 
 }  // namespace pkg
