@@ -36,8 +36,6 @@ constexpr uint32_t kCountLanes = 4;
 constexpr uint32_t kPrefetchAhead = 16;
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr uint64_t kQuadHashFactor = 0x9E3779B97F4A7C15ull;  // 2^64 over the golden ratio
-constexpr uint32_t kKeyHashFactor = 0x9E3779B1u;              // 2^32 over the golden ratio
-constexpr uint32_t kKeySlotsPerNode = 4;  // keyed heads stay at most half full
 
 // The ring keeps the newest R positions, which are always nearer than the farthest distance, so
 // the rule that unlinks far nodes never fires and is left out.
@@ -139,131 +137,101 @@ uint32_t LoadQuad(const uint8_t* at) {
 
 uint32_t LoadKey(const uint8_t* at) { return at[0] | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16; }
 
+// Zeroes `bytes` at `at`, which starts a huge page. Whole huge pages are handed back to the system
+// instead, where it allows: heap memory is private and anonymous, so they read as zero when next
+// touched, and a table touched sparsely then costs only the pages that it uses.
+void ZeroPages(uint8_t* at, size_t bytes) {
+  const size_t whole = bytes / kHugePage * kHugePage;
+  if (whole == 0 || madvise(at, whole, MADV_DONTNEED) != 0) {
+    std::memset(at, 0, bytes);
+    return;
+  }
+  madvise(at, whole, MADV_HUGEPAGE);  // only a hint
+  std::memset(at + whole, 0, bytes - whole);
+}
+
 // The chains of earlier positions. Positions are inserted one after another from 0, so the ring of
 // R nodes always holds the R newest positions and the node of position p is p mod R: a node needs
 // only its older link, and a chain ends at the first position that has left the ring.
 //
-// When every prefix would own a second-level table (large inputs), every chain is keyed by its
-// three bytes and the tables would be a direct index of 16M heads, 64 MiB touched at random. The
-// heads are then kept instead in an open-addressed table of 4R slots, each holding the newest
-// position of its key (the key is read back from the input). Only positions in the ring count, so
-// when the table is half full it is rebuilt from the ring alone.
+// When every prefix owns a second-level table (large inputs), which table a prefix got changes
+// nothing, so the tables are one direct index by the three bytes, zeroed at once; otherwise a table
+// is cleared when it is handed out, and small inputs touch only what they use.
 class Chains {
  public:
+  // The tables come first, where the memory starts a huge page.
   static size_t MemoryFor(uint32_t size) {
-    return sizeof(uint32_t) * (RingSizeFor(size) + kPrefixCount + HeadCountFor(size)) + kPrefixCount;
+    return sizeof(uint32_t) * (size_t{kHeadsPerTable} * TableCountFor(size) + kPrefixCount + RingSizeFor(size)) +
+           kPrefixCount;
   }
 
-  // `memory` holds MemoryFor(size) bytes, aligned for uint32_t.
-  Chains(uint8_t* memory, const uint8_t* input, uint32_t size)
-      : input_(input),
-        ringMask_(RingSizeFor(size) - 1),
+  // `memory` holds MemoryFor(size) bytes and starts a huge page when they fill one.
+  Chains(uint8_t* memory, uint32_t size)
+      : ringMask_(RingSizeFor(size) - 1),
         tableCount_(TableCountFor(size)),
-        keyed_(tableCount_ == kPrefixCount),
-        slotMask_(HeadCountFor(size) - 1),
-        older_(reinterpret_cast<uint32_t*>(memory)),
-        heads_(older_ + ringMask_ + 1),
-        ownsTable_(reinterpret_cast<uint8_t*>(heads_ + kPrefixCount + HeadCountFor(size))) {
-    // Links are written before they are read, and second-level tables are cleared when handed
-    // out, so a large input touches only what it uses.
-    std::memset(heads_, 0, sizeof(uint32_t) * kPrefixCount);
-    std::memset(ownsTable_, 0, kPrefixCount);
-    if (keyed_) {
-      ClearSlots();
+        direct_(tableCount_ == kPrefixCount),
+        tables_(reinterpret_cast<uint32_t*>(memory)),
+        slots_(tables_ + size_t{kHeadsPerTable} * tableCount_),
+        older_(slots_ + kPrefixCount),
+        ownsTable_(reinterpret_cast<uint8_t*>(older_ + ringMask_ + 1)) {
+    // Links are written before they are read.
+    if (direct_) {
+      ZeroPages(memory, sizeof(uint32_t) * kHeadsPerTable * tableCount_);
+      return;
     }
+    std::memset(slots_, 0, sizeof(uint32_t) * kPrefixCount);
+    std::memset(ownsTable_, 0, kPrefixCount);
   }
 
   // The head of the chain for the three bytes at `at`, handing out a table when one is free.
-  uint32_t HeadFor(const uint8_t* at) {
-    if (keyed_) {
-      if (keysHeld_ > slotMask_ / 2) {
-        Rebuild();
-      }
-      return Claim(LoadKey(at));
+  uint32_t* HeadFor(const uint8_t* at) {
+    if (direct_) {
+      return tables_ + LoadKey(at);
     }
     uint32_t prefix = at[0] | (uint32_t{at[1]} << 8);
     if (ownsTable_[prefix] == 0) {
       if (tablesUsed_ == tableCount_) {
-        return prefix;
+        return slots_ + prefix;
       }
       ownsTable_[prefix] = 1;
-      heads_[prefix] = tablesUsed_++;
-      std::memset(heads_ + TableStart(heads_[prefix]), 0, sizeof(uint32_t) * kHeadsPerTable);
+      slots_[prefix] = tablesUsed_++;
+      std::memset(Table(slots_[prefix]), 0, sizeof(uint32_t) * kHeadsPerTable);
     }
-    return TableStart(heads_[prefix]) + at[2];
+    return Table(slots_[prefix]) + at[2];
   }
 
   // Where the chain head of a position ahead lies, to be prefetched: heads lie far apart.
   const uint32_t* HeadAddress(const uint8_t* at) const {
-    if (keyed_) {
-      return slots_ + SlotFor(LoadKey(at));
+    if (direct_) {
+      return tables_ + LoadKey(at);
     }
     uint32_t prefix = at[0] | (uint32_t{at[1]} << 8);
-    return heads_ + (ownsTable_[prefix] != 0 ? TableStart(heads_[prefix]) + at[2] : prefix);
+    return ownsTable_[prefix] != 0 ? Table(slots_[prefix]) + at[2] : slots_ + prefix;
   }
 
-  static bool IsTwoByte(uint32_t head) { return head < kPrefixCount; }
-  uint32_t Newest(uint32_t head) const { return heads_[head]; }
+  // Whether `head` is a first-level slot: the chain of every position with its two bytes.
+  bool IsTwoByte(const uint32_t* head) const { return head >= slots_ && head < slots_ + kPrefixCount; }
   uint32_t Older(uint32_t ref) const { return older_[(ref - 1) & ringMask_]; }
 
   // Links at or below this one stand for positions that have left the ring, searching at `position`.
   uint32_t Gone(uint32_t position) const { return position > ringMask_ ? position - ringMask_ - 1 : kNone; }
 
-  void Insert(uint32_t head, uint32_t position) {
-    older_[position & ringMask_] = heads_[head];
-    heads_[head] = position + 1;
-    inserted_ = position + 1;
+  void Insert(uint32_t* head, uint32_t position) {
+    older_[position & ringMask_] = *head;
+    *head = position + 1;
   }
 
  private:
-  static uint32_t HeadCountFor(uint32_t size) {
-    uint32_t tables = TableCountFor(size);
-    return tables == kPrefixCount ? kKeySlotsPerNode * RingSizeFor(size) : kHeadsPerTable * tables;
-  }
-  static size_t TableStart(uint32_t table) { return kPrefixCount + size_t{kHeadsPerTable} * table; }
+  uint32_t* Table(uint32_t table) const { return tables_ + size_t{kHeadsPerTable} * table; }
 
-  uint32_t SlotFor(uint32_t key) const { return (key * kKeyHashFactor) >> __builtin_clz(slotMask_); }
-
-  // The head of `key`: its own slot, or the empty slot that it takes (counted at once, since its
-  // position is inserted next).
-  uint32_t Claim(uint32_t key) {
-    for (uint32_t slot = SlotFor(key);; slot = (slot + 1) & slotMask_) {
-      uint32_t ref = slots_[slot];
-      if (ref == kNone) {
-        ++keysHeld_;
-        return kPrefixCount + slot;
-      }
-      if (LoadKey(input_ + ref - 1) == key) {
-        return kPrefixCount + slot;
-      }
-    }
-  }
-
-  void ClearSlots() {
-    std::memset(slots_, 0, sizeof(uint32_t) * (slotMask_ + 1));
-    keysHeld_ = 0;
-  }
-
-  // Keys whose newest position has left the ring head empty chains; dropping them changes no walk.
-  void Rebuild() {
-    ClearSlots();
-    for (uint32_t p = Gone(inserted_); p < inserted_; ++p) {
-      heads_[Claim(LoadKey(input_ + p))] = p + 1;
-    }
-  }
-
-  const uint8_t* const input_;
   const uint32_t ringMask_;
   const uint32_t tableCount_;
-  const bool keyed_;
-  const uint32_t slotMask_;
-  uint32_t* const older_;  // by position mod R: the link to the next older node of its chain
-  uint32_t* const heads_;  // first-level slots, then the second-level tables or the keyed slots
-  uint32_t* const slots_ = heads_ + kPrefixCount;
+  const bool direct_;
+  uint32_t* const tables_;  // the second-level tables, or the direct index
+  uint32_t* const slots_;   // first-level slots: a table's number, or the head of a two-byte chain
+  uint32_t* const older_;   // by position mod R: the link to the next older node of its chain
   uint8_t* const ownsTable_;
   uint32_t tablesUsed_ = 0;
-  uint32_t keysHeld_ = 0;
-  uint32_t inserted_ = 0;  // positions inserted so far
 };
 
 struct Match {
@@ -272,12 +240,12 @@ struct Match {
 };
 
 // Walks the chain from its newest node; the first candidate with the highest score wins.
-Match FindMatch(const Chains& chains, uint32_t head, const uint8_t* input, uint32_t i, uint32_t size) {
+Match FindMatch(const Chains& chains, const uint32_t* head, const uint8_t* input, uint32_t i, uint32_t size) {
   Match best;
   int bestScore = -1;
   const uint32_t limit = std::min(kArchiveMaxMatch, size - i);
   const uint32_t gone = chains.Gone(i);
-  uint32_t ref = chains.Newest(head);
+  uint32_t ref = *head;
   for (uint32_t visited = 0; visited < kChainWalkLimit && ref > gone; ++visited, ref = chains.Older(ref)) {
     const uint32_t position = ref - 1;
     const uint8_t* earlier = input + position;
@@ -390,16 +358,16 @@ uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size) {
   TokenWriter tokens(output + kArchiveBlockHeadSize, head.escape);
   uint32_t i = 0;
   if (size > kSearchTail) {
-    const size_t quadBytes = SeenQuads::MemoryFor(size);
-    Workspace memory(quadBytes + Chains::MemoryFor(size));
+    const size_t chainBytes = Chains::MemoryFor(size);
+    Workspace memory(chainBytes + SeenQuads::MemoryFor(size));
     if (memory.Start() == nullptr) {
       return kArchiveCompressFailed;
     }
-    SeenQuads seen(reinterpret_cast<uint64_t*>(memory.Start()), size);
-    Chains chains(memory.Start() + quadBytes, input, size);
-    auto insert = [&](uint32_t chain, uint32_t p) {
+    Chains chains(memory.Start(), size);
+    SeenQuads seen(reinterpret_cast<uint64_t*>(memory.Start() + chainBytes), size);
+    auto insert = [&](uint32_t* chain, uint32_t p) {
       chains.Insert(chain, p);
-      if (Chains::IsTwoByte(chain) && p + sizeof(uint32_t) <= size) {
+      if (chains.IsTwoByte(chain) && p + sizeof(uint32_t) <= size) {
         seen.Add(LoadQuad(input + p));
       }
     };
@@ -410,9 +378,9 @@ uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size) {
         __builtin_prefetch(chains.HeadAddress(input + i + kPrefetchAhead));
         __builtin_prefetch(seen.WordAddress(LoadQuad(input + i + kPrefetchAhead)));
       }
-      uint32_t chain = chains.HeadFor(input + i);
+      uint32_t* chain = chains.HeadFor(input + i);
       Match match;
-      if (!Chains::IsTwoByte(chain) || seen.MayContain(LoadQuad(input + i))) {
+      if (!chains.IsTwoByte(chain) || seen.MayContain(LoadQuad(input + i))) {
         match = FindMatch(chains, chain, input, i, size);
       }
       insert(chain, i);

@@ -355,9 +355,10 @@ TEST(ArchiveCompress, GivesTheSameBytesAsTheRulesTakenLiterally) {
       {"mixed past the ring", Mixed(1500000)},
       {"a repeat just inside the ring", RepeatAt(1048576)},
       {"a repeat just outside the ring", RepeatAt(1048577)},
-      // Past 3,145,728 bytes the three-byte heads are hashed and rebuilt from the ring when
-      // 2,097,152 keys are held; every 2,048 bytes repeat some from near the ring's far end.
-      {"repeats at the ring's far end across rebuilds of the hashed heads", [] {
+      // Past 3,145,728 bytes every prefix owns a table and the heads are one direct index, whose
+      // memory is handed back to the system to be zeroed; every 2,048 bytes repeat some from near
+      // the ring's far end.
+      {"repeats at the ring's far end in the direct index", [] {
          Bytes b = RandomBytes(6000000, 8);
          for (size_t at = 1048576; at + 16 <= b.size(); at += 2048) {
            std::copy_n(b.begin() + (at - 1047976), 16, b.begin() + at);
