@@ -2,6 +2,7 @@
 // measured in the same run on one corpus. Run on demand: bench_archive_compression.
 #include "package/archive_compress.h"
 #include "package/archive_decoder.h"
+#include "package/archive_decoder_variants.h"
 #include "tests/samples/sample_folder.h"
 #include "tests/samples/tone_wav.h"
 
@@ -176,6 +177,8 @@ int main() {
                 {"silence", &silence}, {"flat bmp", &bmp}, {"random", &random},
                 {"zeros", &zeros},   {"mixed", &mixed}};
 
+  // The decoder's figures depend on the variant this processor runs.
+  std::printf("decoder variant: %s\n", pkg::ArchiveDecoderVariants().back().name);
   std::printf("%-8s %9s | %-22s | %-22s | %-22s | %-22s | %s\n", "file", "bytes", "ours comp/dec MB/s ratio",
               "zlib-1", "zlib-6", "lz4", "ours vs zlib-6 comp, zlib dec, lz4 dec");
   for (const Item& item : corpus) {
