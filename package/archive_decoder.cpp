@@ -255,6 +255,16 @@ __attribute__((target(AVX512_RUN_TARGET), noinline)) bool CopyLongRunAvx512(cons
   }
   const __m512i escapes = _mm512_set1_epi8(static_cast<char>(escape));
   for (; steps > 0; steps = stepsOfRoom()) {
+    // Two steps a round while both hold literals only: one branch for the two.
+    for (; steps > 1; steps -= 2) {
+      const Avx512Step first = ReadAvx512Step(from, escapes);
+      const Avx512Step second = ReadAvx512Step(from + kAvx512Step, escapes);
+      if (!(first.literalsOnly & second.literalsOnly)) {
+        break;
+      }
+      to = WriteAvx512Step(second, WriteAvx512Step(first, to));
+      from += 2 * kAvx512Step;
+    }
     for (; steps > 0; --steps) {
       const Avx512Step step = ReadAvx512Step(from, escapes);
       if (!step.literalsOnly) {
