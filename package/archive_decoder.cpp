@@ -191,19 +191,24 @@ constexpr size_t kLongMatch = 256;
 
 constexpr uint64_t kDistanceMask[4] = {0xFF, 0xFFFF, 0xFFFFFF, 0};
 
-// Copies a run of literals that outlasts a literal word, and maybe what follows it, up to the
-// next token; false when the run does not fit the output. One per processor variant.
-using LongRunCopy = bool (*)(const uint8_t*& in, const uint8_t* inEnd, uint8_t*& op, const uint8_t* outEnd,
-                             uint8_t escape);
+// Where both cursors stand after a run; `op` is null when the run did not fit the output. Passed
+// by value, so that the token loop's cursors never leave its registers.
+struct RunEnd {
+  const uint8_t* in;
+  uint8_t* op;
+};
 
-bool CopyLongRun(const uint8_t*& in, const uint8_t* inEnd, uint8_t*& op, const uint8_t* outEnd, uint8_t escape) {
+// Copies a run of literals that outlasts a literal word, and maybe what follows it, up to the
+// next token. One per processor variant.
+using LongRunCopy = RunEnd (*)(const uint8_t* in, const uint8_t* inEnd, uint8_t* op, const uint8_t* outEnd,
+                               uint8_t escape);
+
+RunEnd CopyLongRun(const uint8_t* in, const uint8_t* inEnd, uint8_t* op, const uint8_t* outEnd, uint8_t escape) {
   size_t literals = CopyLongLiterals(in, inEnd, op, outEnd, escape);
   if (literals == kNoRoom) {
-    return false;
+    return {in, nullptr};
   }
-  in += literals;
-  op += literals;
-  return true;
+  return {in + literals, op + literals};
 }
 
 #if defined(__x86_64__)
@@ -241,11 +246,11 @@ __attribute__((target(AVX512_RUN_TARGET))) inline uint8_t* WriteAvx512Step(const
 // in this loop from one match to the next instead of leaving it, mispredicted, at every pair.
 // Never inlined: in the token loop, the compiler's use of mask registers for its word arithmetic
 // slowed text by a tenth.
-__attribute__((target(AVX512_RUN_TARGET), noinline)) bool CopyLongRunAvx512(const uint8_t*& in, const uint8_t* inEnd,
-                                                                            uint8_t*& op, const uint8_t* outEnd,
-                                                                            uint8_t escape) {
+__attribute__((target(AVX512_RUN_TARGET), noinline)) RunEnd CopyLongRunAvx512(const uint8_t* in, const uint8_t* inEnd,
+                                                                              uint8_t* op, const uint8_t* outEnd,
+                                                                              uint8_t escape) {
   // The input moves on by whole steps and the output by at most a step, so the room is counted in
-  // steps only now and then. Local cursors: a store through `op` could change the caller's cursors.
+  // steps only now and then.
   const uint8_t* from = in;
   uint8_t* to = op;
   auto stepsOfRoom = [&] { return std::min(inEnd - from, outEnd - to) / static_cast<ptrdiff_t>(kAvx512Step); };
@@ -272,17 +277,13 @@ __attribute__((target(AVX512_RUN_TARGET), noinline)) bool CopyLongRunAvx512(cons
         // before the first escape are done here and the caller reads the token.
         _mm512_storeu_si512(to, step.bytes);
         const size_t literals = __builtin_ctzll(step.escapesAt);
-        in = from + literals;
-        op = to + literals;
-        return true;
+        return {from + literals, to + literals};
       }
       to = WriteAvx512Step(step, to);
       from += kAvx512Step;
     }
   }
-  in = from;
-  op = to;
-  return true;
+  return {from, to};
 }
 #endif
 
@@ -301,8 +302,13 @@ bool DecodeWithMargins(const uint8_t*& in, const uint8_t* inEnd, uint8_t*& op, u
       if (literals < kWord) {
         in += literals;
         op += literals;
-      } else if (!copyLongRun(in, inEnd, op, outEnd, escape)) {
-        return false;
+      } else {
+        const RunEnd end = copyLongRun(in, inEnd, op, outEnd, escape);
+        if (end.op == nullptr) {
+          return false;
+        }
+        in = end.in;
+        op = end.op;
       }
       continue;
     }
