@@ -139,14 +139,13 @@ uint32_t LoadKey(const uint8_t* at) { return at[0] | uint32_t{at[1]} << 8 | uint
 
 // Zeroes `bytes` at `at`, which starts a huge page. Whole huge pages are handed back to the system
 // instead, where it allows: heap memory is private and anonymous, so they read as zero when next
-// touched, and a table touched sparsely then costs only the pages that it uses.
+// touched (still as huge pages), and a table touched sparsely then costs only the pages it uses.
 void ZeroPages(uint8_t* at, size_t bytes) {
   const size_t whole = bytes / kHugePage * kHugePage;
   if (whole == 0 || madvise(at, whole, MADV_DONTNEED) != 0) {
     std::memset(at, 0, bytes);
     return;
   }
-  madvise(at, whole, MADV_HUGEPAGE);  // only a hint
   std::memset(at + whole, 0, bytes - whole);
 }
 
