@@ -15,11 +15,7 @@ convert -size 40x30 xc:'#c03030' "$src/hat.png"
 convert -size 60x80 xc:'#30c030' "$src/figure2.png"
 
 wait_file() {
-  for _ in $(seq 100); do
-    [[ -s $1 ]] && return 0
-    sleep 0.1
-  done
-  fail "no file $1"
+  poll 100 test -s "$1" || fail "no file $1"
 }
 
 # First run: stage 1 with a figure (and its default face) and a head item, stage 2 with a figure.

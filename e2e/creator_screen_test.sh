@@ -26,23 +26,9 @@ hold_key() {
 
 # choose_file WINDOW X Y PATH: the button at (X, Y) opens the Open dialog, which gets PATH.
 choose_file() {
-  local dialog
   click "$1" "$2" "$3"
-  dialog=$(wait_window "$open_title") || fail "no Open dialog for $4"
-  xdotool windowfocus "$dialog"
+  answer_dialog "$open_title" "$4"
   sleep 0.3
-  xdotool type "/"
-  sleep 1
-  xdotool type --delay 50 "${4#/}"
-  sleep 1.5
-  for _ in 1 2 3; do
-    xdotool key Return
-    for _ in $(seq 30); do
-      [[ -z $(mapped_windows "$open_title") ]] && sleep 0.3 && return 0
-      sleep 0.1
-    done
-  done
-  fail "the Open dialog did not take $4"
 }
 
 expect_pixel() {

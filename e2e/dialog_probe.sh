@@ -17,15 +17,15 @@ cleanup() {
 trap cleanup EXIT
 
 # wait_window TITLE [NOT_ID]: the first mapped window with the title other than NOT_ID.
-wait_window() {
+other_window() {
   local id
-  for _ in $(seq 150); do
-    for id in $(mapped_windows "$1"); do
-      [[ $id != "${2:-}" ]] && echo "$id" && return 0
-    done
-    sleep 0.1
+  for id in $(mapped_windows "$1"); do
+    [[ $id != "${2:-}" ]] && echo "$id" && return 0
   done
   return 1
+}
+wait_window() {
+  poll 150 other_window "$@"
 }
 
 focus() {
@@ -47,28 +47,23 @@ run_probe() {
 
 # expect_answer TEXT: waits for the probe to end and checks what it printed.
 expect_answer() {
-  for _ in $(seq 100); do
-    kill -0 "$probe_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$probe_pid" 2>/dev/null && fail "the dialog is still open; expected \"$1\""
+  poll 100 ended "$probe_pid" || fail "the dialog is still open; expected \"$1\""
   wait "$probe_pid"
   probe_pid=""
   [[ $(cat "$work/answer") == "$1" ]] || fail "answer \"$(cat "$work/answer")\", expected \"$1\""
 }
 
-# accept TITLE ID: Return until the dialog answers (the probe ends or a question shows); the
-# chooser's completion list may take the first Return for itself.
+# answered TITLE ID: the probe has ended, or another window with the title (a question) shows.
+answered() {
+  ended "$probe_pid" || [[ -n $(mapped_windows "$1" | grep -v -x "$2" | head -n1) ]]
+}
+
+# accept TITLE ID: Return until the dialog answers; the chooser's completion list may take the
+# first Return for itself.
 accept() {
-  local other
   for _ in 1 2 3; do
     xdotool key Return
-    for _ in $(seq 30); do
-      kill -0 "$probe_pid" 2>/dev/null || return 0
-      other=$(mapped_windows "$1" | grep -v -x "$2" | head -n1)
-      [[ -n $other ]] && return 0
-      sleep 0.1
-    done
+    poll 30 answered "$1" "$2" && return 0
   done
 }
 
@@ -78,10 +73,7 @@ accept() {
 cancel() {
   for _ in 1 2 3; do
     xdotool key Escape
-    for _ in $(seq 30); do
-      kill -0 "$probe_pid" 2>/dev/null || return 0
-      sleep 0.1
-    done
+    poll 30 ended "$probe_pid" && return 0
   done
 }
 

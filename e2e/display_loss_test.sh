@@ -17,11 +17,7 @@ start_server() {
   : >"$number_file"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
   server_pid=$!
-  for _ in $(seq 100); do
-    [[ -s $number_file ]] && break
-    sleep 0.1
-  done
-  [[ -s $number_file ]] || fail "Xvfb did not start"
+  poll 100 test -s "$number_file" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$number_file")"
 }
 
@@ -50,10 +46,7 @@ try() {
   local id
   id=$(wait_window "$title" "$program_pid") || fail "$name: no window"
   # The start-up wrote the settings already; only the end may write them again.
-  for _ in $(seq 50); do
-    [[ -f $folder/$settings ]] && break
-    sleep 0.1
-  done
+  poll 50 test -f "$folder/$settings"
   rm -f "$folder/$settings"
   case $moment in
     after:*) sleep "${moment#after:}" ;;

@@ -10,10 +10,7 @@ ends_on() {
   local program_pid=$pid
   wait_window "$title" "$program_pid" >/dev/null || fail "$name: no window"
   # The start-up wrote the settings already; only the end may write them again.
-  for _ in $(seq 50); do
-    [[ -f $folder/$settings ]] && break
-    sleep 0.1
-  done
+  poll 50 test -f "$folder/$settings"
   rm -f "$folder/$settings"
   kill -"$signal" "$program_pid"
   wait_exit "$program_pid"

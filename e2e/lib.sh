@@ -38,20 +38,22 @@ window_id() {
   window_ids "$1" | head -n1
 }
 
+# shown_window TITLE [PID]: prints a shown window with the title (of that process, with PID).
+shown_window() {
+  local id
+  for id in $(mapped_windows "$1"); do
+    if [[ $# -lt 2 || $(xdotool getwindowpid "$id" 2>/dev/null) == "$2" ]]; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+
 # wait_window TITLE [PID]: waits until a window with the title is shown, so it can take the
 # keyboard focus; with PID, only a window of that process counts.
 wait_window() {
-  local id
-  for _ in $(seq 150); do
-    for id in $(mapped_windows "$1"); do
-      if [[ $# -lt 2 || $(xdotool getwindowpid "$id" 2>/dev/null) == "$2" ]]; then
-        echo "$id"
-        return 0
-      fi
-    done
-    sleep 0.1
-  done
-  return 1
+  poll 150 shown_window "$@"
 }
 
 window_size() {
@@ -61,15 +63,12 @@ window_size() {
 # wait_exit PID: waits at most 15 s for the process to end and sets $status to its exit
 # status ("still running" after that). Not for $(...): only this shell can wait for its children.
 wait_exit() {
-  for _ in $(seq 150); do
-    if ! kill -0 "$1" 2>/dev/null; then
-      wait "$1"
-      status=$?
-      return 0
-    fi
-    sleep 0.1
-  done
-  status="still running"
+  if poll 150 ended "$1"; then
+    wait "$1"
+    status=$?
+  else
+    status="still running"
+  fi
 }
 
 # click WINDOW X Y: the button is held across frames, as a hand would, so the press is seen.
@@ -87,10 +86,7 @@ click() {
 click_for_dialog() {
   for _ in 1 2 3; do
     click "$1" "$2" "$3"
-    for _ in $(seq 50); do
-      [[ -n $(mapped_windows "$4") ]] && return 0
-      sleep 0.1
-    done
+    poll 50 shown "$4" && return 0
   done
   fail "no dialog titled $4"
 }
@@ -106,10 +102,7 @@ answer_dialog() {
   # The chooser's completion list may take the first Return for itself.
   for _ in 1 2 3; do
     xdotool key Return
-    for _ in $(seq 30); do
-      [[ -z $(mapped_windows "$1") ]] && return 0
-      sleep 0.1
-    done
+    poll 30 hidden "$1" && return 0
   done
   fail "the dialog \"$1\" did not take $2"
 }
@@ -117,10 +110,7 @@ answer_dialog() {
 # Escape counts once it is seen up after having been seen down, so it is held across frames.
 press_escape() {
   xdotool windowfocus "$1"
-  for _ in $(seq 20); do
-    (($(xdotool getwindowfocus) == $1)) && break
-    sleep 0.1
-  done
+  poll 20 focused "$1"
   xdotool keydown Escape
   sleep 0.3
   xdotool keyup Escape
@@ -131,13 +121,10 @@ press_escape() {
 end_with_escape() {
   for _ in 1 2 3 4 5; do
     press_escape "$2"
-    for _ in $(seq 30); do
-      if ! kill -0 "$1" 2>/dev/null; then
-        wait_exit "$1"
-        return 0
-      fi
-      sleep 0.1
-    done
+    if poll 30 ended "$1"; then
+      wait_exit "$1"
+      return 0
+    fi
   done
   status="still running"
 }

@@ -8,10 +8,7 @@ check_program() {
   local id
   id=$(wait_window "$title" "$pid") || fail "$name: no window"
   # The window shows before the start-up writes the settings: wait for that first save.
-  for _ in $(seq 50); do
-    [[ -f $work/$name/$settings ]] && break
-    sleep 0.1
-  done
+  poll 50 test -f "$work/$name/$settings"
   # A folder in the file's place cannot be opened for writing, not even by root.
   rm -f "$work/$name/$settings"
   mkdir "$work/$name/$settings"

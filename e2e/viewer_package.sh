@@ -13,6 +13,14 @@ expect_pixel() {
   [[ $seen == "$4" ]] || fail "$5: pixel ($2,$3) of $1 is $seen, expected $4"
 }
 
+# still_screenshot NAME: the viewer's screenshot with the pointer over nothing, so no hover
+# highlight shows, after a frame or two to draw.
+still_screenshot() {
+  xdotool mousemove --window "$id" 700 580
+  sleep 0.4
+  screenshot "$id" "$1"
+}
+
 # The package: stage 1 (current after opening) has a worn skirt and a hidden word; stage 0 a
 # worn hat, the default face (selected) and a smile, a shown word and music.
 mkdir -p "$work/sources" "$work/pkg"
@@ -40,9 +48,7 @@ click "$id" 70 150
 answer_dialog "$open_title" "$work/pkg/doll.svp"
 sleep 1
 [[ -z $(mapped_windows "$error_title") ]] || fail "an ERROR box after opening"
-xdotool mousemove --window "$id" 700 580
-sleep 0.4
-screenshot "$id" viewer_stage2
+still_screenshot viewer_stage2
 expect_pixel viewer_stage2 150 150 200,120,220 "stage 2's figure"
 expect_pixel viewer_stage2 150 320 60,160,60 "stage 2's skirt"
 expect_pixel viewer_stage2 410 110 240,220,200 "stage 2's hidden word"
@@ -51,25 +57,19 @@ echo "ok: the package opens on its last stage"
 
 click "$id" 72 44   # the skirt's box: off
 click "$id" 674 44  # the word's box: shown
-xdotool mousemove --window "$id" 700 580
-sleep 0.4
-screenshot "$id" viewer_stage2_toggled
+still_screenshot viewer_stage2_toggled
 expect_pixel viewer_stage2_toggled 150 320 200,120,220 "the skirt taken off"
 expect_pixel viewer_stage2_toggled 410 110 250,250,50 "the word shown"
 echo "ok: items and words toggle"
 
 click "$id" 30 30   # stage 1's tab
-xdotool mousemove --window "$id" 700 580
-sleep 0.4
-screenshot "$id" viewer_stage1
+still_screenshot viewer_stage1
 expect_pixel viewer_stage1 330 95 50,200,50 "stage 1's hat"
 expect_pixel viewer_stage1 360 160 250,200,150 "the default face shows no expression"
 expect_pixel viewer_stage1 610 410 250,250,50 "stage 1's word"
 expect_pixel viewer_stage1 700 500 100,150,250 "stage 1's background"
 click "$id" 556 44  # the smile's box
-xdotool mousemove --window "$id" 700 580
-sleep 0.4
-screenshot "$id" viewer_stage1_smile
+still_screenshot viewer_stage1_smile
 expect_pixel viewer_stage1_smile 360 160 250,50,50 "the smile"
 echo "ok: stages switch and faces are chosen"
 

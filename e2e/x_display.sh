@@ -28,6 +28,22 @@ mapped_windows() {
   done
 }
 
+# poll TENTHS COMMAND...: true as soon as COMMAND succeeds, tried every tenth of a second.
+poll() {
+  local tenths=$1
+  shift
+  for _ in $(seq "$tenths"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+shown() { [[ -n $(mapped_windows "$1") ]]; }
+hidden() { [[ -z $(mapped_windows "$1") ]]; }
+ended() { ! kill -0 "$1" 2>/dev/null; }
+focused() { (($(xdotool getwindowfocus) == $1)); }
+
 # Types a full path into a GTK file chooser: a typed "/" opens its location field, which needs a
 # moment. The chooser lists each folder it passes while it reads the typed path: give it time.
 type_path() {
