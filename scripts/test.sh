@@ -17,7 +17,8 @@ failures=()
 display_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -f "$display_file"' EXIT
+failure_tails=$(mktemp)
+trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -f "$display_file" "$failure_tails"' EXIT
 for _ in $(seq 100); do
   [[ -s $display_file ]] && break
   sleep 0.1
@@ -32,10 +33,26 @@ echo "== Xvfb on $DISPLAY"
 # leave allocations the leak checker reports); the programs need none.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 
+# The end of each failed test's output is repeated in the summary at the end, where a reader of
+# only the last lines of the log still sees which test failed and why.
 run_ctest() {
   local build=$1
   echo "== ctest in $build"
-  (cd "$build" && ctest --output-on-failure -j"$(nproc)") || failures+=("ctest in $build")
+  (cd "$build" && ctest --output-on-failure -j"$(nproc)") && return
+  failures+=("ctest in $build")
+  local list="$build/Testing/Temporary/LastTestsFailed.log"
+  [[ -f $list ]] || return
+  while IFS= read -r line; do
+    local name=${line#*:}
+    {
+      echo "-- failed in $build: $name, its output ends:"
+      awk -v name="$name" 'index($0, "Testing: ") && substr($0, index($0, "Testing: ") + 9) == name { on = 1; next }
+                           on && /^Test (Passed|Failed)|^<end of output>/ { exit }
+                           on { last[n++ % 8] = $0 }
+                           END { for (i = (n > 8 ? n - 8 : 0); i < n; ++i) print "   " last[i % 8] }' \
+        "$build/Testing/Temporary/LastTest.log"
+    } >>"$failure_tails"
+  done <"$list"
 }
 
 run_ctest build
@@ -86,6 +103,7 @@ if compgen -G "fuzz/*.cpp" >/dev/null; then
 fi
 
 if ((${#failures[@]} > 0)); then
+  cat "$failure_tails"
   echo "FAILED: ${failures[*]}"
   exit 1
 fi

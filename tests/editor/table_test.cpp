@@ -12,6 +12,7 @@
 #include "kit/sound.h"
 #include "kit/testing.h"
 #include "tests/samples/tone_wav.h"
+#include "tests/wait_until.h"
 
 namespace {
 
@@ -475,7 +476,7 @@ TEST_F(TableTest, MusicButtonsFollowThePlayingStateAndPlayResumes) {
   EXPECT_EQ(kit::IsSoundPlaying(sound), 1);
   EXPECT_EQ(Panel().playBgmButton.enabled, 0);
   EXPECT_EQ(Panel().stopBgmButton.enabled, 1);
-  SDL_Delay(500);  // the dummy device takes the sound in steps of about 0.19 s
+  ASSERT_TRUE(WaitUntil([&] { return kit::testing::SoundPosition(sound) > 0.0; }));
   ClickAt(kStopBgm);
   Frame();
   EXPECT_EQ(kit::IsSoundPlaying(sound), 0);

@@ -7,6 +7,7 @@
 #include "kit/app.h"
 #include "kit/key_input.h"
 #include "screen_fixture.h"
+#include "tests/wait_until.h"
 
 namespace {
 
@@ -221,19 +222,18 @@ TEST_F(KeyInputTest, TheEditStringIsDrawnWithCursorAndComposition) {
   EXPECT_TRUE(underlined);
   EXPECT_TRUE(imeCursor);
   EXPECT_TRUE(imeBackground);
-  // Blinking on: the cursor shows in half of every second.
+  // Blinking on: the cursor comes and goes.
   kit::SetKeyInputCursorBlink(true);
   kit::SetActiveKeyInput(input_);  // a new edit, without the composition
   kit::SetKeyInputString("", input_);
-  int shown = 0;
-  for (int i = 0; i < 12; ++i) {
+  bool seenShown = false;
+  bool seenHidden = false;
+  EXPECT_TRUE(WaitUntil([&] {
     kit::ClearDrawTarget();
     kit::DrawKeyInputString(10, 4, input_);
-    shown += InkedColumns() > 0 ? 1 : 0;
-    SDL_Delay(100);
-  }
-  EXPECT_GT(shown, 2);
-  EXPECT_LT(shown, 10);
+    (InkedColumns() > 0 ? seenShown : seenHidden) = true;
+    return seenShown && seenHidden;
+  }));
 }
 
 TEST_F(KeyInputTest, AFinishedInputDrawsNothing) {

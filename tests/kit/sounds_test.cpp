@@ -11,6 +11,7 @@
 #include "system/clock.h"
 #include "tests/samples/sample_folder.h"
 #include "tests/samples/tone_wav.h"
+#include "tests/wait_until.h"
 
 namespace {
 
@@ -31,22 +32,22 @@ TEST_F(SoundTest, EveryMusicFormatLoadsAndPlays) {
 
 struct ResumeCase {
   const char* name;
-  int playMilliseconds;
+  double playSeconds;
   double tolerance;  // how far before the stop a resumed play may begin
 };
 
 TEST_F(SoundTest, StopKeepsThePositionAndPlayNotFromTheTopResumes) {
   // SDL2_mixer 2.6 seeks in a WAV file to whole seconds only.
-  const ResumeCase cases[] = {{"bgm_a.ogg", 400, 0.1}, {"bgm_b.mp3", 400, 0.1}, {"bgm_c.wav", 1300, 1.0}};
+  const ResumeCase cases[] = {{"bgm_a.ogg", 0.4, 0.1}, {"bgm_b.mp3", 0.4, 0.1}, {"bgm_c.wav", 1.3, 1.0}};
   for (const ResumeCase& c : cases) {
     int sound = Load(c.name);
     ASSERT_GE(sound, 0) << c.name;
     ASSERT_EQ(kit::PlaySound(sound, kit::PlayMode::Background, true), 0);
-    sys::SleepMilliseconds(c.playMilliseconds);
+    ASSERT_TRUE(WaitUntil([&] { return kit::testing::SoundPosition(sound) >= c.playSeconds; })) << c.name;
     ASSERT_EQ(kit::StopSound(sound), 0);
     EXPECT_EQ(kit::IsSoundPlaying(sound), 0);
     double stopped = kit::testing::SoundPosition(sound);
-    EXPECT_GT(stopped, c.playMilliseconds / 2000.0) << c.name;
+    EXPECT_GE(stopped, c.playSeconds) << c.name;
     sys::SleepMilliseconds(200);
     EXPECT_EQ(kit::testing::SoundPosition(sound), stopped) << c.name;
 
@@ -67,17 +68,16 @@ TEST_F(SoundTest, EachHandleKeepsItsOwnPosition) {
   ASSERT_GE(first, 0);
   ASSERT_GE(second, 0);
   kit::PlaySound(first, kit::PlayMode::Background, true);
-  sys::SleepMilliseconds(400);
+  ASSERT_TRUE(WaitUntil([&] { return kit::testing::SoundPosition(first) > 0.2; }));
   // Starting the second pauses the first where it was.
   kit::PlaySound(second, kit::PlayMode::Background, true);
   EXPECT_EQ(kit::IsSoundPlaying(first), 0);
   EXPECT_EQ(kit::IsSoundPlaying(second), 1);
   double firstKept = kit::testing::SoundPosition(first);
   EXPECT_GT(firstKept, 0.2);
-  sys::SleepMilliseconds(200);
+  EXPECT_TRUE(WaitUntil([&] { return kit::testing::SoundPosition(second) > 0.1; }));
   kit::StopSound(second);
   EXPECT_EQ(kit::testing::SoundPosition(first), firstKept);
-  EXPECT_GT(kit::testing::SoundPosition(second), 0.1);
   // Stopping a sound that does not play changes nothing.
   EXPECT_EQ(kit::StopSound(first), 0);
   EXPECT_EQ(kit::testing::SoundPosition(first), firstKept);
@@ -96,8 +96,7 @@ TEST_F(SoundTest, ASoundPlayedToItsEndStartsFromTheTopAgain) {
 
   ASSERT_EQ(kit::PlaySound(sound, kit::PlayMode::Background, false), 0);
   EXPECT_EQ(kit::IsSoundPlaying(sound), 1);
-  sys::SleepMilliseconds(800);
-  EXPECT_EQ(kit::IsSoundPlaying(sound), 0);
+  EXPECT_TRUE(WaitUntil([&] { return kit::IsSoundPlaying(sound) == 0; }));
   EXPECT_EQ(kit::testing::SoundPosition(sound), 0.0);
 }
 
@@ -121,10 +120,9 @@ TEST_F(SoundTest, SoundsStreamThroughTheStreamTable) {
     EXPECT_EQ(counting.calls().closes, 0);  // the file stays open while the sound exists
     readsAfterLoad = counting.calls().reads;
     kit::PlaySound(sound, kit::PlayMode::Background, true);
-    sys::SleepMilliseconds(300);
   }
   // The stream keeps the set that opened it, so it is read and closed through that set.
-  EXPECT_GT(CountedCalls().reads, readsAfterLoad);
+  EXPECT_TRUE(WaitUntil([&] { return CountedCalls().reads > readsAfterLoad; }));
   EXPECT_EQ(kit::DeleteSound(sound), 0);
   EXPECT_EQ(CountedCalls().closes, 1);
 }

@@ -2,8 +2,8 @@
 // resumes on return; noBgmOnOpen keeps everything silent.
 #include "kit/sound.h"
 #include "kit/testing.h"
-#include "system/clock.h"
 #include "tests/viewer/viewer_fixture.h"
+#include "tests/wait_until.h"
 #include "viewer/viewer_settings.h"
 
 namespace viewer_test {
@@ -36,7 +36,7 @@ TEST_F(Music, TheCurrentStagesMusicPlaysAndLeavingItPausesItUntilTheReturn) {
   Click(kTabX, TabY(0));
   EXPECT_EQ(Playing(0), 1);
   EXPECT_EQ(Playing(1), 0);
-  sys::SleepMilliseconds(600);
+  ASSERT_TRUE(WaitUntil([&] { return kit::testing::SoundPosition(Sound(0)) > 0.3; }));
 
   Click(kTabX, TabY(1));  // stops the one and starts the other in the frame of the click
   EXPECT_EQ(Playing(0), 0);
