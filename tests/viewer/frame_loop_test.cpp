@@ -6,10 +6,10 @@
 
 #include "frame/application.h"
 #include "kit/testing.h"
-#include "system/clock.h"
 #include "system/file_chooser.h"
 #include "tests/input_events.h"
 #include "tests/viewer/viewer_fixture.h"
+#include "tests/wait_until.h"
 
 namespace viewer_test {
 namespace {
@@ -56,14 +56,11 @@ bool Answer(const sys::FileChooserRequest&, std::string& path) {
   return true;
 }
 
-constexpr int kPatienceMilliseconds = 10000;  // a loop that has ended runs no more frames
-
-// Waits until the loop has run two more frames, so that each event gets a frame of its own.
+// Waits until the loop has run two more frames, so that each event gets a frame of its own (a
+// loop that has ended runs no more frames: the wait then gives up).
 void NextFrames() {
   int start = Seen().frames;
-  for (int waited = 0; Seen().frames < start + 2 && waited < kPatienceMilliseconds; waited += 5) {
-    sys::SleepMilliseconds(5);
-  }
+  WaitUntil([start] { return Seen().frames >= start + 2; });
 }
 
 void Push(SDL_Event event) {
@@ -111,9 +108,7 @@ TEST_F(FrameLoop, TheButtonOpensTheDialogAndAStripClickTogglesTheItem) {
   std::thread user([] {
     NextFrames();
     ClickAt(70, 150);  // "ﾊﾟｯｹｰｼﾞを開く"
-    for (int waited = 0; !Seen().loaded && waited < kPatienceMilliseconds; waited += 5) {
-      sys::SleepMilliseconds(5);
-    }
+    WaitUntil([] { return Seen().loaded.load(); });
     ClickAt(72, 44);  // the hat's box: takes it off
     TapEscape();
   });
