@@ -23,17 +23,13 @@ start "$work/run" "$creator"
 id=$(wait_window "$creator_title" "$pid") || fail "no creator window"
 sleep 1.5
 click "$id" 60 214    # ﾍﾞｰｽ
-click_for_dialog "$id" 290 652 "$open_title"   # the figure
-answer_dialog "$open_title" "$src/figure.png"
+choose_path "$id" 290 652 "$open_title" "$src/figure.png"
 click "$id" 160 214   # ﾌｧｯｼｮﾝ
-click_for_dialog "$id" 290 652 "$open_title"   # ﾍｯﾄﾞ追加
-answer_dialog "$open_title" "$src/hat.png"
+choose_path "$id" 290 652 "$open_title" "$src/hat.png"   # ﾍｯﾄﾞ追加
 click "$id" 60 138    # ｽﾃｰｼﾞ追加
 click "$id" 60 214
-click_for_dialog "$id" 290 652 "$open_title"
-answer_dialog "$open_title" "$src/figure2.png"
-click_for_dialog "$id" 160 62 "$save_title"    # 保存
-answer_dialog "$save_title" "$work/doll.svw"
+choose_path "$id" 290 652 "$open_title" "$src/figure2.png"
+choose_path "$id" 160 62 "$save_title" "$work/doll.svw"    # 保存
 wait_file "$work/doll.svw"
 sleep 0.5
 screenshot "$id" creator_files_saved
@@ -45,12 +41,10 @@ echo "ok: saved through the screen"
 start "$work/run" "$creator"
 id=$(wait_window "$creator_title" "$pid") || fail "no creator window the second time"
 sleep 1.5
-click_for_dialog "$id" 60 62 "$open_title"     # 開く
-answer_dialog "$open_title" "$work/doll.svw"
+choose_path "$id" 60 62 "$open_title" "$work/doll.svw"     # 開く
 sleep 0.5
 screenshot "$id" creator_files_opened
-click_for_dialog "$id" 160 28 "$save_title"    # ｴｸｽﾎﾟｰﾄ
-answer_dialog "$save_title" "$work/out/doll.svp"
+choose_path "$id" 160 28 "$save_title" "$work/out/doll.svp"    # ｴｸｽﾎﾟｰﾄ
 wait_file "$work/out/doll.svp"
 wait_file "$work/out/doll.svd"
 end_with_escape "$pid" "$id"

@@ -26,8 +26,7 @@ hold_key() {
 
 # choose_file WINDOW X Y PATH: the button at (X, Y) opens the Open dialog, which gets PATH.
 choose_file() {
-  click "$1" "$2" "$3"
-  answer_dialog "$open_title" "$4"
+  choose_path "$1" "$2" "$3" "$open_title" "$4"
   sleep 0.3
 }
 

@@ -92,19 +92,38 @@ click_for_dialog() {
 }
 
 # answer_dialog TITLE PATH: answers the file dialog that is shown with a typed full path, and
-# waits until it has closed.
+# waits until it has closed. On a loaded machine the chooser may open its location field late and
+# take the typing for something else: the dialog is then cancelled, and the answer is false.
 answer_dialog() {
   local dialog
-  dialog=$(wait_window "$1") || fail "no dialog titled $1"
+  dialog=$(wait_window "$1") || return 1
+  # Keys that reach the program's window instead would be seen once the dialog has closed.
   xdotool windowfocus "$dialog"
-  sleep 0.3
+  poll 50 focused "$dialog" || return 1
   type_path "$2"
   # The chooser's completion list may take the first Return for itself.
   for _ in 1 2 3; do
     xdotool key Return
     poll 30 hidden "$1" && return 0
   done
-  fail "the dialog \"$1\" did not take $2"
+  # The first Escape may only close the completion list.
+  for _ in 1 2 3; do
+    xdotool windowfocus "$dialog"
+    poll 20 focused "$dialog" && xdotool key Escape
+    poll 30 hidden "$1" && break
+  done
+  return 1
+}
+
+# choose_path WINDOW X Y TITLE PATH: the button at (X, Y) opens the dialog titled TITLE, which is
+# answered with PATH; a dialog that does not take it is cancelled and opened again.
+choose_path() {
+  for _ in 1 2 3; do
+    click_for_dialog "$1" "$2" "$3" "$4"
+    answer_dialog "$4" "$5" && return 0
+    hidden "$4" || fail "the dialog \"$4\" neither took $5 nor closed"
+  done
+  fail "the dialog \"$4\" did not take $5"
 }
 
 # Escape counts once it is seen up after having been seen down, so it is held across frames.

@@ -44,8 +44,7 @@ id=$(wait_window "$viewer_title" "$pid") || fail "no viewer window"
 sleep 0.5
 screenshot "$id" viewer_start
 expect_pixel viewer_start 400 400 255,236,255 "the start screen"
-click "$id" 70 150
-answer_dialog "$open_title" "$work/pkg/doll.svp"
+choose_path "$id" 70 150 "$open_title" "$work/pkg/doll.svp"
 sleep 1
 [[ -z $(mapped_windows "$error_title") ]] || fail "an ERROR box after opening"
 still_screenshot viewer_stage2
