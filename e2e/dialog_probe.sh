@@ -28,9 +28,10 @@ wait_window() {
   poll 150 other_window "$@"
 }
 
+# focus ID: the window holds the keyboard focus before anything is typed into it.
 focus() {
   xdotool windowfocus "$1"
-  sleep 0.3
+  poll 50 focused "$1" || fail "window $1 did not take the focus"
 }
 
 # An import that meets a vanished window can hang holding the server: bound it.
