@@ -59,25 +59,18 @@ answered() {
   ended "$probe_pid" || [[ -n $(mapped_windows "$1" | grep -v -x "$2" | head -n1) ]]
 }
 
-# accept TITLE ID: Return until the dialog answers; the chooser's completion list may take the
-# first Return for itself.
+# accept TITLE ID: Return until the dialog answers.
 accept() {
-  for _ in 1 2 3; do
-    xdotool key Return
-    poll 30 answered "$1" "$2" && return 0
-  done
+  press_until Return answered "$1" "$2"
+}
+
+# Escape until the dialog closes.
+cancel() {
+  press_until Escape ended "$probe_pid"
 }
 
 # Save starts in a folder with a Japanese name; typed paths stay ASCII, which xdotool types
 # reliably.
-# Escape until the dialog closes: the first may only close the completion list.
-cancel() {
-  for _ in 1 2 3; do
-    xdotool key Escape
-    poll 30 ended "$probe_pid" && return 0
-  done
-}
-
 docs="$work/作品"
 plain="$work/plain"
 mkdir -p "$docs" "$plain"

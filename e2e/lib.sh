@@ -101,17 +101,9 @@ answer_dialog() {
   xdotool windowfocus "$dialog"
   poll 50 focused "$dialog" || return 1
   type_path "$2"
-  # The chooser's completion list may take the first Return for itself.
-  for _ in 1 2 3; do
-    xdotool key Return
-    poll 30 hidden "$1" && return 0
-  done
-  # The first Escape may only close the completion list.
-  for _ in 1 2 3; do
-    xdotool windowfocus "$dialog"
-    poll 20 focused "$dialog" && xdotool key Escape
-    poll 30 hidden "$1" && break
-  done
+  press_until Return hidden "$1" && return 0
+  xdotool windowfocus "$dialog"
+  poll 20 focused "$dialog" && press_until Escape hidden "$1"
   return 1
 }
 

@@ -39,6 +39,18 @@ poll() {
   return 1
 }
 
+# press_until KEY COMMAND...: KEY up to three times, each followed by three seconds of polling
+# COMMAND. A file chooser's completion list may take the first Return or Escape for itself.
+press_until() {
+  local key=$1
+  shift
+  for _ in 1 2 3; do
+    xdotool key "$key"
+    poll 30 "$@" && return 0
+  done
+  return 1
+}
+
 shown() { [[ -n $(mapped_windows "$1") ]]; }
 hidden() { [[ -z $(mapped_windows "$1") ]]; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
