@@ -16,6 +16,25 @@ MessageBoxRecorder& Recorder() {
   return recorder;
 }
 
+// A path has no spaces to wrap at: its line breaks at any character instead, so the text keeps
+// to the width GTK gives a message dialog and the box, OK button included, stays on the screen.
+// No hyphen is drawn at such a break: it would read as part of the path.
+void WrapLongWords(GtkMessageDialog* box) {
+  GList* parts =
+      gtk_container_get_children(GTK_CONTAINER(gtk_message_dialog_get_message_area(box)));
+  for (GList* part = parts; part != nullptr; part = part->next) {
+    if (GTK_IS_LABEL(part->data)) {
+      GtkLabel* label = GTK_LABEL(part->data);
+      gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
+      PangoAttrList* attributes = pango_attr_list_new();
+      pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+      gtk_label_set_attributes(label, attributes);
+      pango_attr_list_unref(attributes);
+    }
+  }
+  g_list_free(parts);
+}
+
 // GTK draws the text with the desktop's fonts, so Japanese shows wherever GTK runs; SDL's own
 // box needs the X core fonts.
 bool ShowGtkBox(const std::string& text) {
@@ -26,6 +45,7 @@ bool ShowGtkBox(const std::string& text) {
                                           GTK_BUTTONS_OK, "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(box), kErrorCaption);
   gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
+  WrapLongWords(GTK_MESSAGE_DIALOG(box));
   // GTK 3 no longer shows the message type's icon by itself, and giving it one makes the box
   // a plain message: the type is set again so it still reads as an error box.
   GtkWidget* icon = gtk_image_new_from_icon_name("dialog-error", GTK_ICON_SIZE_DIALOG);

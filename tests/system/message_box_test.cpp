@@ -67,7 +67,22 @@ struct SeenBox {
   bool owned = true;
   std::string icon;
   bool okButton = false;
+  GdkRectangle box{};     // on the screen
+  GdkRectangle screen{};  // the monitor the box is on
+  GdkRectangle ok{};      // within the box
 };
+
+void ReadGeometry(GtkDialog* box, GtkWidget* ok, SeenBox& seen) {
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(box));
+  gdk_window_get_origin(window, &seen.box.x, &seen.box.y);
+  seen.box.width = gdk_window_get_width(window);
+  seen.box.height = gdk_window_get_height(window);
+  GdkMonitor* monitor = gdk_display_get_monitor_at_window(gdk_window_get_display(window), window);
+  gdk_monitor_get_geometry(monitor, &seen.screen);
+  gtk_widget_translate_coordinates(ok, GTK_WIDGET(box), 0, 0, &seen.ok.x, &seen.ok.y);
+  seen.ok.width = gtk_widget_get_allocated_width(ok);
+  seen.ok.height = gtk_widget_get_allocated_height(ok);
+}
 
 gboolean ReadAndAnswerTheBox(gpointer data) {
   SeenBox& seen = *static_cast<SeenBox*>(data);
@@ -98,24 +113,46 @@ gboolean ReadAndAnswerTheBox(gpointer data) {
     gtk_image_get_icon_name(GTK_IMAGE(image), &icon, nullptr);
   }
   seen.icon = icon != nullptr ? icon : "";
-  seen.okButton = gtk_dialog_get_widget_for_response(box, GTK_RESPONSE_OK) != nullptr;
+  GtkWidget* ok = gtk_dialog_get_widget_for_response(box, GTK_RESPONSE_OK);
+  seen.okButton = ok != nullptr;
+  if (ok != nullptr) {
+    ReadGeometry(box, ok, seen);
+  }
   gtk_dialog_response(box, GTK_RESPONSE_OK);
   return G_SOURCE_REMOVE;
 }
 
-TEST(MessageBox, WithADisplayTheBoxIsAModalGtkErrorDialogWithTheExactText) {
-  if (std::getenv("DISPLAY") == nullptr) {
-    GTEST_SKIP() << "needs an X display";
+bool Inside(const GdkRectangle& inner, const GdkRectangle& outer) {
+  return inner.width > 0 && inner.height > 0 && inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+class RealMessageBox : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) {
+      GTEST_SKIP() << "needs an X display";
+    }
+    // The accessibility bridge keeps a few bytes for the life of the process, which the
+    // sanitizer build's leak checker would report; this box needs no bridge to be read.
+    setenv("NO_AT_BRIDGE", "1", 1);
   }
-  // The accessibility bridge keeps a few bytes for the life of the process, which the sanitizer
-  // build's leak checker would report; this box needs no bridge to be read.
-  setenv("NO_AT_BRIDGE", "1", 1);
+
+  // Shows the box, reads it back and answers it; nothing goes to standard error.
+  static SeenBox Show(const std::string& text) {
+    SeenBox seen;
+    g_timeout_add(50, ReadAndAnswerTheBox, &seen);
+    testing::internal::CaptureStderr();
+    sys::ShowErrorBox(text);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    return seen;
+  }
+};
+
+TEST_F(RealMessageBox, IsAModalGtkErrorDialogWithTheExactText) {
   const std::string text = "システムエラー:0000 エラーが発生した為、強制終了します\n100% <b>";
-  SeenBox seen;
-  g_timeout_add(50, ReadAndAnswerTheBox, &seen);
-  testing::internal::CaptureStderr();
-  sys::ShowErrorBox(text);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  SeenBox seen = Show(text);
   EXPECT_EQ(seen.count, 1);
   EXPECT_EQ(seen.title, "ERROR");
   EXPECT_EQ(seen.text, text);
@@ -124,6 +161,27 @@ TEST(MessageBox, WithADisplayTheBoxIsAModalGtkErrorDialogWithTheExactText) {
   EXPECT_FALSE(seen.owned);
   EXPECT_EQ(seen.icon, "dialog-error");
   EXPECT_TRUE(seen.okButton);
+}
+
+// A path has no spaces for its line to break at; unbroken, it made the box twice the screen's
+// width with the OK button out of reach.
+TEST_F(RealMessageBox, APathWithoutSpacesStaysOnTheScreenWithItsOkButton) {
+  constexpr size_t kPathLength = 300;
+  std::string path = "/";
+  for (size_t i = 1; i < kPathLength; ++i) {
+    path += static_cast<char>('a' + i % 26);
+  }
+  const std::string text = "ファイル読込エラー: " + path + "の読み込みに失敗しました";
+  SeenBox seen = Show(text);
+  EXPECT_EQ(seen.count, 1);
+  EXPECT_EQ(seen.text, text);
+  ASSERT_TRUE(seen.okButton);
+  EXPECT_TRUE(Inside(seen.box, seen.screen))
+      << "box " << seen.box.x << "," << seen.box.y << " " << seen.box.width << "x"
+      << seen.box.height << " on a screen of " << seen.screen.width << "x" << seen.screen.height;
+  EXPECT_TRUE(Inside(seen.ok, GdkRectangle{0, 0, seen.box.width, seen.box.height}))
+      << "OK button " << seen.ok.x << "," << seen.ok.y << " " << seen.ok.width << "x"
+      << seen.ok.height << " in a box of " << seen.box.width << "x" << seen.box.height;
 }
 
 }  // namespace
