@@ -3,10 +3,10 @@
 #include "editor/snapshot_transfer.h"
 #include "editor/table.h"
 #include "frame/app_state.h"
+#include "frame/error_report.h"
 #include "frame/file_dialogs.h"
 #include "kit/app.h"
 #include "package/package_export.h"
-#include "system/files.h"
 #include "system/message_box.h"
 
 namespace editor {
@@ -117,7 +117,7 @@ bool Table::SaveWorkFile(const std::string& path) {
   ClearWorkBuffer();
   package::FillWorkFile(TakeSnapshot(*project), workFileImage);
   if (!package::WriteWorkFile(path, workFileImage)) {
-    sys::ShowErrorBox(sys::LastSystemErrorText());
+    frame::ShowFileError(path);
     return false;
   }
   return true;

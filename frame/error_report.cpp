@@ -26,6 +26,12 @@ bool& ExitUnderWay() {
   std::exit(status);
 }
 
+// A box the program goes on after: the clicks that closed it never reach the window.
+void ShowAndGoOn(const std::string& text) {
+  sys::ShowErrorBox(text);
+  kit::DropQueuedInput();
+}
+
 }  // namespace
 
 void MarkExitUnderWay() {
@@ -40,14 +46,17 @@ void FatalError(FatalErrorCode code) {
   EndProcess(1);
 }
 
-void ShowSystemErrorAndExit() {
-  sys::ShowErrorBox(sys::LastSystemErrorText());
+void ShowSystemErrorAndExit(const std::string& path) {
+  sys::ShowErrorBox(path.empty() ? sys::LastSystemErrorText() : sys::FileErrorText(path));
   EndProcess(1);
 }
 
 void ShowFileReadError(const std::string& path) {
-  sys::ShowErrorBox("ファイル読込エラー: " + path + "の読み込みに失敗しました");
-  kit::DropQueuedInput();
+  ShowAndGoOn("ファイル読込エラー: " + path + "の読み込みに失敗しました");
+}
+
+void ShowFileError(const std::string& path) {
+  ShowAndGoOn(sys::FileErrorText(path));
 }
 
 }  // namespace frame

@@ -15,10 +15,14 @@ constexpr FatalErrorCode kErrorStageDataWrite = "0110";
 
 // Ends the kit, shows the code and exits with status 1.
 [[noreturn]] void FatalError(FatalErrorCode code);
-// Shows the system's text of the last error and exits with status 1; the kit is left running.
-[[noreturn]] void ShowSystemErrorAndExit();
+// Shows the system's text of the last error, after the path concerned when one is given, and
+// exits with status 1; the kit is left running.
+[[noreturn]] void ShowSystemErrorAndExit(const std::string& path = "");
 // Reports a picture or sound that could not be loaded; the program goes on without it.
 void ShowFileReadError(const std::string& path);
+// Reports a file that cannot be written by its path and the system's text of the last error;
+// the program goes on.
+void ShowFileError(const std::string& path);
 
 // Called by an exit handler before it may report a fatal error: exit() cannot run twice, so
 // from then on the two operations above end the process at once.

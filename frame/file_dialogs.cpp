@@ -1,5 +1,6 @@
 #include "frame/file_dialogs.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 
@@ -15,6 +16,17 @@ namespace {
 bool FitsPathField(const std::string& path) {
   int sjisLength = sys::SjisLength(path);
   return sjisLength >= 0 && sjisLength <= kPathMaxBytes;
+}
+
+// A chosen path that no record field can hold: an Open dialog's cannot be read, and a Save
+// dialog's cannot be written, which its box says by the path and the reason.
+void Refuse(sys::FileChooserAction action, const std::string& path) {
+  if (action == sys::FileChooserAction::Open) {
+    ShowFileReadError(path);
+    return;
+  }
+  errno = sys::SjisLength(path) < 0 ? EILSEQ : ENAMETOOLONG;
+  ShowFileError(path);
 }
 
 bool Choose(std::string& path, sys::FileChooserAction action, const char* title,
@@ -35,7 +47,7 @@ bool Choose(std::string& path, sys::FileChooserAction action, const char* title,
   kit::DropQueuedInput();
   // No caller may store a path that its record field cannot hold.
   if (chosen && !FitsPathField(path)) {
-    ShowFileReadError(path);
+    Refuse(action, path);
     path.clear();
     return false;
   }

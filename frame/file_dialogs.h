@@ -51,7 +51,9 @@ constexpr const char* kSaveDialogTitle = "名前を付けて保存";
 // when the chosen path has no Shift-JIS form of at most kPathMaxBytes.
 bool ChooseOpenFile(std::string& path, const FileKind& kind);
 // The same with the Save dialog, which starts in the settings' last folder and asks before
-// it names an existing file.
+// it names an existing file; a path that does not fit is refused with the box of a file that
+// cannot be written ("File name too long", or for no Shift-JIS form "Invalid or incomplete
+// multibyte or wide character").
 bool ChooseSaveFile(std::string& path, const FileKind& kind,
                     const package::CreatorSettings& settings);
 

@@ -5,7 +5,6 @@
 #include "system/files.h"
 #include "system/text.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -23,8 +22,6 @@ constexpr uint32_t kRootFirstEntryOffset = kArchiveFileEntrySize;
 // The header fields are 32-bit offsets: data and full tables must stay addressable.
 constexpr uint64_t kMaxDataArea = 0xFFFFFFFFull - kArchiveHeaderSize - 3ull * kArchiveTableCapacity;
 constexpr size_t kAlwaysCompressedNameLength = 4;
-constexpr int kBesideAttempts = 100;
-constexpr mode_t kNewFileMode = 0666;  // as fopen creates files, less the umask
 constexpr const char* kStoredSuffixes[] = {"wav", "jpg", "png", "mpg", "mp3", "ogg", "wmv", "jpeg"};
 
 using Buffer = std::unique_ptr<uint8_t[]>;
@@ -115,24 +112,18 @@ bool NameAllowsCompression(const std::string& name) {
   });
 }
 
-// A new file beside `path`, named after it, that no other run writes into.
+// A new file beside `path` that no other run writes into.
 std::FILE* CreateBeside(const std::string& path, std::string& beside) {
-  for (int attempt = 0; attempt < kBesideAttempts; ++attempt) {
-    beside = path + ".part" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-    int fd = open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    if (fd >= 0) {
-      std::FILE* file = fdopen(fd, "wb");
-      if (file == nullptr) {
-        close(fd);
-        unlink(beside.c_str());
-      }
-      return file;
-    }
-    if (errno != EEXIST) {
-      return nullptr;
-    }
+  int fd = sys::CreateFileBeside(path, beside);
+  if (fd < 0) {
+    return nullptr;
   }
-  return nullptr;
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    close(fd);
+    unlink(beside.c_str());
+  }
+  return file;
 }
 
 // A link that leads nowhere is no file: it is left out of the listing at every depth.

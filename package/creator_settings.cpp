@@ -27,7 +27,7 @@ bool CreatorSettings::Load() {
 
 bool CreatorSettings::Save() {
   StampSettingsVersion(version);
-  return WriteRecordFile(kCreatorSettingsFile, *this);
+  return ReplaceRecordFile(kCreatorSettingsFile, *this);
 }
 
 std::string CreatorSettings::LastFolder() const {

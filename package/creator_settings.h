@@ -30,7 +30,8 @@ struct CreatorSettings {
   // Reads the file from the current folder; a missing file or another version brings the
   // defaults, which are saved at once. False only when that save failed.
   bool Load();
-  // Writes the file to the current folder; false when it cannot be written.
+  // Writes the file to the current folder, beside it first and renamed over it, so a save cut
+  // short leaves the older file whole; false when it cannot be written.
   bool Save();
   void SetDefaults();
 

@@ -18,25 +18,27 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-// The failure's text, taken before any clean-up can change errno.
-bool Fail(std::string& error) {
-  error = sys::LastSystemErrorText();
+// The failure's text naming the file concerned, taken before any clean-up can change errno.
+bool Fail(std::string& error, const std::string& path) {
+  error = sys::FileErrorText(path);
   return false;
 }
 
 // Creates the stage folders inside the export folder, copies the parts' files into them and
-// fills `data` from the project.
-bool CopyStages(const std::string& folder, const ProjectSnapshot& project, StageDataFile& data) {
+// fills `data` from the project. On failure `failedPath` names the file or folder concerned.
+bool CopyStages(const std::string& folder, const ProjectSnapshot& project, StageDataFile& data,
+                std::string& failedPath) {
   for (size_t i = 0; i < project.stages.size() && i < std::size(data.stages); ++i) {
     const StageSnapshot& stage = project.stages[i];
     StageData& record = data.stages[i];
     std::string stageFolder = Join(folder, StageFolderName(static_cast<int>(i)));
     if (!sys::CreateFolder(stageFolder)) {
+      failedPath = stageFolder;
       return false;
     }
     record.used = 1;
-    auto copy = [&stageFolder](const std::string& source, const std::string& name) {
-      return sys::CopyFileReplacing(source, Join(stageFolder, name));
+    auto copy = [&stageFolder, &failedPath](const std::string& source, const std::string& name) {
+      return sys::CopyFileReplacing(source, Join(stageFolder, name), &failedPath);
     };
     if (stage.figurePath) {
       if (!copy(*stage.figurePath, kFigureFileName)) {
@@ -102,29 +104,54 @@ bool CopyStages(const std::string& folder, const ProjectSnapshot& project, Stage
   return true;
 }
 
-// Writes the stage data file and the archive; the stage data file replaces an older one only
-// once the archive is complete, so a failure leaves the older package as it was.
+// Packs the folder into a new file beside the package, which `newArchive` then names.
+bool PackBeside(const std::string& folder, const std::string& packagePath, std::string& newArchive) {
+  if (!sys::WriteFileBeside(packagePath, "", newArchive)) {
+    return false;
+  }
+  errno = 0;
+  if (pkg::ArchiveWriter::EncodeFolder(folder, newArchive) == 0) {
+    return true;
+  }
+  int error = errno != 0 ? errno : EIO;  // EIO: the writer failed without a system call to blame
+  std::remove(newArchive.c_str());
+  errno = error;
+  return false;
+}
+
+// Both new files are written beside their places first. Then the stage data file takes its
+// place with the older one kept aside, and the archive takes its own; should that fail, the
+// older stage data file goes back, so every failure leaves both older files as they were.
 bool WriteFiles(const std::string& folder, const std::string& packagePath, const StageDataFile& data,
                 std::string& error) {
   std::string stageDataPath = folder + "." + kStageDataExtension;
   std::string newStageData;
   if (!sys::WriteFileBeside(stageDataPath, EncodeTextMode(&data, sizeof data), newStageData)) {
-    return Fail(error);
+    return Fail(error, stageDataPath);
   }
-  errno = 0;
-  if (pkg::ArchiveWriter::EncodeFolder(folder, packagePath) != 0) {
-    if (errno == 0) {
-      errno = EIO;  // the writer failed without a system call to blame
-    }
-    Fail(error);
+  std::string newArchive;
+  if (!PackBeside(folder, packagePath, newArchive)) {
+    Fail(error, packagePath);
     std::remove(newStageData.c_str());
     return false;
   }
-  if (!sys::RenameOver(newStageData, stageDataPath)) {
-    // The new archive would be read with the old stage data file.
-    Fail(error);
-    std::remove(packagePath.c_str());
+  std::string olderStageData;
+  if (!sys::RenameKeepingFormer(newStageData, stageDataPath, olderStageData)) {
+    Fail(error, stageDataPath);
+    std::remove(newArchive.c_str());
     return false;
+  }
+  if (!sys::RenameOver(newArchive, packagePath)) {
+    Fail(error, packagePath);
+    if (olderStageData.empty()) {
+      std::remove(stageDataPath.c_str());
+    } else {
+      sys::RenameOver(olderStageData, stageDataPath);
+    }
+    return false;
+  }
+  if (!olderStageData.empty()) {
+    std::remove(olderStageData.c_str());
   }
   return true;
 }
@@ -136,18 +163,20 @@ bool ExportPackage(const std::string& packagePath, const ProjectSnapshot& projec
   std::string folder = sys::RemoveExtension(packagePath);
   if (folder == packagePath) {
     errno = EINVAL;  // the folder would take the package's own name
-    return Fail(error);
+    return Fail(error, packagePath);
   }
   int longest = sys::SjisLength(folder);
   if (longest < 0 || longest + kLongestExportSuffix > kPathMaxBytes) {
     errno = ENAMETOOLONG;
-    return Fail(error);
+    return Fail(error, packagePath);
   }
   // A folder that exists already is never used, so everything in it is this export's own.
   if (!sys::CreateFolder(folder)) {
-    return Fail(error);
+    return Fail(error, folder);
   }
-  bool written = CopyStages(folder, project, data) ? WriteFiles(folder, packagePath, data, error) : Fail(error);
+  std::string failedPath;
+  bool written = CopyStages(folder, project, data, failedPath) ? WriteFiles(folder, packagePath, data, error)
+                                                                : Fail(error, failedPath);
   sys::DeleteFolderTree(folder);
   return written;
 }

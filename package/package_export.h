@@ -15,11 +15,12 @@ constexpr int32_t kCanvasLeft = 224;
 constexpr size_t kLongestExportSuffix = 18;
 
 // Builds the folder of the package's name beside `packagePath` with a copy of every part's file,
-// fills `data` (cleared first by the caller) and writes it as the stage data file, packs the folder into the archive and
-// deletes the folder. True when both files are written. False with `error` holding the
-// system's text for what failed; nothing the export made is then left behind and an older
-// package at the path stays whole. A path whose derived paths would not fit 255 bytes in
-// Shift-JIS is refused before anything is made.
+// fills `data` (cleared first by the caller) and writes it as the stage data file, packs the
+// folder into the archive and deletes the folder. True when both files are written. False with
+// `error` holding the path concerned and the system's text for what failed; nothing the export
+// made is then left behind, and both files of an older package at the path stay as they were.
+// A path whose derived paths would not fit 255 bytes in Shift-JIS is refused before anything is
+// made.
 bool ExportPackage(const std::string& packagePath, const ProjectSnapshot& project, StageDataFile& data,
                    std::string& error);
 

@@ -38,4 +38,10 @@ bool WriteRecordFile(const std::string& path, const Record& record) {
   return WriteRecordFile(path, &record, sizeof record);
 }
 
+template <typename Record>
+bool ReplaceRecordFile(const std::string& path, const Record& record) {
+  static_assert(std::is_trivially_copyable_v<Record>, "a record is a plain byte image");
+  return ReplaceRecordFile(path, &record, sizeof record);
+}
+
 }  // namespace package

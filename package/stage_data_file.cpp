@@ -22,6 +22,8 @@ std::string FaceFileName(int slot) { return Numbered("face%02d", slot); }
 std::string WordFileName(int slot) { return Numbered("word%02d", slot); }
 
 void ClearStageData(StageDataFile& file) {
+  // Pad bytes too: the same project always gives the same file.
+  std::memset(&file, 0, sizeof file);
   StampSettingsVersion(file.version);
   for (StageData& stage : file.stages) {
     stage.used = 0;

@@ -104,7 +104,7 @@ static_assert(offsetof(StageDataFile, stages) == 16);
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the record is stored as it lies in memory");
 
 // The export's starting point: version stamped, every entry empty with category -1 and the
-// visible flags 1. Pad bytes keep what they held.
+// visible flags 1, every other byte (pads included) zero.
 void ClearStageData(StageDataFile& file);
 
 // Text-mode record file: false when the file cannot be opened or read (the record is then

@@ -132,6 +132,8 @@ StageSnapshot ReadStage(const WorkStage& record) {
 }  // namespace
 
 void ClearWorkFile(WorkFile& file) {
+  // Pad bytes too: the same project always gives the same file.
+  std::memset(&file, 0, sizeof file);
   StampSettingsVersion(file.version);
   for (WorkStage& stage : file.stages) {
     stage.used = 0;

@@ -106,7 +106,8 @@ static_assert(offsetof(WorkFile, currentStage) == 234952);
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the record is stored as it lies in memory");
 
 // Version stamped, every record unused with paths kNoFilePath and no selections, every entry
-// empty with its name zeroed and visible 1, current stage 0. Pad bytes keep what they held.
+// empty with its name zeroed and visible 1, current stage 0, every other byte (pads included)
+// zero.
 void ClearWorkFile(WorkFile& file);
 
 // Fills one record per stage of an image cleared first. A text without a Shift-JIS form of at

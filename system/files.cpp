@@ -20,6 +20,7 @@ constexpr int64_t kSecondsFrom1601To1970 = 11644473600;
 constexpr uint64_t kFileTimeUnitsPerSecond = 10000000;
 constexpr int64_t kNanosecondsPerFileTimeUnit = 100;
 constexpr size_t kCopyBufferSize = 64 * 1024;
+constexpr const char* kBesideName = ".sorvane-XXXXXX";
 
 uint64_t FileTimeOf(const struct statx_timestamp& t) {
   return ToFileTime(t.tv_sec, t.tv_nsec);
@@ -74,29 +75,60 @@ bool CopyContents(int from, int to) {
   }
 }
 
-// Creates a new file named after `pattern` (its XXXXXX replaced) with `mode` and lets `fill`
-// write it. On failure nothing is left behind and errno tells why.
+// The mode open() would give a new file; mkstemp makes them private.
+mode_t NewFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// A short name of its own in the folder of `path`: a target whose name nearly fills the
+// system's limit of one name still gets one.
+std::string BesidePattern(const std::string& path) {
+  std::string folder = RemoveFileSpec(path);
+  if (folder.empty()) {
+    return kBesideName;
+  }
+  return folder.back() == '/' ? folder + kBesideName : folder + "/" + kBesideName;
+}
+
+// Opens a new file beside `path` with `mode`; `newPath` names it. -1 with errno on failure.
+int OpenNewFile(const std::string& path, mode_t mode, std::string& newPath) {
+  newPath = BesidePattern(path);
+  int fd = mkostemp(newPath.data(), O_CLOEXEC);
+  if (fd >= 0 && fchmod(fd, mode) != 0) {
+    int error = errno;
+    close(fd);
+    unlink(newPath.c_str());
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+// Creates a new file beside `path` with `mode` and lets `fill` write it; `newPath` names it.
+// On failure nothing is left behind and errno tells why.
 template <typename Fill>
-bool WriteNewFile(std::string& pattern, mode_t mode, Fill fill) {
-  int out = mkostemp(pattern.data(), O_CLOEXEC);
+bool WriteNewFile(const std::string& path, mode_t mode, std::string& newPath, Fill fill) {
+  int out = OpenNewFile(path, mode, newPath);
   if (out < 0) {
     return false;
   }
-  bool ok = fchmod(out, mode) == 0 && fill(out);
+  bool ok = fill(out);
   int error = errno;
   if (close(out) != 0 && ok) {
     error = errno;
     ok = false;
   }
   if (!ok) {
-    unlink(pattern.c_str());
+    unlink(newPath.c_str());
     errno = error;
   }
   return ok;
 }
 
-// Fills a new file named after `pattern` with the contents of `in`, with the source's mode.
-bool WriteNewCopy(int in, std::string& pattern) {
+// Fills a new file beside `to` with the contents of `in`, with the source's mode.
+bool WriteNewCopy(int in, const std::string& to, std::string& newPath) {
   struct stat source;
   if (fstat(in, &source) != 0) {
     return false;
@@ -105,18 +137,20 @@ bool WriteNewCopy(int in, std::string& pattern) {
     errno = EISDIR;
     return false;
   }
-  return WriteNewFile(pattern, source.st_mode & 0777, [in](int out) { return CopyContents(in, out); });
+  return WriteNewFile(to, source.st_mode & 0777, newPath, [in](int out) { return CopyContents(in, out); });
 }
 
-// The mode open() would give a new file; mkstemp makes them private.
-mode_t NewFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+// Whether opening `path` for writing would be allowed: a file that may not be written is not
+// replaced either. A missing file may be.
+bool MayReplace(const std::string& path) {
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
 }
 
-std::string BesidePattern(const std::string& path) {
-  return path + ".XXXXXX";
+bool Discard(const std::string& path) {
+  int error = errno;
+  unlink(path.c_str());
+  errno = error;
+  return false;
 }
 
 // Empties and removes the folder `name` inside `parentFd` without following any link.
@@ -155,22 +189,28 @@ bool CreateFolder(const std::string& path) {
 
 // The copy goes into a new file beside the target that then replaces it, so a copy that
 // fails half-way leaves the old target whole.
-bool CopyFileReplacing(const std::string& from, const std::string& to) {
+bool CopyFileReplacing(const std::string& from, const std::string& to, std::string* failedPath) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
+    if (failedPath != nullptr) {
+      *failedPath = from;
+    }
     return false;
   }
-  std::string temp = BesidePattern(to);
-  bool ok = WriteNewCopy(in, temp);
+  std::string temp;
+  bool ok = WriteNewCopy(in, to, temp);
   int error = errno;
   close(in);
   errno = error;
-  return ok && RenameOver(temp, to);
+  ok = ok && RenameOver(temp, to);
+  if (!ok && failedPath != nullptr) {
+    *failedPath = to;
+  }
+  return ok;
 }
 
 bool WriteFileBeside(const std::string& path, std::string_view bytes, std::string& newPath) {
-  newPath = BesidePattern(path);
-  bool ok = WriteNewFile(newPath, NewFileMode(),
+  bool ok = WriteNewFile(path, NewFileMode(), newPath,
                          [bytes](int out) { return WriteAll(out, bytes.data(), bytes.size()); });
   if (!ok) {
     newPath.clear();
@@ -178,14 +218,57 @@ bool WriteFileBeside(const std::string& path, std::string_view bytes, std::strin
   return ok;
 }
 
+int CreateFileBeside(const std::string& path, std::string& newPath) {
+  return OpenNewFile(path, NewFileMode(), newPath);
+}
+
 bool RenameOver(const std::string& from, const std::string& to) {
-  if (rename(from.c_str(), to.c_str()) == 0) {
+  if (!MayReplace(to) || rename(from.c_str(), to.c_str()) != 0) {
+    return Discard(from);
+  }
+  return true;
+}
+
+bool RenameKeepingFormer(const std::string& from, const std::string& to, std::string& formerPath) {
+  formerPath.clear();
+  struct stat st;
+  if (lstat(to.c_str(), &st) != 0) {
+    return RenameOver(from, to);  // nothing to keep
+  }
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return Discard(from);
+  }
+  if (!MayReplace(to)) {
+    return Discard(from);
+  }
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+    formerPath = from;
     return true;
   }
-  int error = errno;
-  unlink(from.c_str());
-  errno = error;
-  return false;
+  if (errno != EINVAL && errno != ENOSYS) {
+    return Discard(from);
+  }
+  // A file system that cannot exchange two names: the former file is moved aside first, so
+  // for a moment neither is in place.
+  std::string aside;
+  int fd = CreateFileBeside(to, aside);
+  if (fd < 0) {
+    return Discard(from);
+  }
+  close(fd);
+  if (rename(to.c_str(), aside.c_str()) != 0) {
+    Discard(aside);
+    return Discard(from);
+  }
+  if (rename(from.c_str(), to.c_str()) != 0) {
+    int error = errno;
+    rename(aside.c_str(), to.c_str());
+    errno = error;
+    return Discard(from);
+  }
+  formerPath = aside;
+  return true;
 }
 
 bool ReplaceFile(const std::string& path, std::string_view bytes) {
@@ -273,6 +356,10 @@ uint64_t ToFileTime(int64_t seconds, int64_t nanoseconds) {
 std::string LastSystemErrorText() {
   char buffer[256];
   return WithoutLineBreak(strerror_r(errno, buffer, sizeof buffer));
+}
+
+std::string FileErrorText(const std::string& path) {
+  return path + ": " + LastSystemErrorText();
 }
 
 std::string WithoutLineBreak(std::string text) {

@@ -22,13 +22,21 @@ struct FolderEntry {
 
 // Creates one folder; false when it exists or cannot be made.
 bool CreateFolder(const std::string& path);
-// Copies a file, replacing the target when it exists.
-bool CopyFileReplacing(const std::string& from, const std::string& to);
-// Writes `bytes` into a new file beside `path` (its name and a unique suffix), which `newPath`
-// then names. On failure nothing is left behind, `newPath` is empty and errno tells why.
+// Copies a file, replacing the target when it exists. On failure `failedPath`, when given,
+// names the side that failed (`from` or `to`) and errno tells why.
+bool CopyFileReplacing(const std::string& from, const std::string& to, std::string* failedPath = nullptr);
+// Writes `bytes` into a new file with a short name of its own in the folder of `path`, which
+// `newPath` then names. On failure nothing is left behind, `newPath` is empty and errno tells why.
 bool WriteFileBeside(const std::string& path, std::string_view bytes, std::string& newPath);
-// Renames `from` over `to`; on failure `from` is removed and errno tells why.
+// Opens a new empty file for writing, named as WriteFileBeside names its files; `newPath` names
+// it. -1 with errno on failure.
+int CreateFileBeside(const std::string& path, std::string& newPath);
+// Renames `from` over `to`; on failure `from` is removed and errno tells why. A `to` that this
+// process may not write is refused (EACCES) as opening it for writing would be.
 bool RenameOver(const std::string& from, const std::string& to);
+// RenameOver that keeps the file `to` named before: `formerPath` then names it (empty when there
+// was none), and RenameOver(formerPath, to) puts it back. A folder at `to` fails (EISDIR).
+bool RenameKeepingFormer(const std::string& from, const std::string& to, std::string& formerPath);
 // Writes the new contents beside `path` and renames them over it only when whole, so a failed
 // write leaves the old file as it was.
 bool ReplaceFile(const std::string& path, std::string_view bytes);
@@ -48,6 +56,8 @@ uint64_t ToFileTime(int64_t seconds, int64_t nanoseconds);
 
 // The text of the last failed system call of this thread (errno), without a trailing line break.
 std::string LastSystemErrorText();
+// What a failure box says of a file: "<path>: <the system's text of the last error>".
+std::string FileErrorText(const std::string& path);
 // A system message as the error box shows it: one trailing line feed removed, then one
 // trailing carriage return, so "text\r\n" loses both.
 std::string WithoutLineBreak(std::string text);

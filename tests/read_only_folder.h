@@ -1,4 +1,4 @@
-// A folder that this process cannot write into, also when the tests run as root: the folder
+// A folder (or a file) that this process cannot write into, also when the tests run as root: it
 // loses its write bits and the process its power to override them, both until the end of scope.
 #pragma once
 #include <linux/capability.h>

@@ -43,7 +43,7 @@ bool Table::LoadPackage(const std::string& packagePath) {
     return false;
   }
   if (!package::ReadStageDataFile(stageDataPath, stageData)) {
-    frame::ShowSystemErrorAndExit();
+    frame::ShowSystemErrorAndExit(stageDataPath);
   }
   // No version or size check: what a short file does not reach stays unused.
   if (!HasStage(stageData)) {

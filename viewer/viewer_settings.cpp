@@ -24,7 +24,7 @@ bool ViewerSettings::Load() {
 
 bool ViewerSettings::Save() {
   package::StampSettingsVersion(version);
-  return package::WriteRecordFile(kViewerSettingsFile, *this);
+  return package::ReplaceRecordFile(kViewerSettingsFile, *this);
 }
 
 ViewerSettings& Settings() {

@@ -1,6 +1,6 @@
 // A project exported as a package reads back through the archive reader file for file, with
-// the stage data file beside it; every failure reports the system's text and leaves behind
-// nothing the export made, and an older package whole.
+// the stage data file beside it; every failure reports the path concerned and the system's text
+// and leaves behind nothing the export made, and both files of an older package whole.
 #include "package/package_export.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "archive/archive_find.h"
 #include "package/record_file.h"
 #include "tests/archive/archive_test_support.h"
+#include "tests/file_size_limit.h"
 #include "tests/read_only_folder.h"
 #include "tests/temp_folder.h"
 
@@ -237,14 +238,40 @@ TEST_F(PackageExportTest, PathsThatWouldPassTwoHundredFiftyFiveBytesAreRefusedBe
   std::string fits = Path(std::string(room, 'f'));
   std::string over = Path(std::string(room + 1, 'o'));
   EXPECT_FALSE(Export(over + ".svp", TwoStages()));
-  EXPECT_EQ(error_, std::strerror(ENAMETOOLONG));
+  EXPECT_EQ(error_, over + ".svp: " + std::strerror(ENAMETOOLONG));
   EXPECT_EQ(Listing(folder_), std::vector<std::string>{"src"});
   EXPECT_TRUE(Export(fits + ".svp", TwoStages())) << error_;
 }
 
+TEST_F(PackageExportTest, ANameThatNearlyFillsTheSystemsLimitOfOneNameIsExported) {
+  // 243 bytes of UTF-8 before ".svp": a temporary file named after the package would not fit 255.
+  std::string name;
+  for (int i = 0; i < 81; ++i) {
+    name += "ｱ";
+  }
+  ASSERT_TRUE(Export(Path(name + ".svp"), TwoStages())) << error_;
+  ExpectSameTree(ReadArchive(Path(name + ".svp")), ExpectedTree());
+  auto expected = ExpectedData();
+  EXPECT_TRUE(ReadBytes(Path(name + ".svd")) == package::EncodeTextMode(expected.get(), sizeof *expected));
+  EXPECT_EQ(Listing(folder_), (std::vector<std::string>{"src", name + ".svd", name + ".svp"}));
+}
+
+TEST_F(PackageExportTest, PadBytesAreZeroWhateverTheImageHeldBefore) {
+  auto expected = ExpectedData();
+  const std::string file = package::EncodeTextMode(expected.get(), sizeof *expected);
+  for (int before : {0xAB, 0x0A}) {
+    std::memset(data_.get(), before, sizeof *data_);
+    ASSERT_TRUE(Export(Path("doll.svp"), TwoStages())) << error_;
+    EXPECT_TRUE(ReadBytes(Path("doll.svd")) == file) << before;
+  }
+}
+
 struct Failure {
   const char* what;
-  int error;                                // the errno whose text is shown
+  int error;              // the errno whose text is shown
+  const char* failed;     // the path the box names, within the test's folder
+  const char* locked;     // made read-only while the export runs, or nullptr
+  rlim_t fileSizeLimit;   // the export runs in a child with this limit, or 0
   void (*arrange)(PackageExportTest& test);  // makes the export fail
 };
 
@@ -252,42 +279,78 @@ void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.what; 
 
 class PackageExportFailureTest : public PackageExportTest, public ::testing::WithParamInterface<Failure> {};
 
-// Each failure keeps an older package whole and leaves nothing of its own.
-TEST_P(PackageExportFailureTest, ReportsTheSystemTextAndLeavesTheOlderPackage) {
+// Each failure, at each step, keeps both files of an older package and leaves nothing of its own.
+TEST_P(PackageExportFailureTest, ReportsThePathAndTheSystemTextAndLeavesTheOlderPackage) {
+  const Failure& failure = GetParam();
   ASSERT_TRUE(Export(Path("doll.svp"), TwoStages())) << error_;
-  GetParam().arrange(*this);
+  failure.arrange(*this);
   const std::string oldArchive = Contents(Path("doll.svp"));
-  const std::string oldData = ReadBytes(Path("doll.svd"));
+  const std::string oldData = Contents(Path("doll.svd"));
   std::vector<std::string> before = Listing(folder_);
+  // A project whose files differ from the older package's.
+  ProjectSnapshot changed = TwoStages();
+  changed.stages.pop_back();
   {
     std::unique_ptr<ReadOnlyFolder> locked;
-    if (GetParam().error == EACCES) {
-      locked = std::make_unique<ReadOnlyFolder>(folder_);
+    if (failure.locked != nullptr) {
+      locked = std::make_unique<ReadOnlyFolder>(Path(failure.locked));
     }
-    EXPECT_FALSE(Export(Path("doll.svp"), TwoStages()));
+    if (failure.fileSizeLimit > 0) {
+      error_ = WithFileSizeLimit(failure.fileSizeLimit, [this, &changed] {
+        return Export(Path("doll.svp"), changed) ? std::string("exported") : error_;
+      });
+    } else {
+      EXPECT_FALSE(Export(Path("doll.svp"), changed));
+    }
   }
-  EXPECT_EQ(error_, std::strerror(GetParam().error));
+  EXPECT_EQ(error_, Path(failure.failed) + ": " + std::strerror(failure.error));
   EXPECT_EQ(Listing(folder_), before);
   EXPECT_TRUE(Contents(Path("doll.svp")) == oldArchive);
-  EXPECT_EQ(ReadBytes(Path("doll.svd")), oldData);
+  EXPECT_TRUE(Contents(Path("doll.svd")) == oldData);
+}
+
+// Parts larger than the stage data file, so that only the archive passes a limit between them.
+void LargeParts(PackageExportTest& t) {
+  for (const char* name : {"hat.png", "boots.png", "face.png", "word.png"}) {
+    t.WriteBytes(t.Source(name), NoiseBytes(150000, name[0]));
+  }
+}
+
+// A folder in the place of a file of the older package, holding something of its own.
+void FolderInPlaceOf(PackageExportTest& t, const std::string& name) {
+  std::remove(t.Path(name).c_str());
+  ASSERT_TRUE(sys::CreateFolder(t.Path(name)));
+  t.WriteBytes(t.Path(name + "/mine"), "the author's own file");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, PackageExportFailureTest,
     ::testing::Values(
-        Failure{"FolderExists", EEXIST,
+        Failure{"FolderExists", EEXIST, "doll", nullptr, 0,
                 [](PackageExportTest& t) {
                   ASSERT_TRUE(sys::CreateFolder(t.Path("doll")));
                   t.WriteBytes(t.Path("doll/mine"), "the author's own file");
                 }},
-        Failure{"SourceRemoved", ENOENT, [](PackageExportTest& t) { std::remove(t.Source("boots.png").c_str()); }},
-        Failure{"ReadOnlyFolder", EACCES, [](PackageExportTest&) {}},
-        Failure{"PackingFails", EISDIR,
-                [](PackageExportTest& t) {
-                  // The archive cannot take the place of a folder of its name.
-                  std::remove(t.Path("doll.svp").c_str());
-                  ASSERT_TRUE(sys::CreateFolder(t.Path("doll.svp")));
-                }}),
+        Failure{"ReadOnlyFolder", EACCES, "doll", ".", 0, [](PackageExportTest&) {}},
+        Failure{"SourceRemoved", ENOENT, "src/boots.png", nullptr, 0,
+                [](PackageExportTest& t) { std::remove(t.Source("boots.png").c_str()); }},
+        Failure{"StageDataCutShort", EFBIG, "doll.svd", nullptr, 100000, [](PackageExportTest&) {}},
+        Failure{"ArchiveCutShort", EFBIG, "doll.svp", nullptr, 200000, LargeParts},
+        Failure{"StageDataPlaceIsAFolder", EISDIR, "doll.svd", nullptr, 0,
+                [](PackageExportTest& t) { FolderInPlaceOf(t, "doll.svd"); }},
+        Failure{"ReadOnlyStageData", EACCES, "doll.svd", "doll.svd", 0, [](PackageExportTest&) {}},
+        // The last step: the new stage data file is in place already and has to give way again.
+        Failure{"ArchivePlaceIsAFolder", EISDIR, "doll.svp", nullptr, 0,
+                [](PackageExportTest& t) { FolderInPlaceOf(t, "doll.svp"); }},
+        Failure{"ReadOnlyArchive", EACCES, "doll.svp", "doll.svp", 0, [](PackageExportTest&) {}}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.what); });
+
+// With no older stage data file, a failure at the last step leaves none either.
+TEST_F(PackageExportTest, AFailedLastStepWithoutAnOlderPackageLeavesNoStageDataFile) {
+  FolderInPlaceOf(*this, "doll.svp");
+  EXPECT_FALSE(Export(Path("doll.svp"), TwoStages()));
+  EXPECT_EQ(error_, Path("doll.svp") + ": " + std::strerror(EISDIR));
+  EXPECT_EQ(Listing(folder_), (std::vector<std::string>{"doll.svp", "src"}));
+}
 
 }  // namespace

@@ -46,6 +46,35 @@ class TableFilesTest : public TableScreenTest {
 
   Project& project() { return *table_->project; }
 
+  std::vector<std::string> Listing() const {
+    std::vector<sys::FolderEntry> entries;
+    sys::ListFolder(folder_, entries);
+    std::vector<std::string> names;
+    for (const sys::FolderEntry& entry : entries) {
+      names.push_back(entry.name);
+    }
+    return names;
+  }
+
+  // A path under the test's folder that takes `sjisBytes` bytes in Shift-JIS and ends in
+  // `extension`, made of half-width katakana (3 bytes of UTF-8 each, 1 of Shift-JIS) in folders
+  // that exist, each name within the system's limit of one name.
+  std::string ShiftJisPath(size_t sjisBytes, const std::string& extension) const {
+    const std::string folder = Path(Katakana(kFolderLength)) + "/" + Katakana(kFolderLength);
+    sys::CreateFolder(RemoveLastName(folder));
+    sys::CreateFolder(folder);
+    return folder + "/" + Katakana(sjisBytes - (folder_.size() + 3 + 2 * kFolderLength) - extension.size()) + extension;
+  }
+  static std::string Katakana(size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) {
+      text += "ｱ";
+    }
+    return text;
+  }
+  static std::string RemoveLastName(const std::string& path) { return path.substr(0, path.rfind('/')); }
+  static constexpr size_t kFolderLength = 80;
+
   // Three stages, the second current: every kind of part, moved, renamed, hidden and selected.
   void ComposeThreeStages() {
     Stage& first = *project().stages[0];
@@ -221,7 +250,7 @@ TEST_F(TableFilesTest, ASaveThatCannotBeWrittenReportsAndKeepsTheOldFile) {
       }
       EXPECT_FALSE(table_->SaveWorkFile(c.path)) << c.path;
     }
-    EXPECT_EQ(Boxes(), std::vector<std::string>{std::strerror(c.error)}) << c.path;
+    EXPECT_EQ(Boxes(), std::vector<std::string>{c.path + ": " + std::strerror(c.error)}) << c.path;
   }
   EXPECT_EQ(ReadBytes(Path("doll.svw")), "the old work");
   EXPECT_EQ(project().count, 3);
@@ -253,7 +282,7 @@ TEST_F(TableFilesTest, AFailedExportShowsTheSystemTextAndTheAuthorKeepsEditing) 
   std::remove(Path("bye.png").c_str());
   Modified() = 0;
   EXPECT_FALSE(table_->ExportPackage(Path("doll.svp")));
-  EXPECT_EQ(Boxes(), std::vector<std::string>{std::strerror(ENOENT)});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{Path("bye.png") + ": " + std::strerror(ENOENT)});
   EXPECT_FALSE(sys::FileExists(Path("doll")));
   EXPECT_FALSE(sys::FileExists(Path("doll.svp")));
   EXPECT_FALSE(sys::FileExists(Path("doll.svd")));
@@ -322,7 +351,7 @@ TEST_F(TableFilesTest, FailedSavesReportAndLeavePathOverwriteFlagAndTitleAsTheyW
   ASSERT_TRUE(sys::CreateFolder(Path("folder.svw")));
   Change();
   Command(editor::kCommandSave, Path("folder.svw"));
-  EXPECT_EQ(Boxes(), std::vector<std::string>{std::strerror(EISDIR)});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{Path("folder.svw") + ": " + std::strerror(EISDIR)});
   EXPECT_EQ(CurrentPath(), "none");
   EXPECT_FALSE(OverwriteEnabled());
   EXPECT_EQ(Title(), kMarkedTitle);
@@ -336,7 +365,8 @@ TEST_F(TableFilesTest, FailedSavesReportAndLeavePathOverwriteFlagAndTitleAsTheyW
     Command(editor::kCommandOverwrite);
     Command(editor::kCommandSave, Path("other.svw"));
   }
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{std::strerror(EACCES), std::strerror(EACCES)}));
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{Path("doll.svw") + ": " + std::strerror(EACCES),
+                                               Path("other.svw") + ": " + std::strerror(EACCES)}));
   EXPECT_EQ(CurrentPath(), Path("doll.svw"));
   EXPECT_TRUE(OverwriteEnabled());
   EXPECT_EQ(Title(), kMarkedTitle);
@@ -357,9 +387,60 @@ TEST_F(TableFilesTest, TheExportCommandRemembersItsFolderAndLeavesTheWorkFileSta
   EXPECT_EQ(Title(), kMarkedTitle);
   // A failed export changes none of it either.
   Command(editor::kCommandExport, Path("missing/doll.svp"));
-  EXPECT_EQ(Boxes(), std::vector<std::string>{std::strerror(ENOENT)});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{Path("missing/doll") + ": " + std::strerror(ENOENT)});
   EXPECT_EQ(CurrentPath(), Path("doll.svw"));
   EXPECT_EQ(Title(), kMarkedTitle);
+}
+
+// A name the system can hold saves whatever the length of the temporary file's name would be.
+TEST_F(TableFilesTest, WorkFilesNamedUpToTheSystemsLimitSaveAndBecomeCurrent) {
+  // 249 bytes of UTF-8 before ".svw"; and a path of exactly 255 bytes in Shift-JIS.
+  for (const std::string& path : {Path(Katakana(83) + ".svw"), ShiftJisPath(255, ".svw")}) {
+    Change();
+    Command(editor::kCommandSave, path);
+    EXPECT_TRUE(Boxes().empty()) << path;
+    EXPECT_TRUE(sys::FileExists(path)) << path;
+    EXPECT_EQ(package::NameText(frame::AppState::Instance().currentPath), path);
+    EXPECT_EQ(Title(), kPlainTitle);
+    std::vector<sys::FolderEntry> entries;
+    ASSERT_TRUE(sys::ListFolder(RemoveLastName(path), entries));
+    for (const sys::FolderEntry& entry : entries) {
+      EXPECT_NE(entry.name.rfind(".sorvane-", 0), 0u) << "a temporary file was left";
+    }
+  }
+}
+
+// A Save dialog's path that no record field can hold is not written: its box names the path
+// and the reason, and the project, its file and the title stay as they were.
+TEST_F(TableFilesTest, ASaveTargetNoRecordFieldCanHoldIsRefusedWithItsReason) {
+  struct Case {
+    editor::CommandId command;
+    std::string path;
+    int error;
+  };
+  const Case cases[] = {
+      {editor::kCommandSave, ShiftJisPath(256, ".svw"), ENAMETOOLONG},
+      {editor::kCommandSave, Path("café.svw"), EILSEQ},
+      {editor::kCommandExport, ShiftJisPath(256, ".svp"), ENAMETOOLONG},
+      {editor::kCommandExport, Path("캐릭터.svp"), EILSEQ},
+  };
+  ComposeThreeStages();
+  Command(editor::kCommandSave, Path("doll.svw"));
+  Change();
+  const package::ProjectSnapshot before = editor::TakeSnapshot(project());
+  const std::vector<std::string> files = Listing();
+  const std::string lastFolder = Settings().LastFolder();
+  for (const Case& c : cases) {
+    Boxes().clear();
+    Command(c.command, c.path);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{c.path + ": " + std::strerror(c.error)});
+    EXPECT_FALSE(sys::FileExists(c.path)) << c.path;
+    EXPECT_EQ(Listing(), files) << c.path;
+    ExpectSameProject(editor::TakeSnapshot(project()), before);
+    EXPECT_EQ(CurrentPath(), Path("doll.svw"));
+    EXPECT_EQ(Settings().LastFolder(), lastFolder);
+    EXPECT_EQ(Title(), kMarkedTitle);
+  }
 }
 
 }  // namespace

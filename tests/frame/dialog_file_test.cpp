@@ -128,18 +128,23 @@ std::string Repeat(const std::string& piece, int count) {
   return text;
 }
 
+// An Open dialog's path cannot be read; a Save dialog's cannot be written, and its box says why.
 TEST_F(FileDialogTest, AChosenPathThatDoesNotFitAShiftJisFieldIsReportedAndCancelled) {
   struct Case {
     const char* name;
     std::string answer;
     bool fits;
+    const char* whyNotSaved;
   };
+  const char* tooLong = "File name too long";
+  const char* noShiftJis = "Invalid or incomplete multibyte or wide character";
   const Case cases[] = {
-      {"255 bytes", "/" + std::string(254, 'a'), true},
-      {"256 bytes", "/" + std::string(255, 'a'), false},
-      {"255 in Shift-JIS, more in UTF-8", "/" + Repeat("人", 127), true},
-      {"256 in Shift-JIS", "/a" + Repeat("人", 127), false},
-      {"no Shift-JIS form", "/home/author/😀.png", false},
+      {"255 bytes", "/" + std::string(254, 'a'), true, nullptr},
+      {"256 bytes", "/" + std::string(255, 'a'), false, tooLong},
+      {"255 in Shift-JIS, more in UTF-8", "/" + Repeat("人", 127), true, nullptr},
+      {"256 in Shift-JIS", "/a" + Repeat("人", 127), false, tooLong},
+      {"no Shift-JIS form", "/home/author/😀.png", false, noShiftJis},
+      {"no Shift-JIS form, and long", "/" + std::string(300, 'a') + "é", false, noShiftJis},
   };
   sys::SetMessageBoxRecorder(RecordBox);
   package::CreatorSettings settings{};
@@ -155,7 +160,8 @@ TEST_F(FileDialogTest, AChosenPathThatDoesNotFitAShiftJisFieldIsReportedAndCance
       EXPECT_EQ(path, test.fits ? test.answer : "");
       std::vector<std::string> expected;
       if (!test.fits) {
-        expected.push_back("ファイル読込エラー: " + test.answer + "の読み込みに失敗しました");
+        expected.push_back(save ? test.answer + ": " + test.whyNotSaved
+                                : "ファイル読込エラー: " + test.answer + "の読み込みに失敗しました");
       }
       EXPECT_EQ(BoxTexts(), expected);
     }

@@ -69,16 +69,21 @@ TEST_F(ErrorReportDeathTest, FatalErrorShowsTheCodeAndExitsWithStatus1) {
   }
 }
 
+// Given a path, the box names it before the system's text.
 TEST_F(ErrorReportDeathTest, SystemErrorShowsTheSystemTextAndExitsWithStatus1) {
-  std::string expected = std::string("\\[ERROR\\] ") + std::strerror(ENOENT) + "#";
-  EXPECT_EXIT(
-      {
-        sys::SetMessageBoxRecorder(PrintBox);
-        std::FILE* missing = std::fopen("/nonexistent-folder/file", "rb");
-        (void)missing;
-        frame::ShowSystemErrorAndExit();
-      },
-      ::testing::ExitedWithCode(1), expected);
+  const std::string missing = "/nonexistent-folder/file";
+  for (const std::string& path : {std::string(), missing}) {
+    std::string expected =
+        std::string("\\[ERROR\\] ") + (path.empty() ? "" : path + ": ") + std::strerror(ENOENT) + "#";
+    EXPECT_EXIT(
+        {
+          sys::SetMessageBoxRecorder(PrintBox);
+          std::FILE* file = std::fopen(missing.c_str(), "rb");
+          (void)file;
+          frame::ShowSystemErrorAndExit(path);
+        },
+        ::testing::ExitedWithCode(1), expected);
+  }
 }
 
 // A fatal error raised by an exit handler (the settings save at exit) cannot call exit again;

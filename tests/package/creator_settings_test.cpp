@@ -96,6 +96,11 @@ TEST_F(CreatorSettingsFile, SaveGoesToTheCurrentFolderOfTheMoment) {
   EXPECT_EQ(ReadBytes(Path("setting.dat"))[16], 1);
 }
 
+TEST_F(CreatorSettingsFile, ASaveThatFailsLeavesTheOlderFileWhole) {
+  ASSERT_TRUE(settings_.Load());
+  ExpectFailedSavesKeepTheOlderFile("setting.dat");
+}
+
 TEST_F(CreatorSettingsFile, AFileThatCannotBeWrittenFailsLoadAndSave) {
   // A folder in the file's place cannot be opened for writing, whoever runs the test.
   ASSERT_TRUE(sys::CreateFolder("setting.dat"));

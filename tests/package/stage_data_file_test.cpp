@@ -33,12 +33,11 @@ std::unique_ptr<StageDataFile> Filled(char byte) {
   return file;
 }
 
-TEST(StageDataRecord, ClearSetsTheDefaultsAtTheirOffsetsAndLeavesPadBytes) {
+TEST(StageDataRecord, ClearSetsTheDefaultsAtTheirOffsetsAndZeroesEveryOtherByte) {
   auto file = Filled('\xAB');
   package::ClearStageData(*file);
 
-  std::string expected(kFileSize, '\xAB');
-  std::memset(&expected[0], 0, 16);
+  std::string expected(kFileSize, '\0');
   std::memcpy(&expected[0], "Ver.0.0.1", 9);
   for (int i = 0; i < package::kStageSlots; ++i) {
     size_t s = StageAt(i);

@@ -52,9 +52,9 @@ std::unique_ptr<WorkFile> Filled(char byte) {
   return file;
 }
 
-// The cleared image built from the offsets of the format, over a record of `fill` bytes.
-std::string ClearedImage(char fill) {
-  std::string image(kFileSize, fill);
+// The cleared image built from the offsets of the format; every byte it does not set is zero.
+std::string ClearedImage() {
+  std::string image(kFileSize, '\0');
   std::memset(&image[0], 0, 16);
   std::memcpy(&image[0], "Ver.0.0.1", 9);
   for (int i = 0; i < package::kStageSlots; ++i) {
@@ -156,17 +156,27 @@ std::unique_ptr<WorkFile> Written(const ProjectSnapshot& project) {
   return file;
 }
 
-TEST(WorkFileRecord, ClearSetsTheDefaultsAtTheirOffsetsAndLeavesPadBytes) {
+TEST(WorkFileRecord, ClearSetsTheDefaultsAtTheirOffsetsAndZeroesEveryOtherByte) {
   auto file = Filled('\xAB');
   package::ClearWorkFile(*file);
-  ExpectSameBytes(Bytes(*file), ClearedImage('\xAB'));
+  ExpectSameBytes(Bytes(*file), ClearedImage());
+}
+
+TEST(WorkFileRecord, TheSameProjectGivesTheSameBytesWhateverTheImageHeldBefore) {
+  const std::string expected = Bytes(*Written(ThreeStages()));
+  for (char before : {'\xAB', '\x55'}) {
+    auto file = Filled(before);
+    package::ClearWorkFile(*file);
+    package::FillWorkFile(ThreeStages(), *file);
+    ExpectSameBytes(Bytes(*file), expected);
+  }
 }
 
 TEST(WorkFileRecord, ANewProjectGivesTheClearedImageWithRecordZeroUsed) {
   ProjectSnapshot project;
   project.stages.resize(1);
   auto file = Written(project);
-  std::string expected = ClearedImage('\0');
+  std::string expected = ClearedImage();
   expected[StageAt(0)] = 1;
   ExpectSameBytes(Bytes(*file), expected);
 }
@@ -298,7 +308,7 @@ TEST_F(WorkFileOnDisk, AShortFileLeavesTheRestCleared) {
   auto file = Filled('\x55');
   package::ClearWorkFile(*file);
   ASSERT_TRUE(package::ReadWorkFileStream(std::fopen(Path("short.svw").c_str(), "r"), *file));
-  ExpectSameBytes(Bytes(*file), Bytes(*written).substr(0, cut) + ClearedImage('\x55').substr(cut));
+  ExpectSameBytes(Bytes(*file), Bytes(*written).substr(0, cut) + ClearedImage().substr(cut));
   ProjectSnapshot project;
   ASSERT_TRUE(package::ReadWorkFile(*file, project));
   ASSERT_EQ(project.stages.size(), 1u);

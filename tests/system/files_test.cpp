@@ -1,14 +1,13 @@
 #include "system/files.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
+#include <cstring>
 
+#include "tests/file_size_limit.h"
 #include "tests/read_only_folder.h"
 #include "tests/temp_folder.h"
 
@@ -148,23 +147,16 @@ TEST_F(Files, CopyFailuresLoseNothingAndLeaveNothingBehind) {
   EXPECT_EQ(Names(list), (std::vector<std::string>{"file", "folder", "target"}));
 }
 
+// What a file operation run under a file-size limit answers: "done" or the system's text.
+std::string Outcome(bool done) {
+  return done ? "done" : sys::LastSystemErrorText();
+}
+
 TEST_F(Files, ACopyCutShortByAFullDiskKeepsTheOldTarget) {
   WriteBytes("from", std::string(300000, 'n'));
   WriteBytes("target", "old target");
-  // A child process with a small file-size limit stands in for a full disk.
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit = {100000, 100000};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    errno = 0;
-    bool copied = sys::CopyFileReplacing("from", "target");
-    _exit(!copied && errno == EFBIG ? 0 : 1);
-  }
-  int status = -1;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(WithFileSizeLimit(100000, [] { return Outcome(sys::CopyFileReplacing("from", "target")); }),
+            std::strerror(EFBIG));
   EXPECT_EQ(ReadBytes("target"), "old target");
   std::vector<sys::FolderEntry> list;
   ASSERT_TRUE(sys::ListFolder(".", list));
@@ -199,20 +191,9 @@ TEST_F(Files, AFailedReplaceKeepsTheOldFileAndLeavesNothingBehind) {
       EXPECT_NE(errno, 0) << target;
     }
   }
-  // Cut short after the file was opened: a small file-size limit stands in for a full disk.
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit = {1000, 1000};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    errno = 0;
-    bool replaced = sys::ReplaceFile("work", std::string(5000, 'n'));
-    _exit(!replaced && errno == EFBIG ? 0 : 1);
-  }
-  int status = -1;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_EQ(status, 0);
+  // Cut short after the file was opened.
+  EXPECT_EQ(WithFileSizeLimit(1000, [] { return Outcome(sys::ReplaceFile("work", std::string(5000, 'n'))); }),
+            std::strerror(EFBIG));
   EXPECT_EQ(ReadBytes("work"), "old work");
   std::vector<sys::FolderEntry> list;
   ASSERT_TRUE(sys::ListFolder(".", list));
@@ -227,7 +208,7 @@ TEST_F(Files, AFileWrittenBesideReplacesItsTargetOnlyWhenRenamedOver) {
   ASSERT_TRUE(sys::WriteFileBeside("doll.svd", "new", beside));
   EXPECT_EQ(ReadBytes("doll.svd"), "old");
   EXPECT_EQ(ReadBytes(beside), "new");
-  EXPECT_EQ(beside.rfind("doll.svd.", 0), 0u);
+  EXPECT_EQ(beside.rfind(".sorvane-", 0), 0u);  // a short name of its own, in the target's folder
   ASSERT_TRUE(sys::RenameOver(beside, "doll.svd"));
   EXPECT_EQ(ReadBytes("doll.svd"), "new");
   EXPECT_FALSE(sys::FileExists(beside));
@@ -238,6 +219,69 @@ TEST_F(Files, AFileWrittenBesideReplacesItsTargetOnlyWhenRenamedOver) {
   EXPECT_FALSE(sys::FileExists(beside));
   EXPECT_FALSE(sys::WriteFileBeside("missing/doll.svd", "x", beside));
   EXPECT_TRUE(beside.empty());
+}
+
+TEST_F(Files, NamesThatNearlyFillTheSystemsLimitOfOneNameAreReplacedAndCopied) {
+  ASSERT_TRUE(sys::CreateFolder("sub"));
+  const std::string name = "sub/" + std::string(255, 'n');
+  std::string beside;
+  ASSERT_TRUE(sys::WriteFileBeside(name, "x", beside));
+  EXPECT_EQ(beside.rfind("sub/.sorvane-", 0), 0u);
+  EXPECT_TRUE(sys::RenameOver(beside, name));
+  EXPECT_TRUE(sys::ReplaceFile(name, "replaced"));
+  EXPECT_TRUE(sys::CopyFileReplacing(name, "sub/" + std::string(255, 'c')));
+  EXPECT_EQ(ReadBytes("sub/" + std::string(255, 'c')), "replaced");
+  std::vector<sys::FolderEntry> list;
+  ASSERT_TRUE(sys::ListFolder("sub", list));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{std::string(255, 'c'), std::string(255, 'n')}));
+}
+
+TEST_F(Files, AFileThatMayNotBeWrittenIsNotReplacedEither) {
+  WriteBytes("kept", "old");
+  ReadOnlyFolder locked("kept");  // the file itself, also for root
+  std::string beside;
+  ASSERT_TRUE(sys::WriteFileBeside("kept", "new", beside));
+  errno = 0;
+  EXPECT_FALSE(sys::RenameOver(beside, "kept"));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_FALSE(sys::ReplaceFile("kept", "new"));
+  EXPECT_EQ(errno, EACCES);
+  std::string former;
+  ASSERT_TRUE(sys::WriteFileBeside("kept", "new", beside));
+  EXPECT_FALSE(sys::RenameKeepingFormer(beside, "kept", former));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(ReadBytes("kept"), "old");
+  std::vector<sys::FolderEntry> list;
+  ASSERT_TRUE(sys::ListFolder(".", list));
+  EXPECT_EQ(Names(list), std::vector<std::string>{"kept"});
+}
+
+TEST_F(Files, ARenameKeepingTheFormerFileCanPutItBack) {
+  WriteBytes("doll.svd", "old");
+  std::string beside;
+  std::string former;
+  ASSERT_TRUE(sys::WriteFileBeside("doll.svd", "new", beside));
+  ASSERT_TRUE(sys::RenameKeepingFormer(beside, "doll.svd", former));
+  EXPECT_EQ(ReadBytes("doll.svd"), "new");
+  EXPECT_EQ(ReadBytes(former), "old");
+  ASSERT_TRUE(sys::RenameOver(former, "doll.svd"));
+  EXPECT_EQ(ReadBytes("doll.svd"), "old");
+  // With no former file there is nothing to keep.
+  ASSERT_TRUE(sys::WriteFileBeside("fresh.svd", "new", beside));
+  ASSERT_TRUE(sys::RenameKeepingFormer(beside, "fresh.svd", former));
+  EXPECT_TRUE(former.empty());
+  EXPECT_EQ(ReadBytes("fresh.svd"), "new");
+  // A folder in the place is never moved aside; the new file goes.
+  ASSERT_TRUE(sys::CreateFolder("folder.svd"));
+  ASSERT_TRUE(sys::WriteFileBeside("folder.svd", "new", beside));
+  errno = 0;
+  EXPECT_FALSE(sys::RenameKeepingFormer(beside, "folder.svd", former));
+  EXPECT_EQ(errno, EISDIR);
+  std::vector<sys::FolderEntry> list;
+  ASSERT_TRUE(sys::ListFolder(".", list));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"doll.svd", "folder.svd", "fresh.svd"}));
+  ASSERT_TRUE(sys::ListFolder("folder.svd", list));
+  EXPECT_TRUE(list.empty());
 }
 
 TEST_F(Files, DeleteTreeRemovesNestedFoldersAndFiles) {
@@ -300,6 +344,11 @@ TEST_F(Files, CurrentFolderOfAnyLengthAndOfARemovedFolder) {
 TEST(SystemError, TextHasNoLineBreak) {
   errno = ENOENT;
   EXPECT_EQ(sys::LastSystemErrorText(), "No such file or directory");
+}
+
+TEST(SystemError, AFilesTextNamesThePathFirst) {
+  errno = EACCES;
+  EXPECT_EQ(sys::FileErrorText("/home/u/人形.svp"), "/home/u/人形.svp: Permission denied");
 }
 
 TEST(SystemError, OneTrailingLineBreakIsRemoved) {

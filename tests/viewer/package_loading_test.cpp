@@ -222,13 +222,13 @@ void PrintBox(const std::string& caption, const std::string& text) {
 
 using PackageLoadingDeathTest = PackageLoading;
 
-TEST_F(PackageLoadingDeathTest, AMissingStageDataFileShowsTheSystemTextAndExits1) {
+TEST_F(PackageLoadingDeathTest, AMissingStageDataFileShowsItsPathAndTheSystemTextAndExits1) {
   EXPECT_EXIT(
       {
         sys::SetMessageBoxRecorder(PrintBox);
         table().LoadPackage(Path("nothing.svp"));
       },
-      ::testing::ExitedWithCode(1), "\\[ERROR\\] No such file or directory#");
+      ::testing::ExitedWithCode(1), "\\[ERROR\\] " + Path("nothing.svd") + ": No such file or directory#");
 }
 
 }  // namespace

@@ -64,6 +64,11 @@ TEST_F(ViewerSettingsFile, AShortFileLeavesTheLaterFieldsZero) {
   EXPECT_EQ(settings_.noBgmOnOpen, 0);
 }
 
+TEST_F(ViewerSettingsFile, ASaveThatFailsLeavesTheOlderFileWhole) {
+  ASSERT_TRUE(settings_.Load());
+  ExpectFailedSavesKeepTheOlderFile("configs.dat");
+}
+
 TEST_F(ViewerSettingsFile, AFileThatCannotBeWrittenFailsLoadAndSave) {
   ASSERT_TRUE(sys::CreateFolder("configs.dat"));
   EXPECT_FALSE(settings_.Load());
