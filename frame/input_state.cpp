@@ -6,6 +6,13 @@
 #include "kit/input.h"
 
 namespace frame {
+namespace {
+
+bool LeftButtonDown() {
+  return (kit::GetMouseButtons() & kit::kMouseLeft) != 0;
+}
+
+}  // namespace
 
 InputState& InputState::Instance() {
   static InputState state;
@@ -48,14 +55,26 @@ bool InputState::TestClick(bool enabled, bool mouseOver, bool leftButtonDown) {
   return ClickReleased();
 }
 
+void InputState::BeginFrame(bool leftButtonDown) {
+  if (!leftDownLastFrame) {
+    pressFlag = 0;
+  }
+  leftDownLastFrame = leftButtonDown;
+}
+
+void BeginFrameInput() {
+  AppState& state = AppState::Instance();
+  kit::GetMousePosition(&state.mouseX, &state.mouseY);
+  InputState::Instance().BeginFrame(LeftButtonDown());
+}
+
 bool IsMouseOver(const HitArea& area) {
   const AppState& state = AppState::Instance();
   return area.Contains(state.mouseX, state.mouseY);
 }
 
 bool IsWidgetClicked(bool enabled, const HitArea& area) {
-  bool leftDown = (kit::GetMouseButtons() & kit::kMouseLeft) != 0;
-  return InputState::Instance().TestClick(enabled, IsMouseOver(area), leftDown);
+  return InputState::Instance().TestClick(enabled, IsMouseOver(area), LeftButtonDown());
 }
 
 }  // namespace frame
