@@ -116,6 +116,7 @@ void Table::HandleInput() {
 
   // Asked even when the menu has just opened a dialog: a name committed with Enter in this
   // frame still counts.
+  KeepNameEditsWithTheirParts();
   const CommandId pageCommand = editPanel.HitTest();
   if (IsDeleteCommand(pageCommand) && Settings().confirmDelete == 1) {
     OpenDialog(kConfirmDelete, pageCommand);

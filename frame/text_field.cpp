@@ -88,6 +88,9 @@ void TextField::StartEditing() {
 }
 
 void TextField::DropEdit() {
+  if (active_ == 0) {
+    return;  // the kit's active key input, if any, is another field's
+  }
   kit::SetActiveKeyInput(kNoKeyInput);
   kit::SetKeyInputString("", keyInput_);
   active_ = 0;
