@@ -6,13 +6,6 @@
 #include "kit/input.h"
 
 namespace frame {
-namespace {
-
-bool LeftButtonDown() {
-  return (kit::GetMouseButtons() & kit::kMouseLeft) != 0;
-}
-
-}  // namespace
 
 InputState& InputState::Instance() {
   static InputState state;
@@ -62,10 +55,14 @@ void InputState::BeginFrame(bool leftButtonDown) {
   leftDownLastFrame = leftButtonDown;
 }
 
+bool IsLeftButtonDown() {
+  return (kit::GetMouseButtons() & kit::kMouseLeft) != 0;
+}
+
 void BeginFrameInput() {
   AppState& state = AppState::Instance();
   kit::GetMousePosition(&state.mouseX, &state.mouseY);
-  InputState::Instance().BeginFrame(LeftButtonDown());
+  InputState::Instance().BeginFrame(IsLeftButtonDown());
 }
 
 bool IsMouseOver(const HitArea& area) {
@@ -74,7 +71,7 @@ bool IsMouseOver(const HitArea& area) {
 }
 
 bool IsWidgetClicked(bool enabled, const HitArea& area) {
-  return InputState::Instance().TestClick(enabled, IsMouseOver(area), LeftButtonDown());
+  return InputState::Instance().TestClick(enabled, IsMouseOver(area), IsLeftButtonDown());
 }
 
 }  // namespace frame

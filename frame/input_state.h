@@ -35,6 +35,8 @@ struct HitArea {
   bool Contains(int x, int y) const { return x1 <= x && x < x2 && y1 <= y && y < y2; }
 };
 
+// Whether the kit reads the left button down.
+bool IsLeftButtonDown();
 // Opens a frame's input, once before its widgets: the kit's mouse position goes into
 // AppState's mouseX, mouseY and the press flag begins the frame (InputState::BeginFrame).
 void BeginFrameInput();

@@ -1,7 +1,6 @@
 #include "frame/text_field.h"
 
 #include "frame/app_state.h"
-#include "kit/input.h"
 #include "kit/key_input.h"
 #include "kit/text.h"
 
@@ -14,10 +13,6 @@ constexpr int kTextTop = 6;
 constexpr int kEditTop = 4;
 constexpr int kFrameWidth = 2;    // the text stays inside the box's double frame
 constexpr int kNoKeyInput = -1;
-
-bool LeftButtonDown() {
-  return (kit::GetMouseButtons() & kit::kMouseLeft) != 0;
-}
 
 }  // namespace
 
@@ -42,7 +37,7 @@ bool TextField::Update() {
   }
   if (!IsInsideEditArea()) {
     InputState& input = InputState::Instance();
-    if (LeftButtonDown()) {
+    if (IsLeftButtonDown()) {
       input.pressFlag = 1;
     } else if (input.pressFlag == 1) {
       input.pressFlag = 0;
