@@ -102,6 +102,33 @@ expect_pixel creator_composed 256 120 "236,236,236" "no fourth tab"
 expect_pixel creator_composed 296 44 "255,0,0" "the head item's box in its category's red"
 echo "ok: F1, stages added and copied, the composition"
 
+# Strokes as xdotool sends them, down and up at once, still count; a press abandoned over the
+# canvas clicks nothing that the pointer rests on afterwards.
+xdotool windowfocus "$marked"
+sleep 0.2
+xdotool key F1
+sleep 0.3
+screenshot "$marked" creator_quick_f1
+expect_pixel creator_quick_f1 300 30 "40,120,40" "a quick F1 hides the strips"
+xdotool key F1
+xdotool mousemove --window "$marked" 60 214      # ﾍﾞｰｽ
+sleep 0.1
+xdotool mousedown 1
+sleep 0.15
+xdotool mousemove --window "$marked" 600 500     # released over the canvas
+sleep 0.1
+xdotool mouseup 1
+sleep 0.1
+xdotool mousemove --window "$marked" 60 138      # resting on ｽﾃｰｼﾞ追加
+sleep 0.3
+screenshot "$marked" creator_abandoned_press
+expect_pixel creator_abandoned_press 256 120 "236,236,236" "no stage added by resting on ｽﾃｰｼﾞ追加"
+xdotool click 1
+sleep 0.3
+screenshot "$marked" creator_quick_click
+expect_pixel creator_quick_click 242 108 "172,172,172" "a quick click adds the fourth stage"
+echo "ok: quick strokes count, an abandoned press clicks nothing"
+
 end_with_escape "$pid" "$marked"
 [[ $status == 0 ]] || fail "exit status $status after Escape"
 echo "ok: creator screen"

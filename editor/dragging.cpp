@@ -1,19 +1,19 @@
 #include "editor/dragging.h"
 
 #include "editor/canvas.h"
+#include "editor/overlay.h"
 #include "editor/parts.h"
 #include "editor/stage_list.h"
 #include "frame/app_state.h"
 #include "kit/input.h"
-#include "package/creator_settings.h"
 
 namespace editor {
 namespace {
 
 // The item strips give no such exception: a press on a strip box over the object drags it.
+// Shown as the overlay is drawn, so a hand-edited setting other than 0 and 1 hides both.
 bool OverShownStageList(int x, int y) {
-  frame::AppState& state = frame::AppState::Instance();
-  return state.Settings<package::CreatorSettings>().panelsVisible != 0 && kStageListPanel.Contains(x, y);
+  return IsOverlayShown() && kStageListPanel.Contains(x, y);
 }
 
 // The whole rectangle counts, transparent pixels included.

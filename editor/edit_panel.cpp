@@ -193,6 +193,7 @@ const EditPanel::Page* EditPanel::PageShown() const {
 }
 
 CommandId EditPanel::HitTest() {
+  DropNameEdits(mode);  // keys typed on another page must not reach a hidden field's edit
   if (mode == kModeConfig) {
     return HitTestConfig();
   }
@@ -214,6 +215,14 @@ CommandId EditPanel::HitTest() {
     return page->renameId;
   }
   return kNoCommand;
+}
+
+void EditPanel::DropNameEdits(EditMode kept) {
+  for (const Page& page : pages_) {
+    if (page.nameField != nullptr && page.mode != kept) {
+      page.nameField->DropEdit();
+    }
+  }
 }
 
 // Every box is asked in every frame; a colour box, once clicked, is the only one checked.

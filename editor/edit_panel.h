@@ -22,7 +22,8 @@ class EditPanel {
   EditPanel& operator=(const EditPanel&) = delete;
 
   void CreateFonts();
-  // The command of the widget used on the page shown in this frame, or kNoCommand.
+  // The command of the widget used on the page shown in this frame, or kNoCommand. A name
+  // field keeps an edit only while its page is shown.
   CommandId HitTest();
   void Draw() const;
 
@@ -31,6 +32,9 @@ class EditPanel {
   std::string GetWordName() const { return wordNameField.GetText(); }
   // The checked state of the snap, confirmation or colour box of `id`; false for any other id.
   bool IsChecked(CommandId id) const;
+  // Ends the edits of the name fields that are not on page `kept`, renaming nothing;
+  // kModeNone ends them all.
+  void DropNameEdits(EditMode kept = kModeNone);
 
   int titleFont;
   int textFont;

@@ -31,6 +31,29 @@ ItemList<Part, N> MakeItemList(std::array<std::unique_ptr<Part>, N>& parts, int3
   return {parts, count, selected};
 }
 
+// What a name edit is about: the selected part and its place in the list.
+struct NameSubject {
+  const void* part = nullptr;
+  int32_t slot = kNoSelection;
+  bool operator==(const NameSubject& other) const {
+    return part == other.part && slot == other.slot;
+  }
+};
+
+template <class Part, size_t N>
+NameSubject SubjectOf(const ItemList<Part, N>& list) {
+  return {list.Selected(), list.selected};
+}
+
+// An edit ends, renaming nothing, in the first frame that finds the field's subject changed
+// since the last: another stage, another part selected, or the part moved, added or deleted.
+inline void KeepEditWithItsSubject(frame::TextField& field, NameSubject& last, const NameSubject& now) {
+  if (!(now == last)) {
+    field.DropEdit();
+  }
+  last = now;
+}
+
 struct ItemWidgets {
   frame::Button& toggle;
   frame::Button& prev;

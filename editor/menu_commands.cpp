@@ -52,6 +52,8 @@ void Table::RunMenuCommand(CommandId id) {
 }
 
 void Table::NewProject() {
+  // The new parts may take the old ones' addresses, which the edits' subjects compare.
+  editPanel.DropNameEdits();
   project.reset();
   project = std::make_unique<Project>();
   menuPanel.SetEnabled(kCommandOverwrite, false);

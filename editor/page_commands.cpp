@@ -123,6 +123,16 @@ void Table::RunConfigCommand(CommandId id) {
   }
 }
 
+void Table::KeepNameEditsWithTheirParts() {
+  Stage& stage = project->CurrentStage();
+  KeepEditWithItsSubject(editPanel.fashionNameField, nameSubjects_[0],
+                         SubjectOf(MakeItemList(stage.fashionItems, stage.fashionCount, stage.selFashion)));
+  KeepEditWithItsSubject(editPanel.faceNameField, nameSubjects_[1],
+                         SubjectOf(MakeItemList(stage.faces, stage.faceCount, stage.selFace)));
+  KeepEditWithItsSubject(editPanel.wordNameField, nameSubjects_[2],
+                         SubjectOf(MakeItemList(stage.words, stage.wordCount, stage.selWord)));
+}
+
 void Table::UpdateBaseEnables() {
   const Stage& stage = project->CurrentStage();
   const bool hasBgm = stage.bgm != nullptr;

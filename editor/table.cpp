@@ -7,7 +7,6 @@
 #include "frame/input_state.h"
 #include "frame/key_codes.h"
 #include "kit/app.h"
-#include "kit/input.h"
 #include "package/creator_settings.h"
 
 namespace editor {
@@ -92,8 +91,7 @@ void Table::HandleFunctionKeys() {
 }
 
 void Table::HandleInput() {
-  frame::AppState& state = frame::AppState::Instance();
-  kit::GetMousePosition(&state.mouseX, &state.mouseY);
+  frame::BeginFrameInput();
   if (dialogOpen == 1) {
     HandleConfirmDialog();
     return;
@@ -118,6 +116,7 @@ void Table::HandleInput() {
 
   // Asked even when the menu has just opened a dialog: a name committed with Enter in this
   // frame still counts.
+  KeepNameEditsWithTheirParts();
   const CommandId pageCommand = editPanel.HitTest();
   if (IsDeleteCommand(pageCommand) && Settings().confirmDelete == 1) {
     OpenDialog(kConfirmDelete, pageCommand);

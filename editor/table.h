@@ -2,6 +2,7 @@
 // project, and the confirmation dialogs that stand between a command and the work it would
 // discard; every frame it keeps the title marker, handles F1, takes the input and draws.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "editor/command_id.h"
 #include "editor/edit_panel.h"
+#include "editor/item_page.h"
 #include "editor/menu_panel.h"
 #include "editor/project.h"
 #include "frame/base_scene.h"
@@ -58,6 +60,9 @@ class Table : public frame::BaseScene {
   void UpdateFashionEnables();
   void UpdateFaceEnables();
   void UpdateWordEnables();
+  // Run after the strips, the stage list and the menu and before the page's widgets, so that
+  // Enter renames only the part whose edit began (page_commands.cpp).
+  void KeepNameEditsWithTheirParts();
 
   // The project's files (table_files.cpp). A failure shows the system's text in the "ERROR" box
   // and answers false; the project, the work-file path and the title stay as they were.
@@ -89,6 +94,9 @@ class Table : public frame::BaseScene {
   void OpenDialog(ConfirmKind kind, CommandId command);
   void CloseDialog();
   frame::ConfirmDialog& DialogShown() const;
+
+  // The name fields' subjects in the last frame, by page: fashion, face, word.
+  std::array<NameSubject, 3> nameSubjects_;
 };
 
 }  // namespace editor

@@ -48,14 +48,30 @@ bool InputState::TestClick(bool enabled, bool mouseOver, bool leftButtonDown) {
   return ClickReleased();
 }
 
+void InputState::BeginFrame(bool leftButtonDown) {
+  if (!leftDownLastFrame) {
+    pressFlag = 0;
+  }
+  leftDownLastFrame = leftButtonDown;
+}
+
+bool IsLeftButtonDown() {
+  return (kit::GetMouseButtons() & kit::kMouseLeft) != 0;
+}
+
+void BeginFrameInput() {
+  AppState& state = AppState::Instance();
+  kit::GetMousePosition(&state.mouseX, &state.mouseY);
+  InputState::Instance().BeginFrame(IsLeftButtonDown());
+}
+
 bool IsMouseOver(const HitArea& area) {
   const AppState& state = AppState::Instance();
   return area.Contains(state.mouseX, state.mouseY);
 }
 
 bool IsWidgetClicked(bool enabled, const HitArea& area) {
-  bool leftDown = (kit::GetMouseButtons() & kit::kMouseLeft) != 0;
-  return InputState::Instance().TestClick(enabled, IsMouseOver(area), leftDown);
+  return InputState::Instance().TestClick(enabled, IsMouseOver(area), IsLeftButtonDown());
 }
 
 }  // namespace frame

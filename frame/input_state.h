@@ -1,6 +1,7 @@
 // Turns the kit's input levels into one-shot events: a key counts once, when it is seen up
 // after having been seen down; a click counts once, when the left button is seen up over a
-// widget after a press over a widget (any widget: the press flag is shared).
+// widget after a press over a widget (any widget: the press flag is shared), in the frame
+// that first sees it up.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -19,9 +20,13 @@ class InputState {
   bool ClickReleased();
   // One widget's click test of this frame: the same for every widget.
   bool TestClick(bool enabled, bool mouseOver, bool leftButtonDown);
+  // Opens a frame, before any widget is tested: a press whose release the last frame saw and
+  // no widget took is forgotten, so it cannot click whatever the pointer rests on later.
+  void BeginFrame(bool leftButtonDown);
 
   std::array<int32_t, key::kTracked.size()> keyHeld{};  // in the order of key::kTracked
   int32_t pressFlag = 0;
+  bool leftDownLastFrame = false;
 };
 
 // A half-open box: x1 <= x < x2 and y1 <= y < y2.
@@ -30,6 +35,11 @@ struct HitArea {
   bool Contains(int x, int y) const { return x1 <= x && x < x2 && y1 <= y && y < y2; }
 };
 
+// Whether the kit reads the left button down.
+bool IsLeftButtonDown();
+// Opens a frame's input, once before its widgets: the kit's mouse position goes into
+// AppState's mouseX, mouseY and the press flag begins the frame (InputState::BeginFrame).
+void BeginFrameInput();
 // Whether this frame's mouse position (AppState's mouseX, mouseY) lies in the area.
 bool IsMouseOver(const HitArea& area);
 // The click test every widget runs once a frame, on this frame's mouse and the kit's left button.

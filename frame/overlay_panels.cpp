@@ -26,6 +26,8 @@ constexpr int kTabSize = 28;
 constexpr int kTabPitch = 30;
 constexpr int kTabLabelDown = 5;
 
+constexpr int kInnerFrameInset = 3;  // the panel's thin frame inside its double edge
+
 constexpr int kStripBottom = 58;
 constexpr int kBoxInset = 6;  // first box from the panel's left edge
 constexpr int kBoxTop = 38;
@@ -68,7 +70,7 @@ void DrawPanel(const HitArea& area) {
   kit::Colour frame = kPanelFrame.Value();
   kit::DrawBox(area.x1, area.y1, area.x2, area.y2, kPanelFill.Value(), true);
   DrawInsetFrames(area.x1, area.y1, area.x2, area.y2, 0, 1, frame);
-  DrawInsetFrames(area.x1, area.y1, area.x2, area.y2, 3, 3, frame);
+  DrawInsetFrames(area.x1, area.y1, area.x2, area.y2, kInnerFrameInset, kInnerFrameInset, frame);
 }
 
 void DrawTab(int originX, int font, int index, bool current) {
@@ -157,9 +159,13 @@ bool DrawStripBox(int originX, Strip strip, int index, const StripColours& colou
   return hovered;
 }
 
+// A long name stops at the panel's inner frame.
 void DrawStripName(int originX, Strip strip, const char* name, kit::Colour colour) {
-  kit::DrawString(originX + PlaceOf(strip).left + kNameInset, kNameTop, name, colour,
-                  AppState::Instance().stripFont);
+  const HitArea panel = StripPanelArea(originX, strip);
+  const int inside = kInnerFrameInset + 1;
+  DrawInside({panel.x1 + inside, panel.y1 + inside, panel.x2 - inside, panel.y2 - inside}, [&] {
+    kit::DrawString(panel.x1 + kNameInset, kNameTop, name, colour, AppState::Instance().stripFont);
+  });
 }
 
 }  // namespace frame

@@ -1,7 +1,6 @@
 #include "frame/text_field.h"
 
 #include "frame/app_state.h"
-#include "kit/input.h"
 #include "kit/key_input.h"
 #include "kit/text.h"
 
@@ -12,11 +11,8 @@ constexpr int kKeyInputFinished = 1;
 constexpr int kTextInset = 8;     // from the left edge of the box
 constexpr int kTextTop = 6;
 constexpr int kEditTop = 4;
+constexpr int kFrameWidth = 2;    // the text stays inside the box's double frame
 constexpr int kNoKeyInput = -1;
-
-bool LeftButtonDown() {
-  return (kit::GetMouseButtons() & kit::kMouseLeft) != 0;
-}
 
 }  // namespace
 
@@ -41,7 +37,7 @@ bool TextField::Update() {
   }
   if (!IsInsideEditArea()) {
     InputState& input = InputState::Instance();
-    if (LeftButtonDown()) {
+    if (IsLeftButtonDown()) {
       input.pressFlag = 1;
     } else if (input.pressFlag == 1) {
       input.pressFlag = 0;
@@ -68,13 +64,15 @@ void TextField::Draw() const {
   int right = left + width;
   int bottom = y + kTextFieldHeight;
   kit::DrawBox(left, y, right, bottom, paint.fill, true);
-  DrawInsetFrames(left, y, right, bottom, 0, 1, paint.ink);
+  DrawInsetFrames(left, y, right, bottom, 0, kFrameWidth - 1, paint.ink);
   kit::DrawString(x, y + kTextTop, label.c_str(), paint.ink, state.fieldFont);
-  if (active_ == 0) {
-    kit::DrawString(left + kTextInset, y + kTextTop, text.c_str(), kit::GetColour(0, 0, 0),
-                    state.fieldFont);
-  }
-  kit::DrawKeyInputString(left + kTextInset, y + kEditTop, keyInput_);
+  DrawInside({left + kFrameWidth, y + kFrameWidth, right - kFrameWidth, bottom - kFrameWidth}, [&] {
+    if (active_ == 0) {
+      kit::DrawString(left + kTextInset, y + kTextTop, text.c_str(), kit::GetColour(0, 0, 0),
+                      state.fieldFont);
+    }
+    kit::DrawKeyInputString(left + kTextInset, y + kEditTop, keyInput_);
+  });
   kit::DrawKeyInputModeString(0, 0);
 }
 
@@ -85,6 +83,9 @@ void TextField::StartEditing() {
 }
 
 void TextField::DropEdit() {
+  if (active_ == 0) {
+    return;  // the kit's active key input, if any, is another field's
+  }
   kit::SetActiveKeyInput(kNoKeyInput);
   kit::SetKeyInputString("", keyInput_);
   active_ = 0;

@@ -40,12 +40,14 @@ class TextField {
   std::string label = "名前";
   WidgetColours colours;
 
-  // True while the author edits; only the field itself starts and ends an edit.
+  // True while the author edits; only the field itself starts an edit.
   bool IsActive() const { return active_ == 1; }
+  // Ends an edit without committing it, and the key input stops taking keys; `text` stays.
+  // Nothing while idle. The owner drops an edit whose subject has gone.
+  void DropEdit();
 
  private:
   void StartEditing();
-  void DropEdit();
   bool IsInsideEditArea() const;
 
   uint8_t active_ = 0;

@@ -1,6 +1,5 @@
 #include "frame/widget_paint.h"
 
-#include "kit/input.h"
 
 namespace frame {
 
@@ -10,8 +9,7 @@ WidgetPaint ChoosePaint(const WidgetColours& colours, bool enabled, const HitAre
   }
   kit::Colour fill = colours.fill;
   if (IsMouseOver(area)) {
-    bool leftDown = (kit::GetMouseButtons() & kit::kMouseLeft) != 0;
-    fill = leftDown ? colours.pressed : colours.hover;
+    fill = IsLeftButtonDown() ? colours.pressed : colours.hover;
   }
   return {fill, colours.line};
 }

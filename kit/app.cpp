@@ -112,6 +112,16 @@ void SetDrawArea(int x1, int y1, int x2, int y2) {
   }
 }
 
+void GetDrawArea(int* x1, int* y1, int* x2, int* y2) {
+  const Settings& settings = State().settings;
+  const SDL_Rect area =
+      settings.hasDrawArea ? settings.drawArea : SDL_Rect{0, 0, settings.width, settings.height};
+  *x1 = area.x;
+  *y1 = area.y;
+  *x2 = area.x + area.w;
+  *y2 = area.y + area.h;
+}
+
 int ChangeWindowMode(bool windowed) {
   State().settings.windowed = windowed;
   return 0;

@@ -10,7 +10,9 @@ void SetLogFile(bool on);
 void SetRefuseSecondInstance(bool refuse);
 void SetWindowTitle(const char* utf8);  // also changes the title of an open window
 void SetScreenMode(int width, int height, int colourBits, int refreshRate);
-void SetDrawArea(int x1, int y1, int x2, int y2);
+void SetDrawArea(int x1, int y1, int x2, int y2);  // drawing is clipped to it; also while running
+// The draw area set last; the whole screen while none has been set.
+void GetDrawArea(int* x1, int* y1, int* x2, int* y2);
 int ChangeWindowMode(bool windowed);  // 0 = success
 
 int Initialize();  // 0 = success; -1 also when a second instance is refused

@@ -15,12 +15,55 @@
 namespace kit {
 namespace {
 
+// A key or button whose level changes at most once a poll: a stroke whose down and up both
+// reach one pump (a tap, a click sent at once) reads down for that poll and up at the next.
+class PolledLevel {
+ public:
+  PolledLevel() = default;
+  explicit PolledLevel(bool down) : down_(down) {}
+  bool Down() const { return down_; }
+  // An event's level; a change beyond the first of this poll waits for the next polls.
+  void Set(bool down) {
+    const bool last = down_ != (waiting_ % 2 == 1);  // once every waiting change is shown
+    if (down == last) {
+      return;
+    }
+    if (!changed_) {  // nothing waits either: a waiting change marks its poll as changed
+      down_ = down;
+      changed_ = true;
+    } else {
+      // Bounded: beyond the cap a pair of strokes is dropped, and the last level is kept.
+      waiting_ = waiting_ < kMaxWaiting ? waiting_ + 1 : waiting_ - 1;
+    }
+  }
+  void NextPoll() {
+    changed_ = waiting_ > 0;
+    if (changed_) {
+      down_ = !down_;
+      --waiting_;
+    }
+  }
+
+ private:
+  static constexpr int kMaxWaiting = 16;
+  bool down_ = false;
+  bool changed_ = false;  // in this poll
+  int waiting_ = 0;
+};
+
 struct InputLevels {
   int mouseX = 0;
   int mouseY = 0;
-  int mouseButtons = 0;
-  std::array<bool, kKeyCodeCount> keysDown{};
+  PolledLevel leftButton;
+  std::array<PolledLevel, kKeyCodeCount> keys{};
   bool closed = false;
+
+  void NextPoll() {
+    leftButton.NextPoll();
+    for (PolledLevel& key : keys) {
+      key.NextPoll();
+    }
+  }
 };
 
 InputLevels& Levels() {
@@ -35,17 +78,13 @@ void SetMouseButton(const SDL_MouseButtonEvent& button) {
   if (button.button != SDL_BUTTON_LEFT) {
     return;
   }
-  if (button.state == SDL_PRESSED) {
-    levels.mouseButtons |= kMouseLeft;
-  } else {
-    levels.mouseButtons &= ~kMouseLeft;
-  }
+  levels.leftButton.Set(button.state == SDL_PRESSED);
 }
 
 void SetKey(const SDL_KeyboardEvent& key) {
   int code = KeyCodeOf(key.keysym.scancode);
   if (code != 0) {
-    Levels().keysDown[static_cast<size_t>(code)] = key.state == SDL_PRESSED;
+    Levels().keys[static_cast<size_t>(code)].Set(key.state == SDL_PRESSED);
   }
 }
 
@@ -115,17 +154,17 @@ int KeepUnlessInput(void* /*unused*/, SDL_Event* event) {
 
 // SDL's view of the devices includes what happened while the dropped events were queued,
 // such as the keys it let go of when the dialog took the focus.
+// What waited from before the dialog is forgotten with the dropped events.
 void FollowTheDevices() {
   InputLevels& levels = Levels();
-  bool leftDown = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
-  levels.mouseButtons = leftDown ? kMouseLeft : 0;
+  levels.leftButton = PolledLevel((SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0);
+  levels.keys.fill(PolledLevel());
   int scancodeCount = 0;
   const Uint8* keys = SDL_GetKeyboardState(&scancodeCount);
-  levels.keysDown.fill(false);
   for (int scancode = 0; scancode < scancodeCount; ++scancode) {
     int code = KeyCodeOf(static_cast<SDL_Scancode>(scancode));
     if (code != 0 && keys[scancode] != 0) {
-      levels.keysDown[static_cast<size_t>(code)] = true;
+      levels.keys[static_cast<size_t>(code)] = PolledLevel(true);
     }
   }
 }
@@ -145,6 +184,7 @@ int ProcessMessages() {
   if (!State().running) {
     return -1;
   }
+  Levels().NextPoll();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     Handle(event);
@@ -175,14 +215,14 @@ void GetMousePosition(int* x, int* y) {
 }
 
 int GetMouseButtons() {
-  return Levels().mouseButtons;
+  return Levels().leftButton.Down() ? kMouseLeft : 0;
 }
 
 int GetKeyState(int keyCode) {
   if (keyCode <= 0 || keyCode >= kKeyCodeCount) {
     return 0;
   }
-  return Levels().keysDown[static_cast<size_t>(keyCode)] ? 1 : 0;
+  return Levels().keys[static_cast<size_t>(keyCode)].Down() ? 1 : 0;
 }
 
 }  // namespace kit

@@ -1,9 +1,7 @@
 #include "viewer/table.h"
 
-#include "frame/app_state.h"
 #include "frame/input_state.h"
 #include "frame/key_codes.h"
-#include "kit/input.h"
 #include "viewer/start_screen.h"
 #include "viewer/viewer_settings.h"
 
@@ -46,8 +44,7 @@ void Table::Update() {
     return;
   }
   HandleFunctionKeys();
-  frame::AppState& state = frame::AppState::Instance();
-  kit::GetMousePosition(&state.mouseX, &state.mouseY);
+  frame::BeginFrameInput();
   if (project != nullptr) {
     project->Update();
   } else {

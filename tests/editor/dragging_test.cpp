@@ -86,6 +86,13 @@ TEST_F(DragTest, ThePageDecidesTheOneObjectThatMovesAndWhenItsDragStarts) {
          Settings().panelsVisible = 0;
        },
        {{250, 50, true}, {300, 60, true}}, {{230 - 524 + 50, -250 + 10}, {}, {}, {}}},
+      {"a hand-edited overlay setting other than 0 and 1 hides the stage list: the press drags",
+       editor::kModeBase,
+       [](Stage& s) {
+         s.figure->x = 230, s.figure->y = 0;
+         Settings().panelsVisible = 2;
+       },
+       {{250, 50, true}, {300, 60, true}}, {{230 - 524 + 50, -250 + 10}, {}, {}, {}}},
       {"no clamping: the figure goes past the canvas's edge", editor::kModeBase, none,
        {{530, 260, true}, {226, 260, true}}, {{-304, 0}, {}, {}, {}}},
       {"after the release the mouse drags nothing", editor::kModeBase, none,

@@ -38,11 +38,16 @@ TEST_F(InputEdgesTest, KeysAreTrackedApart) {
   EXPECT_FALSE(input.KeyReleased(frame::key::kF2));
 }
 
-TEST_F(InputEdgesTest, KeyDownAndUpBetweenTwoPollsIsNeverReported) {
+// A tap quicker than a frame (xdotool's key, a key sent at once) still counts, once.
+TEST_F(InputEdgesTest, KeyDownAndUpBetweenTwoPollsIsReportedOnceAtTheNextPoll) {
   frame::InputState input;
   EXPECT_FALSE(input.KeyReleased(frame::key::kF3));
   PushKey(SDL_SCANCODE_F3, true);
   PushKey(SDL_SCANCODE_F3, false);
+  ASSERT_EQ(kit::ProcessMessages(), 0);
+  EXPECT_FALSE(input.KeyReleased(frame::key::kF3));
+  ASSERT_EQ(kit::ProcessMessages(), 0);
+  EXPECT_TRUE(input.KeyReleased(frame::key::kF3));
   ASSERT_EQ(kit::ProcessMessages(), 0);
   EXPECT_FALSE(input.KeyReleased(frame::key::kF3));
 }

@@ -12,21 +12,42 @@ struct Frame {
 TEST(InputStateClick, PressOverOneWidgetAndReleaseOverAnotherClicksTheSecond) {
   frame::InputState input;
   // Frame 1: button down over A (B not under the mouse).
+  input.BeginFrame(true);
   EXPECT_FALSE(input.TestClick(true, true, true));    // A
   EXPECT_FALSE(input.TestClick(true, false, true));   // B
   EXPECT_EQ(input.pressFlag, 1);
   // Frame 2: button up over B.
+  input.BeginFrame(false);
   EXPECT_FALSE(input.TestClick(true, false, false));  // A
   EXPECT_TRUE(input.TestClick(true, true, false));    // B
   EXPECT_EQ(input.pressFlag, 0);
 }
 
-TEST(InputStateClick, ReleaseOverNoWidgetLeavesTheFlagForTheNextWidgetUnderTheMouse) {
+// A press released where no widget takes it must not click whatever the pointer rests on later.
+TEST(InputStateClick, AReleaseOverNoWidgetIsForgottenWhenTheNextFrameBegins) {
   frame::InputState input;
-  EXPECT_FALSE(input.TestClick(true, true, true));
+  input.BeginFrame(true);
+  EXPECT_FALSE(input.TestClick(true, true, true));    // pressed over a widget
+  input.BeginFrame(true);
+  EXPECT_FALSE(input.TestClick(true, false, true));   // held, moved off it
+  input.BeginFrame(false);
   EXPECT_FALSE(input.TestClick(true, false, false));  // released over nothing
-  EXPECT_EQ(input.pressFlag, 1);
-  EXPECT_TRUE(input.TestClick(true, true, false));  // later, resting over a widget, no new press
+  input.BeginFrame(false);
+  EXPECT_EQ(input.pressFlag, 0);
+  EXPECT_FALSE(input.TestClick(true, true, false));   // resting over a widget
+}
+
+// The flag lives while the button is down, however many frames the press lasts.
+TEST(InputStateClick, AHeldPressKeepsTheFlagUntilTheFrameOfItsRelease) {
+  frame::InputState input;
+  input.BeginFrame(true);
+  EXPECT_FALSE(input.TestClick(true, true, true));
+  for (int frame = 0; frame < 3; ++frame) {
+    input.BeginFrame(true);
+    EXPECT_EQ(input.pressFlag, 1);
+  }
+  input.BeginFrame(false);
+  EXPECT_TRUE(input.TestClick(true, true, false));
 }
 
 TEST(InputStateClick, OnlyTheFirstOfTwoWidgetsInAFrameGetsTheClick) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "widget_fixture.h"
 
 namespace {
@@ -221,6 +224,30 @@ TEST_F(OverlayPanelsTest, NameIsWrittenAsPlainTextRightOfThePanelEdge) {
     int width = kit::GetStringWidth("50%d%s", frame::AppState::Instance().stripFont);
     EXPECT_GE(ink.second, nameX + width - 3);  // every character, the % signs too
     EXPECT_TRUE(AnyPixel(nameX, 18, nameX + width, 32, blue));
+  }
+}
+
+// A 255-byte name runs far past its panel: it stops inside the panel's inner frame, and the
+// panel's frames and everything right of it keep their pixels.
+TEST_F(OverlayPanelsTest, ALongNameStopsInsideItsPanel) {
+  const kit::Colour blue = kit::GetColour(0, 0, 255);
+  const std::string longName(255, 'W');
+  for (int origin : kOrigins) {
+    for (frame::Strip strip : {frame::Strip::Fashion, frame::Strip::Face}) {
+      SCOPED_TRACE(::testing::Message() << "origin " << origin << ", strip " << static_cast<int>(strip));
+      const frame::HitArea panel = frame::StripPanelArea(origin, strip);
+      Clear();
+      frame::DrawStripFrame(origin, strip);
+      frame::DrawStripName(origin, strip, longName.c_str(), blue);
+      auto [first, last] = InkedColumns(panel.x1 + 4, 14, panel.x2 - 4, 36, kFill);
+      EXPECT_GE(last, panel.x2 - 8) << "drawn up to the frame";
+      for (int y = 18; y < 36; ++y) {
+        EXPECT_EQ(Pixel(panel.x2 - 4, y), kFrame) << y;  // the inner frame
+        EXPECT_EQ(Pixel(panel.x2 - 2, y), kFrame) << y;
+      }
+      const int right = std::min(kWidth, panel.x2 + 400);
+      EXPECT_FALSE(AnyPixel(panel.x2, 0, right, kHeight, blue)) << "nothing right of the panel";
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 // events, commit, drop, the shared press flag and the Shift-JIS limits of a name.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "frame/button.h"
 #include "frame/text_field.h"
 #include "system/text.h"
@@ -260,6 +262,38 @@ TEST_F(TextFieldTest, BoxLabelAndTextInEachState) {
     EXPECT_GE(textFirst, 672);
     EXPECT_LE(textFirst, 674);
     EXPECT_TRUE(AnyPixel(672, 646, 720, 662, kit::GetColour(0, 0, 0)));
+  }
+}
+
+// A 255-byte name, idle and while it is edited, stops inside the box's double frame.
+TEST_F(TextFieldTest, ALongTextStopsInsideTheBox) {
+  const std::string longText(frame::kNameMaxBytes, 'W');
+  const kit::Colour white = kit::GetColour(255, 255, 255);
+  for (bool editing : {false, true}) {
+    SCOPED_TRACE(editing ? "editing" : "idle");
+    field_->text = longText;
+    if (editing) {
+      ClickAt(kBoxX, kRowY);
+      ASSERT_TRUE(field_->IsActive());
+    }
+    MoveMouse(0, 0);
+    Clear();
+    field_->Draw();
+    Shot(std::string("text_field_long_") + (editing ? "editing" : "idle"));
+    auto [first, last] = InkedColumns(666, 642, 982, 662, white);
+    EXPECT_GE(last, 975) << "drawn up to the frame";
+    for (int y = 640; y < 664; ++y) {
+      EXPECT_EQ(Pixel(982, y), Colours().line) << y;
+      EXPECT_EQ(Pixel(983, y), Colours().line) << y;
+      for (int x = 984; x < kWidth; ++x) {
+        ASSERT_EQ(Pixel(x, y), 0u) << x << "," << y;
+      }
+    }
+    for (int x = 664; x < 984; ++x) {
+      EXPECT_EQ(Pixel(x, 640), Colours().line) << x;
+      EXPECT_EQ(Pixel(x, 663), Colours().line) << x;
+      EXPECT_EQ(Pixel(x, 664), 0u) << x;
+    }
   }
 }
 

@@ -103,6 +103,21 @@ TEST_F(DrawingTest, DrawAreaClipsDrawing) {
   ExpectPixels({{31, 23, true}, {32, 0, false}, {0, 24, false}, {10, 30, false}}, kRed);
 }
 
+TEST_F(DrawingTest, TheDrawAreaReadsBackAsSet) {
+  int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+  kit::GetDrawArea(&x1, &y1, &x2, &y2);
+  EXPECT_EQ(x1, 0);
+  EXPECT_EQ(y1, 0);
+  EXPECT_EQ(x2, kWidth);
+  EXPECT_EQ(y2, kHeight);
+  kit::SetDrawArea(3, 4, 20, 30);
+  kit::GetDrawArea(&x1, &y1, &x2, &y2);
+  EXPECT_EQ(x1, 3);
+  EXPECT_EQ(y1, 4);
+  EXPECT_EQ(x2, 20);
+  EXPECT_EQ(y2, 30);
+}
+
 TEST_F(DrawingTest, ClearFillsTheWholeTargetBlack) {
   kit::DrawBox(0, 0, kWidth, kHeight, kRed, true);
   kit::SetDrawArea(0, 0, 10, 10);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <vector>
 
 #include "kit/app.h"
 #include "kit/input.h"
@@ -81,6 +83,80 @@ TEST_F(EventTest, TheMouseIsKeptFromMotionAndButtons) {
   SDL_PushEvent(&button);
   ASSERT_EQ(kit::ProcessMessages(), 0);
   EXPECT_EQ(kit::GetMouseButtons(), 0);
+}
+
+// A tap, or a click sent at once, must not be lost between two frames: each key and the left
+// button change at most once a poll, and what is left of a stroke shows at the next polls.
+TEST_F(EventTest, StrokesWithinOnePollAreSpreadOverTheNextPolls) {
+  struct Case {
+    const char* name;
+    bool downBefore;             // held when the strokes come
+    std::vector<bool> strokes;   // the levels that one poll's events bring, in order
+    std::vector<int> perPoll;    // the level read after each poll from then on
+  };
+  const Case cases[] = {
+      {"a tap", false, {true, false}, {1, 0, 0}},
+      {"two taps", false, {true, false, true, false}, {1, 0, 1, 0, 0}},
+      {"a quick release and press of a held key", true, {false, true}, {0, 1, 1}},
+      {"a repeat changes nothing", false, {true, true, false}, {1, 0, 0}},
+      {"a tap and a press", false, {true, false, true}, {1, 0, 1, 1}},
+  };
+  const auto keyLevel = [] { return kit::GetKeyState(0x3B); };
+  const auto buttonLevel = [] { return kit::GetMouseButtons() == kit::kMouseLeft ? 1 : 0; };
+  const auto pushKey = [](bool down) { PushKey(SDL_SCANCODE_F1, down); };
+  const auto pushButton = [](bool down) { PushLeftButton(down, 10, 10); };
+  const struct {
+    const char* name;
+    std::function<void(bool)> push;
+    std::function<int()> level;
+  } inputs[] = {{"F1", pushKey, keyLevel}, {"left button", pushButton, buttonLevel}};
+  for (const auto& input : inputs) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << input.name << ", " << c.name);
+      input.push(c.downBefore);
+      ASSERT_EQ(kit::ProcessMessages(), 0);
+      ASSERT_EQ(input.level(), c.downBefore ? 1 : 0);
+      for (bool down : c.strokes) {
+        input.push(down);
+      }
+      for (size_t poll = 0; poll < c.perPoll.size(); ++poll) {
+        ASSERT_EQ(kit::ProcessMessages(), 0);
+        EXPECT_EQ(input.level(), c.perPoll[poll]) << "poll " << poll;
+      }
+      input.push(false);
+      ASSERT_EQ(kit::ProcessMessages(), 0);
+    }
+  }
+}
+
+// A burst of strokes in one poll waits in bounded room and settles at its last level.
+TEST_F(EventTest, AFloodOfStrokesInOnePollSettlesAtItsLastLevel) {
+  for (int i = 0; i < 1000; ++i) {
+    PushKey(SDL_SCANCODE_F1, true);
+    PushKey(SDL_SCANCODE_F1, false);
+  }
+  PushKey(SDL_SCANCODE_F1, true);
+  std::vector<int> levels;
+  for (int poll = 0; poll < 40; ++poll) {
+    ASSERT_EQ(kit::ProcessMessages(), 0);
+    levels.push_back(kit::GetKeyState(0x3B));
+  }
+  EXPECT_EQ(levels.front(), 1);
+  for (size_t poll = 20; poll < levels.size(); ++poll) {
+    EXPECT_EQ(levels[poll], 1) << "poll " << poll;
+  }
+}
+
+// After a modal dialog the keys read as the devices are: what waited from before is dropped.
+TEST_F(EventTest, DroppingQueuedInputForgetsTheStrokesThatWait) {
+  PushKey(SDL_SCANCODE_F1, true);
+  PushKey(SDL_SCANCODE_F1, false);
+  ASSERT_EQ(kit::ProcessMessages(), 0);
+  ASSERT_EQ(kit::GetKeyState(0x3B), 1);
+  kit::DropQueuedInput();
+  EXPECT_EQ(kit::GetKeyState(0x3B), 0);  // SDL's own keyboard never saw the pushed key
+  ASSERT_EQ(kit::ProcessMessages(), 0);
+  EXPECT_EQ(kit::GetKeyState(0x3B), 0);
 }
 
 TEST_F(EventTest, QuitEndsThePumpForGood) {

@@ -1,0 +1,164 @@
+// The creator's screen under input that a quick or careless hand gives: presses abandoned over
+// the canvas, clicks and key taps quicker than a frame, and name edits interrupted before Enter.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "table_frames.h"
+
+namespace {
+
+constexpr Point kCanvas{600, 300};  // no widget there on an empty stage
+constexpr Point kFirstStageTab{250, 20};
+constexpr Point kFirstFashionBox{296, 44};
+
+TEST_F(TableTest, APressReleasedOverTheCanvasClicksNoButtonThePointerRestsOnLater) {
+  Settings().confirmDelete = 0;
+  Menu(editor::kCommandAddStage);
+  ASSERT_EQ(table_->project->count, 2);
+  for (editor::CommandId rest : {editor::kCommandAddStage, editor::kCommandDeleteStage}) {
+    SCOPED_TRACE(rest);
+    PressAndRelease(MenuButton(editor::kCommandBasePage), kCanvas);
+    MoveMouse(MenuButton(rest).x, MenuButton(rest).y);
+    for (int frame = 0; frame < 3; ++frame) {
+      Frame();
+    }
+    EXPECT_EQ(table_->project->count, 2);
+  }
+}
+
+// xdotool's click, a touchpad tap: the press and the release reach one pump.
+TEST_F(TableTest, APressAndReleaseWithinOneFrameClicksOnce) {
+  const Point add = MenuButton(editor::kCommandAddStage);
+  MoveMouse(add.x, add.y);
+  PushLeftButton(true, add.x, add.y);
+  PushLeftButton(false, add.x, add.y);
+  for (int frame = 0; frame < 4; ++frame) {
+    Pump();
+    Frame();
+  }
+  EXPECT_EQ(table_->project->count, 2);
+}
+
+TEST_F(TableTest, AKeyDownAndUpWithinOneFrameIsSeenOnce) {
+  ASSERT_EQ(Settings().panelsVisible, 1);
+  PressKey(SDL_SCANCODE_F1);
+  for (int frame = 0; frame < 4; ++frame) {
+    Pump();
+    Frame();
+  }
+  EXPECT_EQ(Settings().panelsVisible, 0);
+}
+
+class TableRenameTest : public TableTest {
+ protected:
+  // One item on the first stage; two on the second, which is current with its last selected.
+  void Fill() {
+    table_->NewProject();
+    Menu(editor::kCommandFashionPage);
+    AddWith(kAddButton, "one");
+    Menu(editor::kCommandAddStage);
+    AddWith(kAddButton, "two");
+    AddWith(kAddButton, "three");
+    Frame();
+  }
+
+  // Every fashion item's name on every stage, in order.
+  std::string AllNames() const {
+    std::string names;
+    const editor::Project& project = *table_->project;
+    for (int slot = 0; slot < project.count; ++slot) {
+      const editor::Stage& stage = *project.stages[slot];
+      for (int i = 0; i < stage.fashionCount; ++i) {
+        names += stage.fashionItems[i]->name + "|";
+      }
+    }
+    return names;
+  }
+
+  void StartEditing() {
+    ClickAt(kNameField);
+    ASSERT_TRUE(Panel().fashionNameField.IsActive());
+  }
+
+  // Enter, and the frames that would run a rename.
+  void Finish() {
+    TapKey(SDL_SCANCODE_RETURN);
+    Frame();
+    Frame();
+  }
+};
+
+// An edit renames only the item it began on: once the page, the stage or the selected item
+// changes, it ends with no rename, and what is typed then goes nowhere.
+TEST_F(TableRenameTest, AnEditEndsUnrenamedWhenItsItemStopsBeingTheSelectedOne) {
+  const struct {
+    const char* name;
+    std::function<void()> interrupt;
+  } cases[] = {
+      {"the word page", [&] { Menu(editor::kCommandWordPage); }},
+      {"the first stage's tab", [&] { ClickAt(kFirstStageTab); }},
+      {"a new stage", [&] { Menu(editor::kCommandAddStage); }},
+      {"a strip click", [&] { ClickAt(kFirstFashionBox); }},
+      {"an added item", [&] { AddWith(kAddButton, "four"); }},
+      {"a delete", [&] {
+         Settings().confirmDelete = 0;
+         ClickAt(kDeleteButton);
+       }},
+      {"a delete confirmed in its dialog", [&] {
+         Settings().confirmDelete = 1;
+         ClickAt(kDeleteButton);
+         ClickAt(kDialogOk);
+       }},
+      {"a move", [&] { ClickAt(kPrevButton); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fill();
+    StartEditing();
+    Type("abc");
+    c.interrupt();
+    Frame();  // a page command's change is seen in the frame after it
+    const std::string names = AllNames();
+    EXPECT_FALSE(Panel().fashionNameField.IsActive());
+    Type("def");
+    Finish();
+    Menu(editor::kCommandFashionPage);
+    Finish();
+    EXPECT_EQ(AllNames(), names);
+    EXPECT_EQ(names.find("abc"), std::string::npos);
+  }
+}
+
+// A click on a page button that leaves the selected item where it is keeps the edit.
+TEST_F(TableRenameTest, AnEditOutlivesAToggleOfItsItem) {
+  Fill();
+  StartEditing();
+  const std::string name = Current().fashionItems[1]->name;
+  Type("abc");
+  ClickAt(kToggleButton);
+  Finish();
+  EXPECT_EQ(Current().fashionItems[1]->name, name + "abc");
+}
+
+TEST_F(TableRenameTest, AFieldWhosePageComesBackShowsItsNameAndStartsItsOwnEdit) {
+  Fill();
+  const std::string name = Current().fashionItems[1]->name;
+  StartEditing();
+  Type("abc");
+  Menu(editor::kCommandWordPage);
+  Type("def");
+  Finish();
+  Menu(editor::kCommandFashionPage);
+  Frame();
+  EXPECT_FALSE(Panel().fashionNameField.IsActive());
+  EXPECT_EQ(Panel().fashionNameField.text, name);
+  StartEditing();
+  Type("x");
+  Finish();
+  EXPECT_EQ(Current().fashionItems[1]->name, name + "x");
+}
+
+}  // namespace
