@@ -3,6 +3,7 @@
 #include "editor/snapshot_transfer.h"
 #include "editor/table.h"
 #include "frame/app_state.h"
+#include "frame/error_report.h"
 #include "frame/file_dialogs.h"
 #include "kit/app.h"
 #include "package/package_export.h"
@@ -51,7 +52,7 @@ void Open(Table& table) {
   }
   frame::RememberFolder(path, Settings());
   std::FILE* file = std::fopen(path.c_str(), "r");
-  if (file != nullptr && table.LoadWorkFile(file)) {
+  if (file != nullptr && frame::EndOnException([&] { return table.LoadWorkFile(file); })) {
     MarkSaved(table, path);
   }
 }

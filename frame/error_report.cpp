@@ -1,7 +1,9 @@
 #include "frame/error_report.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "kit/app.h"
 #include "kit/graphics.h"
@@ -43,6 +45,17 @@ void FatalError(FatalErrorCode code) {
 void ShowSystemErrorAndExit() {
   sys::ShowErrorBox(sys::LastSystemErrorText());
   EndProcess(1);
+}
+
+void ShowExceptionAndExit() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+  } catch (...) {
+    errno = EOVERFLOW;
+  }
+  ShowSystemErrorAndExit();
 }
 
 void ShowFileReadError(const std::string& path) {
