@@ -86,7 +86,8 @@ std::string BmpHeader(int width, int height) {
   PutLittle(bmp, pixelSize, 4);
   PutLittle(bmp, kBmpPixelsPerMetre, 4);
   PutLittle(bmp, kBmpPixelsPerMetre, 4);
-  PutLittle(bmp, 0, 8);  // colours used and important
+  PutLittle(bmp, 0, 4);  // colours used
+  PutLittle(bmp, 0, 4);  // colours important
   return bmp;
 }
 
@@ -163,7 +164,7 @@ std::string BmpClaiming(int width, int height) {
 
 std::string TgaPicture(int width, int height, int red, int green, int blue, bool runLength) {
   std::string tga = {0, 0, static_cast<char>(runLength ? kTgaTrueColourPacked : kTgaTrueColour)};
-  PutLittle(tga, 0, 5);  // no colour map
+  tga += std::string(5, '\0');  // no colour map
   PutLittle(tga, 0, 4);  // origin
   PutLittle(tga, width, 2);
   PutLittle(tga, height, 2);
