@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include "kit/jpeg_decoding.h"
 #include "kit/picture_header.h"
 #include "kit/png_decoding.h"
 #include "kit/rw_stream.h"
@@ -19,7 +20,7 @@ SDL_Surface* DecodeAs(PictureFormat format, SDL_RWops* stream) {
     case PictureFormat::Bmp:
       return SDL_LoadBMP_RW(stream, kKeepStream);
     case PictureFormat::Jpeg:
-      return IMG_LoadJPG_RW(stream);
+      return DecodeJpeg(stream);
     case PictureFormat::Tga:
       return IMG_LoadTGA_RW(stream);
     case PictureFormat::Unknown:
@@ -28,7 +29,7 @@ SDL_Surface* DecodeAs(PictureFormat format, SDL_RWops* stream) {
   return nullptr;
 }
 
-// The decoders of BMP, JPEG and TGA go on past the end of a cut file (JPEG and TGA even answer a
+// SDL_image's decoders of BMP and TGA go on past the end of a cut file (TGA even answers a
 // picture), so a stream that ran dry, or pixels of another size than the header's, fail here.
 SDL_Surface* DecodeStream(SDL_RWops* stream) {
   const PictureHeader header = ReadPictureHeader(stream);

@@ -2,12 +2,15 @@
 
 #include <png.h>
 
+#include <cstdlib>
+
 namespace kit {
 namespace {
 
-// What one ancillary chunk (a text, a colour profile) may make libpng allocate, so that a small
-// file cannot ask for much memory before its pixels.
-constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
+// The most that libpng may allocate at once. Its own limit on chunk sizes is only a warning, so a
+// text chunk claiming 1.5 GB got that much before its bytes were found missing; the largest
+// buffer that a picture within the size limit needs (a row) is far smaller.
+constexpr png_alloc_size_t kMaxLibraryAllocation = 16 * 1024 * 1024;
 constexpr png_uint_32 kOpaque = 0xFF;
 constexpr int kBitsPerPixel = 32;
 constexpr size_t kBytesPerPixel = 4;
@@ -26,6 +29,14 @@ void ReadFromStream(png_structp png, png_bytep data, size_t length) {
 }
 
 void IgnoreWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+png_voidp Allocate(png_structp /*png*/, png_alloc_size_t size) {
+  return size > kMaxLibraryAllocation ? nullptr : std::malloc(size);
+}
+
+void Free(png_structp /*png*/, png_voidp memory) {
+  std::free(memory);
+}
 
 // Every colour type ends as 8-bit B, G, R, A: 16-bit samples keep their high byte, palettes and
 // grey are expanded, and a transparency chunk becomes alpha, as SDL_image decodes them.
@@ -48,7 +59,6 @@ bool Decode(png_structp png, png_infop info, SDL_RWops* stream, SDL_Surface** de
     return false;
   }
   png_set_read_fn(png, stream, ReadFromStream);
-  png_set_chunk_malloc_max(png, kMaxChunkBytes);
   png_read_info(png, info);
   const int passes = AskForBgra(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
@@ -74,7 +84,8 @@ bool Decode(png_structp png, png_infop info, SDL_RWops* stream, SDL_Surface** de
 }  // namespace
 
 SDL_Surface* DecodePng(SDL_RWops* stream) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
+  png_structp png =
+      png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning, nullptr, Allocate, Free);
   if (png == nullptr) {
     return nullptr;
   }

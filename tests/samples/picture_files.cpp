@@ -16,6 +16,7 @@ constexpr size_t kChunkFrame = 12;  // length, type and CRC around the data
 constexpr uint8_t kPngGrey = 0;
 constexpr uint8_t kPngRgba = 6;
 constexpr uint8_t kOpaque = 0xFF;
+constexpr uint32_t kHugeChunkLength = 0x60000000;
 
 constexpr int kBmpHeaderSize = 54;
 constexpr int kBmpInfoSize = 40;
@@ -243,9 +244,19 @@ std::vector<PictureFile> CutPictures() {
 }
 
 std::vector<PictureFile> PicturesClaimingHugeSizes() {
+  std::string hugeText = PngWithAncillaryChunks(6, 4, 0, 0, 1);
+  for (const PngChunk& chunk : PngChunks(hugeText)) {
+    if (chunk.type == "tEXt") {
+      hugeText.resize(chunk.offset);
+      PutBig32(hugeText, kHugeChunkLength);
+      hugeText += "tEXtSoftware";
+      break;
+    }
+  }
   return {{"PNG", GreyPng(kHugeSide, kHugeSide)},
           {"BMP", BmpClaiming(kHugeSide, kHugeSide)},
-          {"JPEG", JpegClaiming(kHugeSide, kHugeSide)}};
+          {"JPEG", JpegClaiming(kHugeSide, kHugeSide)},
+          {"PNG whose text chunk claims 1.5 GB", hugeText}};
 }
 
 }  // namespace samples

@@ -43,7 +43,8 @@ struct PictureFile {
 // A PNG as drawing programs write it, cut before each chunk and inside each ancillary chunk (in
 // its data and in its CRC) and its pixels; BMP, TGA and JPEG pictures cut inside their pixels.
 std::vector<PictureFile> CutPictures();
-// A PNG (whole and valid), a BMP and a JPEG whose headers claim kHugeSide x kHugeSide pixels.
+// A PNG (whole and valid), a BMP and a JPEG whose headers claim kHugeSide x kHugeSide pixels,
+// and a small PNG cut inside a text chunk that claims 1.5 GB.
 constexpr int kHugeSide = 16000;
 std::vector<PictureFile> PicturesClaimingHugeSizes();
 

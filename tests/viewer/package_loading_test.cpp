@@ -241,6 +241,7 @@ TEST_F(PackageLoading, DamagedPicturesAreEachReportedAndTheGoodOnesInEveryFormat
   for (samples::PictureFile& huge : samples::PicturesClaimingHugeSizes()) {
     bad.push_back(std::move(huge));
   }
+  bad.push_back({"JPEG whose pixel data ends before its frame's size", samples::JpegClaiming(64, 64)});
   const Place place{0, 0, 24, 16};
   const samples::PictureFile good[] = {
       {"TGA", samples::TgaPicture(24, 16, 40, 90, 160, false)},
@@ -249,21 +250,25 @@ TEST_F(PackageLoading, DamagedPicturesAreEachReportedAndTheGoodOnesInEveryFormat
       {"JPEG", samples::JpegPicture(24, 16, 40, 90, 160)},
       {"PNG", samples::PngWithAncillaryChunks(24, 16, 40, 90, 160)},
   };
-  ASSERT_LE(bad.size() + std::size(good), static_cast<size_t>(package::kFashionSlots));
   PackageBuilder package = Package();
+  int entries = 0;
+  // Fills the fashion slots of stage 0, then those of stage 1; answers the entry's path.
+  auto add = [&](const samples::PictureFile& file) {
+    const int stage = entries / package::kFashionSlots;
+    const int slot = entries % package::kFashionSlots;
+    ++entries;
+    package.Fashion(stage, slot, 0, file.what, place, kRed, 1, false);
+    package.RawFile(stage, package::FashionFileName(slot), file.bytes);
+    return Path("doll") + "/" + package::StageFolderName(stage) + "/" + package::FashionFileName(slot);
+  };
   std::vector<std::string> expected;
-  int slot = 0;
   for (const samples::PictureFile& file : bad) {
-    package.Fashion(0, slot, 0, file.what, place, kRed, 1, false);
-    package.RawFile(0, package::FashionFileName(slot), file.bytes);
-    expected.push_back(ReadErrorText(Path("doll") + "/stage00/" + package::FashionFileName(slot)));
-    ++slot;
+    expected.push_back(ReadErrorText(add(file)));
   }
   for (const samples::PictureFile& file : good) {
-    package.Fashion(0, slot, 0, file.what, place, kRed, 1, false);
-    package.RawFile(0, package::FashionFileName(slot), file.bytes);
-    ++slot;
+    add(file);
   }
+  ASSERT_LE(entries, 2 * package::kFashionSlots);
   ASSERT_TRUE(package.Write());
 
   const long peakBefore = PeakResidentKilobytes();
@@ -273,16 +278,23 @@ TEST_F(PackageLoading, DamagedPicturesAreEachReportedAndTheGoodOnesInEveryFormat
   EXPECT_LE(PeakResidentKilobytes() - peakBefore, kAllowedPeakGrowthKilobytes);
 
   EXPECT_EQ(Boxes(), expected);
-  const viewer::Stage& stage = *table().project->stages[0];
-  ASSERT_EQ(stage.fashionCount, static_cast<int>(std::size(good)));
-  for (int i = 0; i < stage.fashionCount; ++i) {
-    EXPECT_EQ(stage.fashionItems[i]->GetName(), good[i].what);
-    int width = 0;
-    int height = 0;
-    kit::GetPictureSize(stage.fashionItems[i]->picture, &width, &height);
-    EXPECT_EQ(width, place.width) << good[i].what;
-    EXPECT_EQ(height, place.height) << good[i].what;
+  std::vector<std::string> loaded;
+  for (int i = 0; i < table().project->count; ++i) {
+    const viewer::Stage& stage = *table().project->stages[i];
+    for (int j = 0; j < stage.fashionCount; ++j) {
+      loaded.push_back(stage.fashionItems[j]->GetName());
+      int width = 0;
+      int height = 0;
+      kit::GetPictureSize(stage.fashionItems[j]->picture, &width, &height);
+      EXPECT_EQ(width, place.width) << loaded.back();
+      EXPECT_EQ(height, place.height) << loaded.back();
+    }
   }
+  std::vector<std::string> goodNames;
+  for (const samples::PictureFile& file : good) {
+    goodNames.push_back(file.what);
+  }
+  EXPECT_EQ(loaded, goodNames);
 }
 
 using PackageLoadingDeathTest = PackageLoading;
