@@ -29,8 +29,9 @@ SDL_Surface* DecodeAs(PictureFormat format, SDL_RWops* stream) {
   return nullptr;
 }
 
-// SDL_image's decoders of BMP and TGA go on past the end of a cut file (TGA even answers a
-// picture), so a stream that ran dry, or pixels of another size than the header's, fail here.
+// SDL's BMP decoder and SDL_image's TGA decoder go on past the end of a cut file (the TGA one
+// even answers a picture), so a stream that ran dry, or pixels of another size than the
+// header's, fail here.
 SDL_Surface* DecodeStream(SDL_RWops* stream) {
   const PictureHeader header = ReadPictureHeader(stream);
   if (header.width > kMaxPictureSide || header.height > kMaxPictureSide) {
