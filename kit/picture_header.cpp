@@ -25,8 +25,13 @@ constexpr size_t kBmpCoreHeight = 20;
 constexpr size_t kBmpHeight = 22;
 
 constexpr size_t kTgaHeaderBytes = 18;
+constexpr size_t kTgaIdLength = 0;
 constexpr size_t kTgaColourMapType = 1;
 constexpr size_t kTgaImageType = 2;
+constexpr size_t kTgaColourMapLength = 5;
+constexpr size_t kTgaColourMapEntryBits = 7;
+constexpr Uint8 kTgaFirstRunLengthType = 9;
+constexpr int64_t kTgaLongestRun = 128;  // pixels of one packet
 constexpr size_t kTgaWidth = 12;
 constexpr size_t kTgaHeight = 14;
 constexpr size_t kTgaPixelBits = 16;
@@ -156,9 +161,29 @@ PictureHeader BmpHeader(const Uint8* head) {
   return Sized(PictureFormat::Bmp, static_cast<int32_t>(LittleEndian32(head + kBmpWidth)), std::llabs(height));
 }
 
-PictureHeader TgaHeader(const Uint8* head) {
+int64_t BytesOfBits(int bits) {
+  return (bits + 7) / 8;
+}
+
+// The fewest bytes that a whole TGA of this header takes: run-length packets cover at most
+// kTgaLongestRun pixels each.
+int64_t SmallestTga(const Uint8* head) {
+  const int64_t pixels = int64_t{LittleEndian16(head + kTgaWidth)} * LittleEndian16(head + kTgaHeight);
+  const int64_t pixelBytes = BytesOfBits(head[kTgaPixelBits]);
+  const int64_t colourMap = head[kTgaColourMapType] == 1
+                                ? LittleEndian16(head + kTgaColourMapLength) * BytesOfBits(head[kTgaColourMapEntryBits])
+                                : 0;
+  const int64_t pixelData = head[kTgaImageType] >= kTgaFirstRunLengthType
+                                ? (pixels + kTgaLongestRun - 1) / kTgaLongestRun * (1 + pixelBytes)
+                                : pixels * pixelBytes;
+  return static_cast<int64_t>(kTgaHeaderBytes) + head[kTgaIdLength] + colourMap + pixelData;
+}
+
+// A file too short for the pixels that its header claims is no TGA: the decoder would read on
+// through every missing pixel.
+PictureHeader TgaHeader(const Uint8* head, int64_t fileSize) {
   if (head[kTgaColourMapType] > 1 || !Contains(kTgaImageTypes, head[kTgaImageType]) ||
-      !Contains(kTgaPixelSizes, head[kTgaPixelBits])) {
+      !Contains(kTgaPixelSizes, head[kTgaPixelBits]) || fileSize < SmallestTga(head)) {
     return {};
   }
   return Sized(PictureFormat::Tga, LittleEndian16(head + kTgaWidth), LittleEndian16(head + kTgaHeight));
@@ -180,7 +205,7 @@ PictureHeader HeaderOf(SDL_RWops* stream) {
     return SDL_RWseek(stream, 2, RW_SEEK_SET) < 0 ? PictureHeader{} : JpegHeader(stream);
   }
   if (length >= kTgaHeaderBytes) {
-    return TgaHeader(head);
+    return TgaHeader(head, SDL_RWsize(stream));
   }
   return {};
 }
