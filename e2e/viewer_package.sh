@@ -22,6 +22,17 @@ still_screenshot() {
   screenshot "$id" "$1"
 }
 
+# wait_pixel SHOT X Y R,G,B: still screenshots until the pixel shows, for a machine that draws
+# late; false after about ten seconds.
+wait_pixel() {
+  for _ in $(seq 20); do
+    still_screenshot "$1"
+    [[ $(pixel_of "$shots/$1.png" "$2" "$3") == "$4" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # The package: stage 1 (current after opening) has a worn skirt and a hidden word; stage 0 a
 # worn hat, the default face (selected) and a smile, a shown word and music.
 mkdir -p "$work/sources" "$work/pkg"
@@ -103,10 +114,8 @@ error_id=$(wait_window "$error_title" "$pid") || fail "no read-error box for the
 screenshot "$error_id" viewer_cut_hat_box
 close_error_box "$error_id"
 poll 50 hidden "$error_title" || fail "the read-error box stays"
-sleep 1
+wait_pixel viewer_cut_stage2 150 150 200,120,220 || fail "stage 2's figure does not show after the cut hat"
 [[ -z $(mapped_windows "$error_title") ]] || fail "a second ERROR box after the cut hat"
-still_screenshot viewer_cut_stage2
-expect_pixel viewer_cut_stage2 150 150 200,120,220 "stage 2's figure after the cut hat"
 expect_pixel viewer_cut_stage2 150 320 60,160,60 "stage 2's skirt after the cut hat"
 click "$id" 30 30   # stage 1's tab
 still_screenshot viewer_cut_stage1
