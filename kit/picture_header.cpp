@@ -16,6 +16,8 @@ constexpr char kPngHeaderChunk[] = "IHDR";
 constexpr size_t kPngChunkType = 12;
 constexpr size_t kPngWidth = 16;
 constexpr size_t kPngHeight = 20;
+constexpr size_t kPngHeaderEnd = 24;
+constexpr size_t kPngChunkTypeSize = 4;
 
 constexpr Uint8 kBmpSignature[] = {'B', 'M'};
 constexpr size_t kBmpInfoSize = 14;
@@ -38,6 +40,7 @@ constexpr size_t kTgaPixelBits = 16;
 constexpr Uint8 kTgaImageTypes[] = {1, 2, 3, 9, 10, 11};  // mapped, true colour, grey; plain or RLE
 constexpr Uint8 kTgaPixelSizes[] = {8, 15, 16, 24, 32};
 
+constexpr size_t kJpegSignatureSize = 2;
 constexpr Uint8 kJpegMarkerStart = 0xFF;
 constexpr Uint8 kJpegStartOfImage = 0xD8;
 constexpr Uint8 kJpegEndOfImage = 0xD9;
@@ -192,8 +195,8 @@ PictureHeader TgaHeader(const Uint8* head, int64_t fileSize) {
 PictureHeader HeaderOf(SDL_RWops* stream) {
   Uint8 head[kHeadBytes] = {};
   const size_t length = SDL_RWread(stream, head, 1, sizeof head);
-  if (length >= kPngHeight + 4 && std::memcmp(head, kPngSignature, sizeof kPngSignature) == 0) {
-    if (std::memcmp(head + kPngChunkType, kPngHeaderChunk, 4) != 0) {
+  if (length >= kPngHeaderEnd && std::memcmp(head, kPngSignature, sizeof kPngSignature) == 0) {
+    if (std::memcmp(head + kPngChunkType, kPngHeaderChunk, kPngChunkTypeSize) != 0) {
       return {};
     }
     return Sized(PictureFormat::Png, BigEndian32(head + kPngWidth), BigEndian32(head + kPngHeight));
@@ -201,8 +204,8 @@ PictureHeader HeaderOf(SDL_RWops* stream) {
   if (length == kHeadBytes && std::memcmp(head, kBmpSignature, sizeof kBmpSignature) == 0) {
     return BmpHeader(head);
   }
-  if (length >= 2 && head[0] == kJpegMarkerStart && head[1] == kJpegStartOfImage) {
-    return SDL_RWseek(stream, 2, RW_SEEK_SET) < 0 ? PictureHeader{} : JpegHeader(stream);
+  if (length >= kJpegSignatureSize && head[0] == kJpegMarkerStart && head[1] == kJpegStartOfImage) {
+    return SDL_RWseek(stream, kJpegSignatureSize, RW_SEEK_SET) < 0 ? PictureHeader{} : JpegHeader(stream);
   }
   if (length >= kTgaHeaderBytes) {
     return TgaHeader(head, SDL_RWsize(stream));
