@@ -1,6 +1,7 @@
 # The viewer end to end: the start screen's check box is saved at exit without a package; a
 # package written by the creator's export is chosen in the real GTK Open dialog, and its stages,
-# items, faces and words are toggled by clicks and checked on the screenshots.
+# items, faces and words are toggled by clicks and checked on the screenshots; a package whose
+# hat entry is a cut PNG shows the read-error box, then the rest.
 # Arguments: creator, viewer, screenshot folder, the package maker.
 source "$(dirname "$0")/lib.sh"
 maker=$4
@@ -19,6 +20,17 @@ still_screenshot() {
   xdotool mousemove --window "$id" 700 580
   sleep 0.4
   screenshot "$id" "$1"
+}
+
+# wait_pixel SHOT X Y R,G,B: still screenshots until the pixel shows, for a machine that draws
+# late; false after about ten seconds.
+wait_pixel() {
+  for _ in $(seq 20); do
+    still_screenshot "$1"
+    [[ $(pixel_of "$shots/$1.png" "$2" "$3") == "$4" ]] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # The package: stage 1 (current after opening) has a worn skirt and a hidden word; stage 0 a
@@ -89,3 +101,27 @@ end_with_escape "$pid" "$id"
 [[ $status == 0 ]] || fail "exit status $status"
 [[ $(od -An -tu1 -j16 -N1 "$work/run/configs.dat" | tr -d ' ') == 0 ]] || fail "panelsVisible not saved"
 echo "ok: the viewer ends with Escape"
+
+# The same package with the hat's entry a PNG cut inside its ancillary chunks: the read-error box
+# shows at once, then the rest of the package; no decoder message floods stderr.
+mkdir -p "$work/cut_sources" "$work/cut_pkg"
+"$maker" "$work/cut_pkg/doll.svp" "$work/cut_sources" --cut-hat || fail "the package with a cut hat could not be made"
+start "$work/cut" "$viewer" 2>"$work/cut_stderr"
+id=$(wait_window "$viewer_title" "$pid") || fail "no viewer window"
+sleep 0.5
+choose_path "$id" 70 150 "$open_title" "$work/cut_pkg/doll.svp"
+error_id=$(wait_window "$error_title" "$pid") || fail "no read-error box for the cut hat"
+screenshot "$error_id" viewer_cut_hat_box
+close_error_box "$error_id"
+poll 50 hidden "$error_title" || fail "the read-error box stays"
+wait_pixel viewer_cut_stage2 150 150 200,120,220 || fail "stage 2's figure does not show after the cut hat"
+[[ -z $(mapped_windows "$error_title") ]] || fail "a second ERROR box after the cut hat"
+expect_pixel viewer_cut_stage2 150 320 60,160,60 "stage 2's skirt after the cut hat"
+click "$id" 30 30   # stage 1's tab
+still_screenshot viewer_cut_stage1
+expect_pixel viewer_cut_stage1 330 95 100,150,250 "no hat on stage 1"
+expect_pixel viewer_cut_stage1 610 410 250,250,50 "stage 1's word after the cut hat"
+end_with_escape "$pid" "$id"
+[[ $status == 0 ]] || fail "exit status $status after the cut hat"
+! grep -qi "libpng\|crc" "$work/cut_stderr" || fail "decoder messages on stderr: $(head -c 300 "$work/cut_stderr")"
+echo "ok: a cut picture in a package gives its box, and the rest shows"

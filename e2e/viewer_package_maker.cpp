@@ -1,10 +1,14 @@
 // Writes the package that the viewer's end-to-end run opens, through the creator's export:
-// two stages of one-colour pictures whose pixels the run checks on screen.
-// Arguments: the package path, a folder for the source pictures.
+// two stages of one-colour pictures whose pixels the run checks on screen. With --cut-hat, the
+// hat's source is a PNG as drawing programs write it, cut inside its text chunk, so that the
+// package's entry ends early.
+// Arguments: the package path, a folder for the source pictures, optionally --cut-hat.
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "package/package_export.h"
+#include "tests/samples/picture_files.h"
 #include "tests/samples/sample_folder.h"
 #include "tests/samples/sample_pictures.h"
 
@@ -19,11 +23,22 @@ struct Picture {
 // Screen coordinates of the creator: the canvas starts at x 224.
 constexpr int kLeft = package::kCanvasLeft;
 
+bool WriteCutHat(const std::string& path) {
+  const std::string png = samples::PngWithAncillaryChunks(60, 30, 50, 200, 50);
+  for (const samples::PngChunk& chunk : samples::PngChunks(png)) {
+    if (chunk.type == "tEXt") {
+      return static_cast<bool>(std::ofstream(path, std::ios::binary) << png.substr(0, chunk.offset + chunk.size / 2));
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: viewer_package_maker PACKAGE.svp SOURCE_FOLDER\n", stderr);
+  const bool cutHat = argc == 4 && std::string(argv[3]) == "--cut-hat";
+  if (argc != 3 && !cutHat) {
+    std::fputs("usage: viewer_package_maker PACKAGE.svp SOURCE_FOLDER [--cut-hat]\n", stderr);
     return 2;
   }
   const std::string sources = argv[2];
@@ -39,6 +54,10 @@ int main(int argc, char** argv) {
     }
   }
   auto path = [&](const char* name) { return sources + "/" + name + ".png"; };
+  if (cutHat && !WriteCutHat(path("hat"))) {
+    std::fputs("cannot write the cut hat\n", stderr);
+    return 1;
+  }
 
   package::ProjectSnapshot project;
   project.stages.resize(2);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "frame/error_report.h"
+
 namespace editor {
 namespace {
 
@@ -40,11 +42,17 @@ void ReleaseAll(std::array<std::unique_ptr<Part>, N>& list) {
   }
 }
 
+// A part built from its file; any exception while loading ends the program.
+template <typename Part, typename... Arguments>
+std::unique_ptr<Part> Loaded(const Arguments&... arguments) {
+  return frame::EndOnException([&] { return std::make_unique<Part>(arguments...); });
+}
+
 // Builds the part into the slot; one whose file failed to load is released at once.
 template <typename Part>
 void Replace(std::unique_ptr<Part>& slot, const std::string& path) {
   slot.reset();
-  slot = std::make_unique<Part>(path);
+  slot = Loaded<Part>(path);
   if (slot->loadFailed == 1) {
     slot.reset();
   }
@@ -124,11 +132,11 @@ void Stage::SetBgm(const std::string& path) {
 }
 
 void Stage::AddFashionItem(const std::string& path, FashionCategory category) {
-  Append(fashionItems, fashionCount, selFashion, std::make_unique<FashionItem>(path, category));
+  Append(fashionItems, fashionCount, selFashion, Loaded<FashionItem>(path, category));
 }
 
 void Stage::AddFace(const std::string& path) {
-  Append(faces, faceCount, selFace, std::make_unique<Face>(path));
+  Append(faces, faceCount, selFace, Loaded<Face>(path));
 }
 
 void Stage::AddDefaultFace() {
@@ -136,7 +144,7 @@ void Stage::AddDefaultFace() {
 }
 
 void Stage::AddWord(const std::string& path) {
-  Append(words, wordCount, selWord, std::make_unique<Word>(path));
+  Append(words, wordCount, selWord, Loaded<Word>(path));
 }
 
 void Stage::DeleteSelectedFashionItem() {

@@ -51,7 +51,7 @@ void Open(Table& table) {
   }
   frame::RememberFolder(path, Settings());
   std::FILE* file = std::fopen(path.c_str(), "r");
-  if (file != nullptr && table.LoadWorkFile(file)) {
+  if (file != nullptr && frame::EndOnException([&] { return table.LoadWorkFile(file); })) {
     MarkSaved(table, path);
   }
 }

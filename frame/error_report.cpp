@@ -1,7 +1,9 @@
 #include "frame/error_report.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "kit/app.h"
 #include "kit/graphics.h"
@@ -49,6 +51,17 @@ void FatalError(FatalErrorCode code) {
 void ShowSystemErrorAndExit(const std::string& path) {
   sys::ShowErrorBox(path.empty() ? sys::LastSystemErrorText() : sys::FileErrorText(path));
   EndProcess(1);
+}
+
+void ShowExceptionAndExit() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+  } catch (...) {
+    errno = EOVERFLOW;
+  }
+  ShowSystemErrorAndExit();
 }
 
 void ShowFileReadError(const std::string& path) {

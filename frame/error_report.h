@@ -24,6 +24,21 @@ void ShowFileReadError(const std::string& path);
 // the program goes on.
 void ShowFileError(const std::string& path);
 
+// Called from a catch handler: ends the program through ShowSystemErrorAndExit, with the system's
+// text for memory exhausted when the exception is std::bad_alloc and for a value too large
+// (a text that does not fit) otherwise.
+[[noreturn]] void ShowExceptionAndExit();
+
+// Runs one loading step of either program; any exception from it ends the program as above.
+template <typename Step>
+auto EndOnException(Step step) -> decltype(step()) {
+  try {
+    return step();
+  } catch (...) {
+    ShowExceptionAndExit();
+  }
+}
+
 // Called by an exit handler before it may report a fatal error: exit() cannot run twice, so
 // from then on the two operations above end the process at once.
 void MarkExitUnderWay();

@@ -2,7 +2,6 @@
 #include "kit/app.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cstdio>
@@ -75,7 +74,6 @@ void CloseWindow(KitState& state) {
 
 void QuitSdl() {
   TTF_Quit();
-  IMG_Quit();
   SDL_Quit();
 }
 
@@ -160,7 +158,6 @@ int Initialize() {
   }
   // SDL starts with text input on; the input method wakes only for an active key input.
   SDL_StopTextInput();
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   OpenSoundDevice();
   StartStreams();
   ResetInputLevels();

@@ -1,20 +1,17 @@
-// Pictures: decoded by SDL_image from the stream table, colour-keyed at load, kept as textures.
+// Pictures: decoded from the stream table, colour-keyed at load, kept as textures.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <string>
 
 #include "kit/graphics.h"
 #include "kit/handle_table.h"
-#include "kit/rw_stream.h"
+#include "kit/picture_decoding.h"
 #include "kit/state.h"
 #include "kit/testing.h"
 
 namespace kit {
 namespace {
 
-constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
-constexpr Uint32 kRgbMask = 0x00FFFFFF;
 constexpr Uint32 kAlphaMask = 0xFF000000;
 
 // Only the texture holds the pixels: the few pictures that need an opaque copy decode their
@@ -43,39 +40,8 @@ HandleTable<Picture>& Pictures() {
   return *pictures;
 }
 
-Uint32* PixelRow(SDL_Surface* surface, int y) {
-  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-}
-
-// Every pixel of exactly the key colour becomes fully transparent; its colour stays.
-void ApplyColourKey(SDL_Surface* surface, Colour key) {
-  for (int y = 0; y < surface->h; ++y) {
-    Uint32* row = PixelRow(surface, y);
-    for (int x = 0; x < surface->w; ++x) {
-      if ((row[x] & kRgbMask) == key) {
-        row[x] &= kRgbMask;
-      }
-    }
-  }
-}
-
-// The file's pixels in the picture format with the colour key applied; null when the file
-// cannot be decoded or is too large.
 SDL_Surface* DecodeKeyed(const char* path) {
-  SDL_Surface* decoded = DecodeRwStream(path, IMG_Load_RW);
-  if (decoded == nullptr) {
-    return nullptr;
-  }
-  if (decoded->w > kMaxPictureSide || decoded->h > kMaxPictureSide) {
-    SDL_FreeSurface(decoded);
-    return nullptr;
-  }
-  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(decoded, kPictureFormat, 0);
-  SDL_FreeSurface(decoded);
-  if (pixels != nullptr) {
-    ApplyColourKey(pixels, State().settings.colourKey);
-  }
-  return pixels;
+  return DecodePicture(path, State().settings.colourKey);
 }
 
 SDL_Texture* MakeOpaqueTexture(const std::string& path) {

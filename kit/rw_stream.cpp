@@ -14,6 +14,7 @@ constexpr int kAsync = 0;
 struct RwStream {
   StreamFunctions set;
   StreamHandle handle;
+  bool ranDry = false;
 };
 
 RwStream& StreamOf(SDL_RWops* context) {
@@ -42,7 +43,13 @@ Sint64 RwSize(SDL_RWops* context) {
 size_t RwRead(SDL_RWops* context, void* buffer, size_t size, size_t count) {
   RwStream& stream = StreamOf(context);
   size_t read = stream.set.Read(buffer, size, count, stream.handle);
-  return read == kReadFailed ? 0 : read;
+  if (read == kReadFailed) {
+    read = 0;
+  }
+  if (read == 0 && size > 0 && count > 0) {
+    stream.ranDry = true;
+  }
+  return read;
 }
 
 size_t RwWrite(SDL_RWops* /*context*/, const void* /*buffer*/, size_t /*size*/, size_t /*count*/) {
@@ -79,6 +86,10 @@ SDL_RWops* OpenRwStream(const char* path) {
   context->close = RwClose;
   context->hidden.unknown.data1 = new RwStream{set, handle};
   return context;
+}
+
+bool RanDry(SDL_RWops* stream) {
+  return StreamOf(stream).ranDry;
 }
 
 }  // namespace kit

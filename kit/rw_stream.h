@@ -8,6 +8,10 @@ namespace kit {
 // nullptr when the table cannot open the file. Closing the SDL_RWops closes the file.
 SDL_RWops* OpenRwStream(const char* path);
 
+// Whether a read of a stream from OpenRwStream found nothing left: a decoder that read on
+// anyway has decoded bytes that the file does not hold.
+bool RanDry(SDL_RWops* stream);
+
 // The `freesrc` argument of SDL_image's and SDL_mixer's loaders.
 constexpr int kLoaderClosesStream = 1;
 

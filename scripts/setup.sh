@@ -8,7 +8,8 @@ packages=(
   # compiler and build
   build-essential cmake ninja-build pkg-config
   # the kit, the dialogs and boxes, font lookup, and a Japanese face for both
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libgtk-3-dev libfontconfig-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libjpeg-dev
+  libgtk-3-dev libfontconfig-dev
   fonts-noto-cjk
   # unit tests; benchmarks and the peers they measure against
   libgtest-dev libbenchmark-dev liblz4-dev zlib1g-dev

@@ -31,6 +31,10 @@ bool HasStage(const package::StageDataFile& file) {
 }  // namespace
 
 bool Table::LoadPackage(const std::string& packagePath) {
+  return frame::EndOnException([&] { return ReadPackage(packagePath); });
+}
+
+bool Table::ReadPackage(const std::string& packagePath) {
   package::ClearStageData(stageData);
   // The base keeps the dialog's separators; what is appended uses '/'.
   const std::string base = sys::RemoveExtension(packagePath);

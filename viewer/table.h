@@ -21,7 +21,8 @@ class Table : public frame::BaseScene {
   void Draw() override;
 
   // Reads the stage data file beside the package and loads every part through the folder the
-  // package stands for; the last stage is current. A missing stage data file ends the program.
+  // package stands for; the last stage is current. A missing stage data file, or any exception
+  // while loading (memory exhausted), ends the program.
   // A package whose paths would not fit, or that holds no stage, is reported and leaves the
   // start screen; false then.
   bool LoadPackage(const std::string& packagePath);
@@ -34,6 +35,7 @@ class Table : public frame::BaseScene {
  private:
   // F1 shows or hides the overlay, on the start screen too.
   static void HandleFunctionKeys();
+  bool ReadPackage(const std::string& packagePath);  // LoadPackage less its catch
   void LoadStage(int slot, const std::string& stageFolder);
 };
 

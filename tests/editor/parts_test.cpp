@@ -4,15 +4,17 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "editor/stage.h"
 #include "editor_fixture.h"
 #include "kit/testing.h"
+#include "tests/loading_exception.h"
+#include "tests/samples/picture_files.h"
 
 namespace {
 
@@ -20,41 +22,33 @@ using editor::Stage;
 
 const kit::Colour kGrey = kit::GetColour(90, 90, 90);
 
-// A grey PNG of 10000x10000 pixels, one bit each: small on disk, huge once decoded.
-std::string HugePng() {
-  constexpr uint32_t kSide = 10000;
-  auto put32 = [](std::string& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(v >> shift);
-  };
-  auto chunk = [&put32](std::string& out, const char* type, const std::string& data) {
-    put32(out, static_cast<uint32_t>(data.size()));
-    std::string body = type + data;
-    out += body;
-    put32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
-  };
-  std::string header;
-  put32(header, kSide);
-  put32(header, kSide);
-  header += std::string{1, 0, 0, 0, 0};  // 1 bit, grey, deflate, no filter method, no interlace
-  const std::string rows(kSide * (1 + kSide / 8), '\0');
-  uLongf packedSize = compressBound(rows.size());
-  std::string packed(packedSize, '\0');
-  compress(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
-           rows.size());
-  packed.resize(packedSize);
-  std::string png = "\x89PNG\r\n\x1a\n";
-  chunk(png, "IHDR", header);
-  chunk(png, "IDAT", packed);
-  chunk(png, "IEND", "");
-  return png;
-}
-
 class PartsTest : public EditorScreenTest {
  protected:
   std::string Grey(const std::string& name, int width = 20, int height = 10) const {
     return Picture(name, width, height, kGrey);
   }
 };
+
+using PartsDeathTest = PartsTest;
+
+// As the viewer's package loading: the system's text and status 1, whichever loader it was.
+TEST_F(PartsDeathTest, MemoryExhaustedWhileAPartLoadsEndsTheProgram) {
+  const std::string path = Grey("good.png");
+  const std::function<void(Stage&)> loads[] = {
+      [&path](Stage& s) { s.SetFigure(path, true); }, [&path](Stage& s) { s.SetBgm(path); },
+      [&path](Stage& s) { s.AddFashionItem(path, editor::kCategoryTops); },
+      [&path](Stage& s) { s.AddFace(path); }, [&path](Stage& s) { s.AddWord(path); }};
+  for (const auto& load : loads) {
+    EXPECT_EXIT(
+        {
+          sys::SetMessageBoxRecorder(PrintBox);
+          kit::SetStreamFunctions(&ThrowingStreamSet<std::bad_alloc>());
+          Stage stage;
+          load(stage);
+        },
+        ::testing::ExitedWithCode(1), "\\[ERROR\\] Cannot allocate memory#");
+  }
+}
 
 TEST_F(PartsTest, APictureIsCentredOnTheCanvasCentre) {
   struct Case {
@@ -179,7 +173,7 @@ TEST_F(PartsTest, AFileThatDoesNotLoadIsReportedAndLeavesTheSlotEmpty) {
   WriteBytes(Path("text.png"), "not a picture");
   WriteBytes(Path("empty.png"), "");
   WriteBytes(Path("cut.png"), png.substr(0, png.size() / 2));
-  WriteBytes(Path("huge.png"), HugePng());
+  WriteBytes(Path("huge.png"), samples::GreyPng(10000, 10000));  // a few bytes, huge decoded
   WriteBytes(Path("text.wav"), "not a sound");
   ASSERT_EQ(mkdir(Path("folder.png").c_str(), 0700), 0);
   // Loadable files that no record field can hold: Shift-JIS has no emoji, and a path over 255 bytes.

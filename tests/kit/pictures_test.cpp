@@ -10,6 +10,7 @@
 #include "kit/app.h"
 #include "kit/graphics.h"
 #include "screen_fixture.h"
+#include "tests/samples/picture_files.h"
 #include "tests/samples/sample_folder.h"
 #include "tests/samples/sample_pictures.h"
 
@@ -186,6 +187,45 @@ TEST_F(BadPictureTest, APictureWiderOrHigherThanTheLimitIsRefused) {
     SDL_FreeSurface(surface);
     int picture = kit::LoadPicture(Path("strip.png").c_str());
     EXPECT_EQ(picture >= 0, c.loads) << c.width << "x" << c.height;
+    kit::DeletePicture(picture);
+  }
+}
+
+// The name says nothing: each format is told by its bytes, and its pixels come out as the file
+// holds them (a JPEG's within its loss).
+TEST_F(BadPictureTest, EveryFormatIsRecognisedByItsContent) {
+  constexpr int kRed = 40, kGreen = 90, kBlue = 160;
+  std::string topDownBmp = samples::BmpPicture(24, 16, kRed, kGreen, kBlue);
+  topDownBmp[22] = static_cast<char>(-16);  // the height field, negative: rows stored from the top
+  for (int i = 23; i < 26; ++i) {
+    topDownBmp[i] = '\xFF';
+  }
+  struct Case {
+    samples::PictureFile file;
+    int tolerance;
+  };
+  const Case cases[] = {
+      {{"PNG", samples::PngWithAncillaryChunks(24, 16, kRed, kGreen, kBlue)}, 0},
+      {{"BMP", samples::BmpPicture(24, 16, kRed, kGreen, kBlue)}, 0},
+      {{"top-down BMP", topDownBmp}, 0},
+      {{"TGA", samples::TgaPicture(24, 16, kRed, kGreen, kBlue, false)}, 0},
+      {{"run-length TGA", samples::TgaPicture(24, 16, kRed, kGreen, kBlue, true)}, 0},
+      {{"JPEG", samples::JpegPicture(24, 16, kRed, kGreen, kBlue)}, 3},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(Path("picture"), c.file.bytes);
+    int picture = kit::LoadPicture(Path("picture").c_str());
+    ASSERT_GE(picture, 0) << c.file.what;
+    int width = 0;
+    int height = 0;
+    kit::GetPictureSize(picture, &width, &height);
+    EXPECT_EQ(width, 24) << c.file.what;
+    EXPECT_EQ(height, 16) << c.file.what;
+    ASSERT_EQ(kit::DrawPicture(0, 0, picture, true), 0);
+    const kit::Colour seen = Pixel(23, 15);
+    EXPECT_NEAR(static_cast<int>(seen >> 16), kRed, c.tolerance) << c.file.what;
+    EXPECT_NEAR(static_cast<int>(seen >> 8 & 0xFF), kGreen, c.tolerance) << c.file.what;
+    EXPECT_NEAR(static_cast<int>(seen & 0xFF), kBlue, c.tolerance) << c.file.what;
     kit::DeletePicture(picture);
   }
 }

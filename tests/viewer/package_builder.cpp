@@ -93,7 +93,11 @@ void PackageBuilder::Word(int stage, int slot, const std::string& name, Place pl
 }
 
 void PackageBuilder::Junk(int stage, const std::string& fileName) {
-  std::ofstream(StageFolder(stage) + "/" + fileName, std::ios::binary) << "not a picture at all";
+  RawFile(stage, fileName, "not a picture at all");
+}
+
+void PackageBuilder::RawFile(int stage, const std::string& fileName, const std::string& bytes) {
+  std::ofstream(StageFolder(stage) + "/" + fileName, std::ios::binary) << bytes;
 }
 
 bool PackageBuilder::Write() {

@@ -36,6 +36,8 @@ class PackageBuilder {
   void Word(int stage, int slot, const std::string& name, Place place, Rgb colour, uint8_t visible = 1);
   // A file that is no picture, for an entry that the record then names.
   void Junk(int stage, const std::string& fileName);
+  // A file of these bytes, likewise.
+  void RawFile(int stage, const std::string& fileName, const std::string& bytes);
 
   // Writes the stage data file and packs the archive. False on any failure.
   bool Write();

@@ -1,10 +1,18 @@
 // Table::LoadPackage on packages written by the tests with the archive writer.
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <new>
 #include <random>
+#include <stdexcept>
+#include <utility>
 
 #include "package/record_file.h"
 #include "system/message_box.h"
+#include "tests/loading_exception.h"
+#include "tests/samples/picture_files.h"
 #include "tests/viewer/viewer_fixture.h"
 
 namespace viewer_test {
@@ -13,6 +21,8 @@ namespace {
 constexpr Rgb kRed{200, 0, 0};
 constexpr Rgb kGreen{0, 200, 0};
 constexpr Place kSmall{10, 20, 30, 40};
+// What loading a package may add to the peak resident size beyond its pictures' pixels.
+constexpr long kAllowedPeakGrowthKilobytes = 64 * 1024;
 
 using PackageLoading = ViewerTest;
 
@@ -216,8 +226,75 @@ TEST_F(PackageLoading, APackagePathWhosePartPathsWouldNotFitIsReportedBeforeAnyt
   EXPECT_EQ(table().project, nullptr);
 }
 
-void PrintBox(const std::string& caption, const std::string& text) {
-  std::fprintf(stderr, "[%s] %s#\n", caption.c_str(), text.c_str());
+long PeakResidentKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Damaged and hostile entries each give their own read-error box at once: a cut file ends its
+// decoding at its end, a header that claims too much is refused before any pixel is decoded,
+// and no decoder message reaches stderr. The good entries among them load in every format,
+// although no entry name has an extension.
+TEST_F(PackageLoading, DamagedPicturesAreEachReportedAndTheGoodOnesInEveryFormatLoad) {
+  std::vector<samples::PictureFile> bad = samples::CutPictures();
+  for (samples::PictureFile& huge : samples::PicturesClaimingHugeSizes()) {
+    bad.push_back(std::move(huge));
+  }
+  bad.push_back({"JPEG whose pixel data ends before its frame's size", samples::JpegClaiming(64, 64)});
+  const Place place{0, 0, 24, 16};
+  const samples::PictureFile good[] = {
+      {"TGA", samples::TgaPicture(24, 16, 40, 90, 160, false)},
+      {"run-length TGA", samples::TgaPicture(24, 16, 40, 90, 160, true)},
+      {"BMP", samples::BmpPicture(24, 16, 40, 90, 160)},
+      {"JPEG", samples::JpegPicture(24, 16, 40, 90, 160)},
+      {"PNG", samples::PngWithAncillaryChunks(24, 16, 40, 90, 160)},
+  };
+  PackageBuilder package = Package();
+  int entries = 0;
+  // Fills the fashion slots of stage 0, then those of stage 1; answers the entry's path.
+  auto add = [&](const samples::PictureFile& file) {
+    const int stage = entries / package::kFashionSlots;
+    const int slot = entries % package::kFashionSlots;
+    ++entries;
+    package.Fashion(stage, slot, 0, file.what, place, kRed, 1, false);
+    package.RawFile(stage, package::FashionFileName(slot), file.bytes);
+    return Path("doll") + "/" + package::StageFolderName(stage) + "/" + package::FashionFileName(slot);
+  };
+  std::vector<std::string> expected;
+  for (const samples::PictureFile& file : bad) {
+    expected.push_back(ReadErrorText(add(file)));
+  }
+  for (const samples::PictureFile& file : good) {
+    add(file);
+  }
+  ASSERT_LE(entries, 2 * package::kFashionSlots);
+  ASSERT_TRUE(package.Write());
+
+  const long peakBefore = PeakResidentKilobytes();
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(table().LoadPackage(package.PackagePath()));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_LE(PeakResidentKilobytes() - peakBefore, kAllowedPeakGrowthKilobytes);
+
+  EXPECT_EQ(Boxes(), expected);
+  std::vector<std::string> loaded;
+  for (int i = 0; i < table().project->count; ++i) {
+    const viewer::Stage& stage = *table().project->stages[i];
+    for (int j = 0; j < stage.fashionCount; ++j) {
+      loaded.push_back(stage.fashionItems[j]->GetName());
+      int width = 0;
+      int height = 0;
+      kit::GetPictureSize(stage.fashionItems[j]->picture, &width, &height);
+      EXPECT_EQ(width, place.width) << loaded.back();
+      EXPECT_EQ(height, place.height) << loaded.back();
+    }
+  }
+  std::vector<std::string> goodNames;
+  for (const samples::PictureFile& file : good) {
+    goodNames.push_back(file.what);
+  }
+  EXPECT_EQ(loaded, goodNames);
 }
 
 using PackageLoadingDeathTest = PackageLoading;
@@ -229,6 +306,26 @@ TEST_F(PackageLoadingDeathTest, AMissingStageDataFileShowsItsPathAndTheSystemTex
         table().LoadPackage(Path("nothing.svp"));
       },
       ::testing::ExitedWithCode(1), "\\[ERROR\\] " + Path("nothing.svd") + ": No such file or directory#");
+}
+
+TEST_F(PackageLoadingDeathTest, AnExceptionWhileLoadingShowsTheSystemTextAndExits1) {
+  PackageBuilder package = Package();
+  package.Figure(0, kSmall, kRed);
+  ASSERT_TRUE(package.Write());
+  EXPECT_EXIT(
+      {
+        sys::SetMessageBoxRecorder(PrintBox);
+        kit::SetStreamFunctions(&ThrowingStreamSet<std::bad_alloc>());
+        table().LoadPackage(package.PackagePath());
+      },
+      ::testing::ExitedWithCode(1), "\\[ERROR\\] Cannot allocate memory#");
+  EXPECT_EXIT(
+      {
+        sys::SetMessageBoxRecorder(PrintBox);
+        kit::SetStreamFunctions(&ThrowingStreamSet<std::length_error>());
+        table().LoadPackage(package.PackagePath());
+      },
+      ::testing::ExitedWithCode(1), "\\[ERROR\\] Value too large for defined data type#");
 }
 
 }  // namespace

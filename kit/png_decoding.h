@@ -1,0 +1,12 @@
+// PNG pictures through libpng, whose reads end the decoding at the first short read: a file cut
+// inside a chunk fails at once instead of being read on from stale bytes.
+#pragma once
+#include <SDL.h>
+
+namespace kit {
+
+// The pixels in SDL_PIXELFORMAT_BGRA32, with the file's transparency as alpha; null when the
+// stream ends early or its bytes are damaged. The stream stays open.
+SDL_Surface* DecodePng(SDL_RWops* stream);
+
+}  // namespace kit

@@ -1,0 +1,51 @@
+// Picture files made byte by byte, for the tests of damaged and hostile pictures and for the
+// fuzz seeds: PNGs whose chunks are known so that they can be cut anywhere, the other formats
+// that pictures are recognised by, and headers that claim any size.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace samples {
+
+// A grey PNG of one bit per pixel, all black: a few bytes on disk for any size.
+std::string GreyPng(uint32_t width, uint32_t height);
+
+// An opaque RGBA PNG of one colour as drawing programs write it: ancillary chunks (gAMA, pHYs,
+// tEXt, tIME) between its header and its pixels.
+std::string PngWithAncillaryChunks(int width, int height, int red, int green, int blue);
+
+struct PngChunk {
+  std::string type;
+  size_t offset;  // of its length field
+  size_t size;    // length, type, data and CRC
+};
+
+// The chunks of a whole PNG, in file order.
+std::vector<PngChunk> PngChunks(const std::string& png);
+
+// Pictures of one colour: a 24-bit BMP, a 24-bit TGA (run-length packed or not) and a JPEG.
+std::string BmpPicture(int width, int height, int red, int green, int blue);
+std::string TgaPicture(int width, int height, int red, int green, int blue, bool runLength);
+std::string JpegPicture(int width, int height, int red, int green, int blue);
+
+// A BMP header and a JPEG that claim `width` x `height`: the BMP without any pixels, the JPEG with
+// those of a small picture.
+std::string BmpClaiming(int width, int height);
+std::string JpegClaiming(int width, int height);
+
+struct PictureFile {
+  std::string what;  // how the file was made, for the messages of failed tests
+  std::string bytes;
+};
+
+// A PNG as drawing programs write it, cut before each chunk and inside each ancillary chunk (in
+// its data and in its CRC) and its pixels; BMP, TGA and JPEG pictures cut inside their pixels.
+std::vector<PictureFile> CutPictures();
+// A PNG (whole and valid), a BMP and a JPEG whose headers claim kHugeSide x kHugeSide pixels,
+// and a small PNG cut inside a text chunk that claims 1.5 GB.
+constexpr int kHugeSide = 16000;
+std::vector<PictureFile> PicturesClaimingHugeSizes();
+
+}  // namespace samples
