@@ -83,13 +83,12 @@ class TableFilesTest : public TableScreenTest {
     if (!table_->SaveWorkFile(path)) {
       return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    return file != nullptr && table_->LoadWorkFile(file);
+    return Open(path);
   }
 
   bool Open(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "r");
-    return file != nullptr && table_->LoadWorkFile(file);
+    return file != nullptr && table_->LoadWorkFile(file, path);
   }
 
 };
@@ -138,7 +137,6 @@ TEST_F(TableFilesTest, AForeignVersionIsRefusedSilentlyAndTheProjectStays) {
   std::string image = ReadBytes(Path("doll.svw"));
   image[8] = '2';  // "Ver.0.0.2"
   WriteBytes(Path("other.svw"), image);
-  WriteBytes(Path("setting.svw"), std::string("Ver.0.0.1", 9));  // right version, nothing else
   const Project* old = &project();
   Modified() = 0;
   EXPECT_FALSE(Open(Path("other.svw")));
@@ -146,10 +144,48 @@ TEST_F(TableFilesTest, AForeignVersionIsRefusedSilentlyAndTheProjectStays) {
   EXPECT_EQ(project().count, 3);
   EXPECT_EQ(Modified(), 0);
   EXPECT_TRUE(Boxes().empty());
-  // A file that only begins like a work file is taken: one empty stage.
-  EXPECT_TRUE(Open(Path("setting.svw")));
-  EXPECT_EQ(project().count, 1);
-  EXPECT_EQ(project().stages[0]->figure, nullptr);
+}
+
+// The settings file and the stage data file begin with the same version text; neither, nor any
+// file cut short, may pass for a work file and later be overwritten as one.
+TEST_F(TableFilesTest, AFileShorterThanTheRecordIsDamagedAndChangesNothing) {
+  ComposeThreeStages();
+  Command(editor::kCommandSave, Path("doll.svw"));
+  ASSERT_TRUE(table_->ExportPackage(Path("doll.svp")));
+  const std::string whole = ReadBytes(Path("doll.svw"));
+  const std::string version("Ver.0.0.1\0", 10);
+  const struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty.svw", ""},
+      {"nine.svw", version.substr(0, 9)},
+      {"ten.svw", version},
+      {"doll.svd", ReadBytes(Path("doll.svd"))},
+      {"cut.svw", whole.substr(0, whole.size() - 1)},
+  };
+  Change();
+  const Project* old = &project();
+  const std::string saved = ReadBytes(Path("doll.svw"));
+  for (const Case& c : cases) {
+    if (c.name != std::string("doll.svd")) {
+      WriteBytes(Path(c.name), c.bytes);
+    }
+    Boxes().clear();
+    Command(editor::kCommandOpen, Path(c.name));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{ReadErrorText(Path(c.name))}) << c.name;
+    EXPECT_EQ(&project(), old) << c.name;
+    EXPECT_EQ(project().count, 3) << c.name;
+    EXPECT_EQ(project().current, 1) << c.name;
+    EXPECT_EQ(project().stages[0]->wordCount, 2) << c.name;
+    EXPECT_EQ(CurrentPath(), Path("doll.svw")) << c.name;
+    EXPECT_EQ(Title(), kMarkedTitle) << c.name;
+  }
+  // The overwrite still goes to the work file, and the stage data file is left alone.
+  const std::string stageData = ReadBytes(Path("doll.svd"));
+  Command(editor::kCommandOverwrite);
+  EXPECT_NE(ReadBytes(Path("doll.svw")), saved);
+  EXPECT_EQ(ReadBytes(Path("doll.svd")), stageData);
 }
 
 TEST_F(TableFilesTest, AMissingFashionPictureGivesOneBoxAndTheOthersReopenInOrder) {
@@ -303,7 +339,9 @@ TEST_F(TableFilesTest, CancelledDialogsAndFilesThatCannotBeOpenedChangeNothing) 
   for (editor::CommandId id : {editor::kCommandExport, editor::kCommandOpen, editor::kCommandSave}) {
     Command(id);
   }
-  WriteBytes(Path("foreign.svw"), "Ver.9.9.9");
+  std::string foreign(sizeof(package::WorkFile), '\0');
+  foreign.replace(0, 9, "Ver.9.9.9");
+  WriteBytes(Path("foreign.svw"), foreign);
   ASSERT_TRUE(sys::CreateFolder(Path("elsewhere")));
   Command(editor::kCommandOpen, Path("elsewhere/missing.svw"));
   EXPECT_EQ(Settings().LastFolder(), Path("elsewhere"));  // remembered all the same
