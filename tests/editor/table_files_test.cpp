@@ -211,6 +211,34 @@ TEST_F(TableFilesTest, AMissingFashionPictureGivesOneBoxAndTheOthersReopenInOrde
   EXPECT_EQ(back.selFashion, 1);  // the saved 2 names no part now: the last one
 }
 
+// A name keeps its valid characters and shows a mark for each byte that is not Shift-JIS; a
+// save keeps the marks where they were. A path with such a byte names no file at all.
+TEST_F(TableFilesTest, BytesThatAreNotShiftJisShowAsMarksInNamesAndLoadNothingInPaths) {
+  ComposeThreeStages();
+  ASSERT_TRUE(table_->SaveWorkFile(Path("doll.svw")));
+  auto image = std::make_unique<package::WorkFile>();
+  ASSERT_TRUE(package::ReadRecordFile(Path("doll.svw"), *image));
+  std::string bag;
+  ASSERT_TRUE(sys::Utf8ToSjis("鞄", bag));
+  const std::string damagedName = bag + "\xFD" + bag;  // a byte that begins no character
+  std::memcpy(image->stages[0].fashion[1].name, damagedName.c_str(), damagedName.size() + 1);
+  std::string path = image->stages[0].words[0].path;
+  path.insert(path.rfind('/') + 1, "\xFD");
+  std::memcpy(image->stages[0].words[0].path, path.c_str(), path.size() + 1);
+  ASSERT_TRUE(package::WriteWorkFile(Path("damaged.svw"), *image));
+
+  ASSERT_TRUE(Open(Path("damaged.svw")));
+  const std::string marked = "鞄" + std::string(sys::kReplacementMark) + "鞄";
+  EXPECT_EQ(project().stages[0]->fashionItems[1]->name, marked);
+  EXPECT_EQ(project().stages[0]->wordCount, 0);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{ReadErrorText("")});
+
+  ASSERT_TRUE(SaveAndReopen(Path("again.svw")));
+  EXPECT_EQ(project().stages[0]->fashionItems[1]->name, marked);
+  ASSERT_TRUE(package::ReadRecordFile(Path("again.svw"), *image));
+  EXPECT_EQ(std::string(image->stages[0].fashion[1].name), bag + package::kMarkByte + bag);
+}
+
 TEST_F(TableFilesTest, ADamagedFileNeverLeavesASelectionOrTheCurrentStageNamingNothing) {
   ComposeThreeStages();
   table_->ClearWorkBuffer();
