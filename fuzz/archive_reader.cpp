@@ -41,7 +41,7 @@ namespace {
 
 constexpr size_t kLargestPiece = 5000;
 constexpr size_t kMostListings = 64;
-constexpr uint32_t kAsyncShare = 16;
+constexpr uint32_t kAsyncShare = 64;
 constexpr const char* kFastFolder = "/dev/shm";  // memory-backed where it exists
 constexpr const char* kFolder = "/tmp";
 
