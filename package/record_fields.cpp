@@ -16,8 +16,8 @@ std::string_view FieldText(const char (&field)[kNameFieldSize], bool* terminated
   if (terminated != nullptr) {
     *terminated = zero != nullptr;
   }
-  size_t length = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - field) : kMostTextBytes;
-  return {field, length};
+  return {field, zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - field)
+                                 : kMostTextBytes};
 }
 
 }  // namespace
