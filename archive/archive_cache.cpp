@@ -84,8 +84,14 @@ void ArchiveCache::Release(int index) {
 }
 
 void ArchiveCache::ReleaseUnused() {
-  for (std::unique_ptr<ArchiveCacheEntry>& entry : entries) {
-    if (entry && entry->refCount <= 0) {
+  // The walk stops once it has seen every archive in the table.
+  for (int slot = 0, seen = 0, held = count; seen < held; ++slot) {
+    std::unique_ptr<ArchiveCacheEntry>& entry = entries[slot];
+    if (!entry) {
+      continue;
+    }
+    ++seen;
+    if (entry->refCount <= 0) {
       entry.reset();
       --count;
     }

@@ -10,11 +10,6 @@
 namespace archive {
 namespace {
 
-// A long match token takes 4 bytes and yields at most kArchiveMaxMatch bytes, so no block can
-// decode to more than this many bytes per token byte. A larger claimed size is damage, refused
-// before anything of that size is allocated.
-constexpr uint64_t kMostBytesPerTokenByte = pkg::kArchiveMaxMatch / 4 + 1;
-
 // Keeps seek arithmetic far from overflow; bodies are at most 4 GiB.
 constexpr int64_t kSeekLimit = int64_t{1} << 40;
 
@@ -49,8 +44,7 @@ int ArchiveEntryStream::Open(ArchiveReader* archive, const char* entryPath, int 
   // A block shorter than its head is damage, such as the zeroed record of a file that vanished
   // while its archive was written.
   if (entry.compressedSize < pkg::kArchiveBlockHeadSize ||
-      entry.size > (entry.compressedSize - uint64_t{pkg::kArchiveBlockHeadSize}) *
-                       kMostBytesPerTokenByte) {
+      entry.size > pkg::ArchiveMostDecodedSize(entry.compressedSize)) {
     Close();
     return -1;
   }

@@ -72,9 +72,10 @@ class Table : public frame::BaseScene {
   void ClearWorkBuffer();
   // Replaces the work file only once the whole record is written.
   bool SaveWorkFile(const std::string& path);
-  // Reads the stream (open in text mode) and closes it. False, silently and with the project
-  // untouched, for another version; otherwise a new project is built from the file.
-  bool LoadWorkFile(std::FILE* file);
+  // Reads the stream (open in text mode) and closes it. False, with the project untouched, for
+  // another version (silently) and for a file that cannot be read or is shorter than the record
+  // (the read-error box naming `path`); otherwise a new project is built from the file.
+  bool LoadWorkFile(std::FILE* file, const std::string& path);
 
   std::unique_ptr<frame::ConfirmDialog> newDialog;
   std::unique_ptr<frame::ConfirmDialog> overwriteDialog;

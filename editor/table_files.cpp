@@ -19,7 +19,7 @@ package::CreatorSettings& Settings() {
 // AppState keeps the work file's path as a record field does, in Shift-JIS; the chosen paths
 // always fit it.
 std::string CurrentPath() {
-  return package::NameText(frame::AppState::Instance().currentPath);
+  return package::PathText(frame::AppState::Instance().currentPath);
 }
 
 bool HasCurrentPath() {
@@ -51,7 +51,8 @@ void Open(Table& table) {
   }
   frame::RememberFolder(path, Settings());
   std::FILE* file = std::fopen(path.c_str(), "r");
-  if (file != nullptr && frame::EndOnException([&] { return table.LoadWorkFile(file); })) {
+  if (file != nullptr &&
+      frame::EndOnException([&] { return table.LoadWorkFile(file, path); })) {
     MarkSaved(table, path);
   }
 }
@@ -123,10 +124,14 @@ bool Table::SaveWorkFile(const std::string& path) {
   return true;
 }
 
-bool Table::LoadWorkFile(std::FILE* file) {
-  ClearWorkBuffer();  // what a short file lacks stays cleared
+bool Table::LoadWorkFile(std::FILE* file, const std::string& path) {
+  ClearWorkBuffer();
+  if (!package::ReadWorkFileStream(file, workFileImage)) {
+    frame::ShowFileReadError(path);
+    return false;
+  }
   package::ProjectSnapshot snapshot;
-  if (!package::ReadWorkFileStream(file, workFileImage) || !package::ReadWorkFile(workFileImage, snapshot)) {
+  if (!package::ReadWorkFile(workFileImage, snapshot)) {
     return false;
   }
   NewProject();

@@ -36,7 +36,8 @@ void ReadNames(const package::StageDataFile& file) {
 }
 
 void CheckWorkFile(std::string_view disk) {
-  // As the creator opens it: cleared first, then read whole.
+  // Cleared first, then filled as far as the input goes. The creator refuses a file shorter
+  // than the record, but fuzz inputs are short: the rest of the image stays as cleared.
   static package::WorkFile file;
   package::ClearWorkFile(file);
   Decode(disk, file);

@@ -3,9 +3,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "package/archive_format.h"
+
 namespace pkg {
 
 constexpr int64_t kArchiveDecodeFailed = -1;
+
+// The most bytes that a block of `blockSize` bytes (at least its head) can decode to: a long
+// match token takes 4 bytes and yields at most kArchiveMaxMatch. A larger claimed size is damage,
+// refused before anything of that size is allocated.
+constexpr uint64_t ArchiveMostDecodedSize(uint64_t blockSize) {
+  return (blockSize - kArchiveBlockHeadSize) * (kArchiveMaxMatch / 4 + 1);
+}
 
 // Decodes the block at `block`, of which `available` bytes may be read, into `out`, which holds
 // `capacity` bytes. Returns the block's decodedSize. With `out` null, only the head is read.

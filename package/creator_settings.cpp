@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "package/record_fields.h"
 #include "package/record_file.h"
 #include "system/text.h"
 
@@ -31,11 +32,7 @@ bool CreatorSettings::Save() {
 }
 
 std::string CreatorSettings::LastFolder() const {
-  std::string utf8;
-  if (!sys::SjisToUtf8(std::string_view(lastFolder, strnlen(lastFolder, sizeof lastFolder)), utf8)) {
-    return "";
-  }
-  return utf8;
+  return PathText(lastFolder);
 }
 
 bool CreatorSettings::SetLastFolder(const std::string& utf8) {

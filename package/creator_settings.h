@@ -35,7 +35,7 @@ struct CreatorSettings {
   bool Save();
   void SetDefaults();
 
-  // The folder in UTF-8; empty when the field holds no valid Shift-JIS.
+  // The folder in UTF-8; empty when the field has no terminator or holds no valid Shift-JIS.
   std::string LastFolder() const;
   // False, the field unchanged, when the folder has no Shift-JIS form of at most 255 bytes.
   bool SetLastFolder(const std::string& utf8);

@@ -1,27 +1,63 @@
 #include "package/record_fields.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "system/text.h"
 
 namespace package {
+namespace {
+
+constexpr size_t kMostTextBytes = kNameFieldSize - 1;
+
+// The text bytes; `terminated` tells whether a zero ends them inside the field.
+std::string_view FieldText(const char (&field)[kNameFieldSize], bool* terminated = nullptr) {
+  const void* zero = std::memchr(field, 0, sizeof field);
+  if (terminated != nullptr) {
+    *terminated = zero != nullptr;
+  }
+  return {field, zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - field)
+                                 : kMostTextBytes};
+}
+
+}  // namespace
 
 std::string NameText(const char (&field)[kNameFieldSize]) {
-  std::string utf8;
-  if (!sys::SjisToUtf8(std::string_view(field, strnlen(field, sizeof field)), utf8)) {
-    return "";
-  }
-  return utf8;
+  return sys::SjisToUtf8Marked(FieldText(field));
 }
 
 bool SetNameText(char (&field)[kNameFieldSize], const std::string& utf8) {
   std::string sjis;
-  if (!sys::Utf8ToSjis(utf8, sjis) || sjis.size() >= sizeof field || sjis.find('\0') != std::string::npos) {
+  std::string_view rest = utf8;
+  for (;;) {
+    size_t mark = rest.find(sys::kReplacementMark);
+    std::string piece;
+    if (!sys::Utf8ToSjis(rest.substr(0, mark), piece)) {
+      return false;
+    }
+    sjis += piece;
+    if (mark == std::string_view::npos) {
+      break;
+    }
+    sjis += kMarkByte;
+    rest.remove_prefix(mark + sys::kReplacementMark.size());
+  }
+  if (sjis.size() > kMostTextBytes || sjis.find('\0') != std::string::npos) {
     return false;
   }
   std::memset(field, 0, sizeof field);
   std::memcpy(field, sjis.data(), sjis.size());
   return true;
+}
+
+std::string PathText(const char (&field)[kNameFieldSize]) {
+  bool terminated = false;
+  std::string_view text = FieldText(field, &terminated);
+  std::string utf8;
+  if (!terminated || !sys::SjisToUtf8(text, utf8)) {
+    return "";
+  }
+  return utf8;
 }
 
 }  // namespace package

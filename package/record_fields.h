@@ -13,11 +13,22 @@ constexpr int kFaceSlots = 8;
 constexpr int kWordSlots = 8;
 constexpr size_t kNameFieldSize = 256;
 constexpr int32_t kNoCategory = -1;
+// Stands in a name field for a replacement mark: no Shift-JIS text holds this byte, so the
+// mark comes back where it was.
+constexpr char kMarkByte = '\xFF';
 
-// The name in UTF-8; empty when the field holds no valid Shift-JIS (a damaged file).
+// A field's text ends at its first zero byte and never takes in the field's last byte, the
+// terminator's place, whatever a damaged file holds there: at most kNameFieldSize - 1 bytes.
+
+// The name in UTF-8, for showing: each byte that does not begin a Shift-JIS character becomes
+// sys::kReplacementMark, the valid characters stay.
 std::string NameText(const char (&field)[kNameFieldSize]);
-// Zero-pads the field around the name's Shift-JIS form. False, the field unchanged, when the
-// name has no Shift-JIS form of at most 255 bytes or holds a zero byte.
+// Zero-pads the field around the name's Shift-JIS form, each replacement mark stored as
+// kMarkByte, so that a name read with marks is saved with them. False, the field unchanged,
+// when the name has no such form of at most 255 bytes or holds a zero byte.
 bool SetNameText(char (&field)[kNameFieldSize], const std::string& utf8);
+// The path in UTF-8; empty when the field has no terminator or its text is not Shift-JIS
+// throughout, so that a damaged path names no file at all.
+std::string PathText(const char (&field)[kNameFieldSize]);
 
 }  // namespace package

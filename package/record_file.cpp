@@ -73,7 +73,7 @@ size_t DecodeTextMode(std::string_view disk, void* record, size_t size) {
   return filled;
 }
 
-bool ReadRecordStream(std::FILE* file, void* record, size_t size) {
+bool ReadRecordStream(std::FILE* file, void* record, size_t size, size_t* filled) {
   // Every record byte takes at most two disk bytes, so more than this is never decoded.
   std::string disk(2 * size, '\0');
   size_t got = std::fread(disk.data(), 1, disk.size(), file);
@@ -81,7 +81,10 @@ bool ReadRecordStream(std::FILE* file, void* record, size_t size) {
     return false;
   }
   disk.resize(got);
-  DecodeTextMode(disk, record, size);
+  size_t reached = DecodeTextMode(disk, record, size);
+  if (filled != nullptr) {
+    *filled = reached;
+  }
   return true;
 }
 

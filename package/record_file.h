@@ -18,8 +18,9 @@ size_t DecodeTextMode(std::string_view disk, void* record, size_t size);
 // False when the file cannot be opened or read; the record is then untouched. A short file
 // fills only the beginning of the record.
 bool ReadRecordFile(const std::string& path, void* record, size_t size);
-// The same from a stream open for reading, which stays open.
-bool ReadRecordStream(std::FILE* file, void* record, size_t size);
+// The same from a stream open for reading, which stays open; `filled`, when given, receives the
+// number of record bytes that the file reached.
+bool ReadRecordStream(std::FILE* file, void* record, size_t size, size_t* filled = nullptr);
 // Creates or empties the file and writes the record. False when it cannot be opened or written.
 bool WriteRecordFile(const std::string& path, const void* record, size_t size);
 // Writes the record into a new file beside `path` and renames it over `path` only when whole,

@@ -18,7 +18,7 @@ bool HasFile(const char (&field)[kNameFieldSize]) {
 }
 
 std::optional<std::string> OptionalPath(const char (&field)[kNameFieldSize]) {
-  return HasFile(field) ? std::optional<std::string>(NameText(field)) : std::nullopt;
+  return HasFile(field) ? std::optional<std::string>(PathText(field)) : std::nullopt;
 }
 
 void SetOptionalPath(char (&field)[kNameFieldSize], const std::optional<std::string>& path) {
@@ -95,7 +95,7 @@ StageSnapshot ReadStage(const WorkStage& record) {
       break;
     }
     PartSnapshot item;
-    item.path = NameText(entry.path);
+    item.path = PathText(entry.path);
     item.category = entry.category;
     TakePlace(entry, item);
     stage.fashionItems.push_back(item);
@@ -110,7 +110,7 @@ StageSnapshot ReadStage(const WorkStage& record) {
     } else if (!HasFile(entry.path)) {
       break;
     } else {
-      face.path = NameText(entry.path);
+      face.path = PathText(entry.path);
       TakePlace(entry, face);
     }
     stage.faces.push_back(face);
@@ -121,7 +121,7 @@ StageSnapshot ReadStage(const WorkStage& record) {
       break;
     }
     PartSnapshot word;
-    word.path = NameText(entry.path);
+    word.path = PathText(entry.path);
     TakePlace(entry, word);
     stage.words.push_back(word);
   }
@@ -196,9 +196,10 @@ bool ReadWorkFile(const WorkFile& file, ProjectSnapshot& project) {
 }
 
 bool ReadWorkFileStream(std::FILE* stream, WorkFile& file) {
-  bool ok = ReadRecordStream(stream, &file, sizeof file);
+  size_t filled = 0;
+  bool ok = ReadRecordStream(stream, &file, sizeof file, &filled);
   std::fclose(stream);
-  return ok;
+  return ok && filled == sizeof file;
 }
 
 bool WriteWorkFile(const std::string& path, const WorkFile& file) {

@@ -118,8 +118,9 @@ void FillWorkFile(const ProjectSnapshot& project, WorkFile& file);
 // goes on). Selections and the current stage are taken as stored, whatever they name.
 bool ReadWorkFile(const WorkFile& file, ProjectSnapshot& project);
 
-// Reads the stream over the image and closes the stream; a short file leaves the rest as it
-// was. False when reading failed (the image is then as it was).
+// Reads the stream over the image and closes the stream. False when reading failed or the file
+// ends before the record does: such a file is damaged, or another file that begins with the
+// same version text (a stage data file). The image then holds what was read.
 bool ReadWorkFileStream(std::FILE* stream, WorkFile& file);
 // Replaces the file at `path` only once the whole image has been written; false (errno telling
 // why) leaves an old file as it was.

@@ -11,6 +11,11 @@ namespace sys {
 bool Utf8ToSjis(std::string_view utf8, std::string& out);
 // False when the input is not valid Shift-JIS.
 bool SjisToUtf8(std::string_view sjis, std::string& out);
+// What stands for a byte that is not Shift-JIS in text shown to the user: U+FFFD.
+constexpr std::string_view kReplacementMark = "\xEF\xBF\xBD";
+// For text that is only shown: the valid characters, and a kReplacementMark for each byte that
+// does not begin a Shift-JIS character.
+std::string SjisToUtf8Marked(std::string_view sjis);
 // The same between UTF-8 and a Windows code page given by its number (932, 936, 949, 950).
 bool Utf8ToCodePage(uint32_t codePage, std::string_view utf8, std::string& out);
 bool CodePageToUtf8(uint32_t codePage, std::string_view text, std::string& out);

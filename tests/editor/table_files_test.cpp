@@ -112,13 +112,12 @@ class TableFilesTest : public TableScreenTest {
     if (!table_->SaveWorkFile(path)) {
       return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    return file != nullptr && table_->LoadWorkFile(file);
+    return Open(path);
   }
 
   bool Open(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "r");
-    return file != nullptr && table_->LoadWorkFile(file);
+    return file != nullptr && table_->LoadWorkFile(file, path);
   }
 
 };
@@ -167,7 +166,6 @@ TEST_F(TableFilesTest, AForeignVersionIsRefusedSilentlyAndTheProjectStays) {
   std::string image = ReadBytes(Path("doll.svw"));
   image[8] = '2';  // "Ver.0.0.2"
   WriteBytes(Path("other.svw"), image);
-  WriteBytes(Path("setting.svw"), std::string("Ver.0.0.1", 9));  // right version, nothing else
   const Project* old = &project();
   Modified() = 0;
   EXPECT_FALSE(Open(Path("other.svw")));
@@ -175,10 +173,48 @@ TEST_F(TableFilesTest, AForeignVersionIsRefusedSilentlyAndTheProjectStays) {
   EXPECT_EQ(project().count, 3);
   EXPECT_EQ(Modified(), 0);
   EXPECT_TRUE(Boxes().empty());
-  // A file that only begins like a work file is taken: one empty stage.
-  EXPECT_TRUE(Open(Path("setting.svw")));
-  EXPECT_EQ(project().count, 1);
-  EXPECT_EQ(project().stages[0]->figure, nullptr);
+}
+
+// The settings file and the stage data file begin with the same version text; neither, nor any
+// file cut short, may pass for a work file and later be overwritten as one.
+TEST_F(TableFilesTest, AFileShorterThanTheRecordIsDamagedAndChangesNothing) {
+  ComposeThreeStages();
+  Command(editor::kCommandSave, Path("doll.svw"));
+  ASSERT_TRUE(table_->ExportPackage(Path("doll.svp")));
+  const std::string whole = ReadBytes(Path("doll.svw"));
+  const std::string version("Ver.0.0.1\0", 10);
+  const struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty.svw", ""},
+      {"nine.svw", version.substr(0, 9)},
+      {"ten.svw", version},
+      {"doll.svd", ReadBytes(Path("doll.svd"))},
+      {"cut.svw", whole.substr(0, whole.size() - 1)},
+  };
+  Change();
+  const Project* old = &project();
+  const std::string saved = ReadBytes(Path("doll.svw"));
+  for (const Case& c : cases) {
+    if (c.name != std::string("doll.svd")) {
+      WriteBytes(Path(c.name), c.bytes);
+    }
+    Boxes().clear();
+    Command(editor::kCommandOpen, Path(c.name));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{ReadErrorText(Path(c.name))}) << c.name;
+    EXPECT_EQ(&project(), old) << c.name;
+    EXPECT_EQ(project().count, 3) << c.name;
+    EXPECT_EQ(project().current, 1) << c.name;
+    EXPECT_EQ(project().stages[0]->wordCount, 2) << c.name;
+    EXPECT_EQ(CurrentPath(), Path("doll.svw")) << c.name;
+    EXPECT_EQ(Title(), kMarkedTitle) << c.name;
+  }
+  // The overwrite still goes to the work file, and the stage data file is left alone.
+  const std::string stageData = ReadBytes(Path("doll.svd"));
+  Command(editor::kCommandOverwrite);
+  EXPECT_NE(ReadBytes(Path("doll.svw")), saved);
+  EXPECT_EQ(ReadBytes(Path("doll.svd")), stageData);
 }
 
 TEST_F(TableFilesTest, AMissingFashionPictureGivesOneBoxAndTheOthersReopenInOrder) {
@@ -202,6 +238,34 @@ TEST_F(TableFilesTest, AMissingFashionPictureGivesOneBoxAndTheOthersReopenInOrde
   EXPECT_EQ(back.fashionItems[1]->name, "item2");
   EXPECT_EQ(back.fashionItems[1]->x, 302);
   EXPECT_EQ(back.selFashion, 1);  // the saved 2 names no part now: the last one
+}
+
+// A name keeps its valid characters and shows a mark for each byte that is not Shift-JIS; a
+// save keeps the marks where they were. A path with such a byte names no file at all.
+TEST_F(TableFilesTest, BytesThatAreNotShiftJisShowAsMarksInNamesAndLoadNothingInPaths) {
+  ComposeThreeStages();
+  ASSERT_TRUE(table_->SaveWorkFile(Path("doll.svw")));
+  auto image = std::make_unique<package::WorkFile>();
+  ASSERT_TRUE(package::ReadRecordFile(Path("doll.svw"), *image));
+  std::string bag;
+  ASSERT_TRUE(sys::Utf8ToSjis("鞄", bag));
+  const std::string damagedName = bag + "\xFD" + bag;  // a byte that begins no character
+  std::memcpy(image->stages[0].fashion[1].name, damagedName.c_str(), damagedName.size() + 1);
+  std::string path = image->stages[0].words[0].path;
+  path.insert(path.rfind('/') + 1, "\xFD");
+  std::memcpy(image->stages[0].words[0].path, path.c_str(), path.size() + 1);
+  ASSERT_TRUE(package::WriteWorkFile(Path("damaged.svw"), *image));
+
+  ASSERT_TRUE(Open(Path("damaged.svw")));
+  const std::string marked = "鞄" + std::string(sys::kReplacementMark) + "鞄";
+  EXPECT_EQ(project().stages[0]->fashionItems[1]->name, marked);
+  EXPECT_EQ(project().stages[0]->wordCount, 0);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{ReadErrorText("")});
+
+  ASSERT_TRUE(SaveAndReopen(Path("again.svw")));
+  EXPECT_EQ(project().stages[0]->fashionItems[1]->name, marked);
+  ASSERT_TRUE(package::ReadRecordFile(Path("again.svw"), *image));
+  EXPECT_EQ(std::string(image->stages[0].fashion[1].name), bag + package::kMarkByte + bag);
 }
 
 TEST_F(TableFilesTest, ADamagedFileNeverLeavesASelectionOrTheCurrentStageNamingNothing) {
@@ -332,7 +396,9 @@ TEST_F(TableFilesTest, CancelledDialogsAndFilesThatCannotBeOpenedChangeNothing) 
   for (editor::CommandId id : {editor::kCommandExport, editor::kCommandOpen, editor::kCommandSave}) {
     Command(id);
   }
-  WriteBytes(Path("foreign.svw"), "Ver.9.9.9");
+  std::string foreign(sizeof(package::WorkFile), '\0');
+  foreign.replace(0, 9, "Ver.9.9.9");
+  WriteBytes(Path("foreign.svw"), foreign);
   ASSERT_TRUE(sys::CreateFolder(Path("elsewhere")));
   Command(editor::kCommandOpen, Path("elsewhere/missing.svw"));
   EXPECT_EQ(Settings().LastFolder(), Path("elsewhere"));  // remembered all the same

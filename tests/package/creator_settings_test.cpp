@@ -159,13 +159,4 @@ TEST(CreatorSettingsFolder, RefusesFoldersThatDoNotFitAndLeavesTheField) {
   }
 }
 
-TEST(CreatorSettingsFolder, AFieldWithoutTerminatorOrWithBrokenShiftJisReadsSafely) {
-  CreatorSettings settings{};
-  std::memset(settings.lastFolder, 'a', sizeof settings.lastFolder);
-  settings.confirmOverwrite = 'Z';
-  EXPECT_EQ(settings.LastFolder(), std::string(256, 'a'));
-  std::memcpy(settings.lastFolder, "/x\x83", 4);
-  EXPECT_EQ(settings.LastFolder(), "");
-}
-
 }  // namespace

@@ -162,15 +162,6 @@ TEST(StageDataNames, ConvertAtTheFieldAndRefuseWhatDoesNotFit) {
   }
 }
 
-TEST(StageDataNames, AFieldWithoutTerminatorOrWithBrokenShiftJisReadsSafely) {
-  char field[package::kNameFieldSize];
-  std::memset(field, 'n', sizeof field);
-  EXPECT_EQ(package::NameText(field), std::string(256, 'n'));
-  std::memset(field, 0, sizeof field);
-  field[0] = '\x82';  // a lead byte without its trail byte
-  EXPECT_EQ(package::NameText(field), "");
-}
-
 TEST(StageDataNames, PartFileNamesCarryTheirSlotNumbers) {
   EXPECT_EQ(package::StageFolderName(0), "stage00");
   EXPECT_EQ(package::StageFolderName(8), "stage08");

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "package/record_file.h"
 #include "tests/project_snapshot_expect.h"
 #include "tests/temp_folder.h"
 
@@ -301,19 +302,29 @@ TEST_F(WorkFileOnDisk, LineFeedBytesAreStoredAsPairsAndReadBackThroughAStream) {
   ExpectSameBytes(Bytes(*back), image);
 }
 
-TEST_F(WorkFileOnDisk, AShortFileLeavesTheRestCleared) {
-  auto written = Written(ThreeStages());
-  size_t cut = FashionAt(0, 1);
-  WriteBytes(Path("short.svw"), Bytes(*written).substr(0, cut));
+// Record bytes count, not disk bytes: a line feed stored as a pair takes two of them.
+TEST_F(WorkFileOnDisk, AFileThatEndsBeforeTheRecordIsRefused) {
+  ProjectSnapshot project = ThreeStages();
+  project.stages[0].figureY = 10;  // a 0x0A byte
+  const std::string disk = package::EncodeTextMode(Written(project).get(), kFileSize);
+  ASSERT_GT(disk.size(), kFileSize);
+  const std::string cuts[] = {
+      "",
+      "Ver.0.0.1",
+      std::string("Ver.0.0.1\0", 10),
+      disk.substr(0, FashionAt(0, 1)),
+      disk.substr(0, kFileSize),  // as many bytes as the record, one of them the pair's
+  };
+  for (const std::string& bytes : cuts) {
+    WriteBytes(Path("short.svw"), bytes);
+    auto file = Filled('\x55');
+    EXPECT_FALSE(package::ReadWorkFileStream(std::fopen(Path("short.svw").c_str(), "r"), *file))
+        << bytes.size();
+  }
+  WriteBytes(Path("whole.svw"), disk + "more");  // what follows the record is not read
   auto file = Filled('\x55');
-  package::ClearWorkFile(*file);
-  ASSERT_TRUE(package::ReadWorkFileStream(std::fopen(Path("short.svw").c_str(), "r"), *file));
-  ExpectSameBytes(Bytes(*file), Bytes(*written).substr(0, cut) + ClearedImage().substr(cut));
-  ProjectSnapshot project;
-  ASSERT_TRUE(package::ReadWorkFile(*file, project));
-  ASSERT_EQ(project.stages.size(), 1u);
-  EXPECT_EQ(project.stages[0].fashionItems.size(), 1u);
-  EXPECT_EQ(project.current, 0);
+  EXPECT_TRUE(package::ReadWorkFileStream(std::fopen(Path("whole.svw").c_str(), "r"), *file));
+  ExpectSameBytes(Bytes(*file), Bytes(*Written(project)));
 }
 
 TEST_F(WorkFileOnDisk, AWriteThatFailsKeepsTheOldFile) {
