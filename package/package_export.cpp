@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "package/archive_writer.h"
+#include "archive/archive_writer.h"
 #include "package/record_file.h"
 #include "system/files.h"
 #include "system/paths.h"
@@ -110,7 +110,7 @@ bool PackBeside(const std::string& folder, const std::string& packagePath, std::
     return false;
   }
   errno = 0;
-  if (pkg::ArchiveWriter::EncodeFolder(folder, newArchive) == 0) {
+  if (archive::ArchiveWriter::EncodeFolder(folder, newArchive) == 0) {
     return true;
   }
   int error = errno != 0 ? errno : EIO;  // EIO: the writer failed without a system call to blame

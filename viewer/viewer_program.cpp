@@ -2,8 +2,8 @@
 
 #include <iterator>
 
+#include "archive/archive_key_string.h"
 #include "frame/app_state.h"
-#include "package/archive_key_string.h"
 #include "viewer/table.h"
 #include "viewer/viewer_settings.h"
 
@@ -30,7 +30,7 @@ const frame::ProgramTraits& ViewerProgram() {
       kViewerScreenHeight,
       false,  // no text input
       kPackageExtension,
-      pkg::kArchiveKeyString,
+      archive::kArchiveKeyString,
       kViewerFonts,
       static_cast<int>(std::size(kViewerFonts)),
       frame::SettingsHooksFor<ViewerSettings>(),

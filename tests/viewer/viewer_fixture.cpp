@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "archive/archive_key_string.h"
 #include "archive/archive_path_layer.h"
 #include "frame/app_state.h"
 #include "frame/input_state.h"
@@ -9,7 +10,6 @@
 #include "kit/sound.h"
 #include "kit/streams.h"
 #include "kit/testing.h"
-#include "package/archive_key_string.h"
 #include "system/message_box.h"
 #include "tests/input_events.h"
 #include "viewer/viewer_program.h"
@@ -68,7 +68,7 @@ void ViewerTest::SetUp() {
   archive::RegisterArchivePathLayer();
   kit::SetUseArchive(1);
   archive::SetArchiveExtension(viewer::kPackageExtension);
-  archive::SetArchiveKeyString(pkg::kArchiveKeyString);
+  archive::SetArchiveKeyString(archive::kArchiveKeyString);
   archive::ArchivePathLayer::State().lastFolderLength = 0;
   StartKit(kWidth, kHeight);
   if (HasFatalFailure()) {
