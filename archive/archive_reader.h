@@ -107,6 +107,9 @@ struct ArchiveReader {
   std::unique_ptr<ArchiveFindState> FindFirst(const char* pathPattern, kit::FileInfo* info);
   void SplitPath(std::string_view pathPattern, std::string* fileName,
                  std::string* directoryPart) const;
+  // The archive's rule: byte by byte ('?' takes one byte), a lead byte of the code page taking its
+  // trail byte along; after '*' the first occurrence of the next byte is taken, never given back.
+  // Plain files keep the file system's rule (kit::MatchFileNameGlob).
   int MatchWildcard(std::string_view name, std::string_view pattern) const;
 
   // The tables (archive_tables.cpp); offsets are those of a validated archive.

@@ -18,6 +18,7 @@
 #include "archive/archive_path_layer.h"
 #include "archive/archive_writer.h"
 #include "frame/app_state.h"
+#include "frame/file_dialogs.h"
 #include "frame/program_traits.h"
 #include "kit/app.h"
 #include "kit/graphics.h"
@@ -189,7 +190,7 @@ int main() {
   kit::testing::UseHeadlessDrivers();
   archive::RegisterArchivePathLayer();
   kit::SetUseArchive(1);
-  archive::SetArchiveExtension(viewer::kPackageExtension);
+  archive::SetArchiveExtension(frame::kPackageFiles.defaultExtension);
   archive::SetArchiveKeyString(archive::kArchiveKeyString);
   kit::SetScreenMode(viewer::kViewerScreenWidth, viewer::kViewerScreenHeight, 32, 60);
   kit::SetDrawArea(0, 0, viewer::kViewerScreenWidth, viewer::kViewerScreenHeight);

@@ -13,7 +13,6 @@
 namespace editor {
 namespace {
 
-constexpr frame::HitArea kPanelArea{224, 600, 1024, 768};
 constexpr int kTitleFontSize = 16;
 constexpr int kTextFontSize = 12;
 constexpr int kTitleX = 240;
@@ -76,10 +75,6 @@ std::vector<frame::Button> MakeAddFashionButtons() {
     buttons.push_back(MakeButton(add.x, add.y, 100, add.label, true));
   }
   return buttons;
-}
-
-const package::CreatorSettings& Settings() {
-  return frame::AppState::Instance().Settings<package::CreatorSettings>();
 }
 
 }  // namespace
@@ -257,7 +252,7 @@ bool EditPanel::IsChecked(CommandId id) const {
 
 void EditPanel::Draw() const {
   const frame::WidgetColours& scheme = BlueScheme();
-  DrawFramedPanel(kPanelArea, scheme.fill, scheme.line);
+  DrawFramedPanel(kEditPanelArea, scheme.fill, scheme.line);
   if (const Page* page = PageShown()) {
     DrawItemPage(*page);
   } else if (mode == kModeConfig) {

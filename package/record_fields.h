@@ -11,6 +11,8 @@ constexpr int kStageSlots = 9;
 constexpr int kFashionSlots = 32;
 constexpr int kFaceSlots = 8;
 constexpr int kWordSlots = 8;
+// An item list's selection when the list is empty.
+constexpr int32_t kNoSelection = -1;
 constexpr size_t kNameFieldSize = 256;
 constexpr int32_t kNoCategory = -1;
 // Stands in a name field for a replacement mark: no Shift-JIS text holds this byte, so the

@@ -4,6 +4,7 @@
 
 #include "archive/archive_key_string.h"
 #include "frame/app_state.h"
+#include "frame/file_dialogs.h"
 #include "viewer/table.h"
 #include "viewer/viewer_settings.h"
 
@@ -29,7 +30,7 @@ const frame::ProgramTraits& ViewerProgram() {
       kViewerScreenWidth,
       kViewerScreenHeight,
       false,  // no text input
-      kPackageExtension,
+      frame::kPackageFiles.defaultExtension,
       archive::kArchiveKeyString,
       kViewerFonts,
       static_cast<int>(std::size(kViewerFonts)),

@@ -134,7 +134,7 @@ TEST_F(PartsTest, EachFigureCommandAddsADefaultFaceWhileThereIsRoom) {
   stage.SetFigure(figure, false);
   EXPECT_EQ(stage.faceCount, 2) << "a work file lists its faces itself";
 
-  while (stage.faceCount < editor::kMaxFaces) {
+  while (stage.faceCount < package::kFaceSlots) {
     stage.AddFace(Grey("face.png"));
   }
   stage.SetFigure(figure, true);

@@ -5,6 +5,7 @@
 #include "archive/archive_key_string.h"
 #include "archive/archive_path_layer.h"
 #include "frame/app_state.h"
+#include "frame/file_dialogs.h"
 #include "frame/input_state.h"
 #include "kit/app.h"
 #include "kit/sound.h"
@@ -67,7 +68,7 @@ void ViewerTest::SetUp() {
   // As the viewer's start-up sets the archive layer, before the kit starts.
   archive::RegisterArchivePathLayer();
   kit::SetUseArchive(1);
-  archive::SetArchiveExtension(viewer::kPackageExtension);
+  archive::SetArchiveExtension(frame::kPackageFiles.defaultExtension);
   archive::SetArchiveKeyString(archive::kArchiveKeyString);
   archive::ArchivePathLayer::State().lastFolderLength = 0;
   StartKit(kWidth, kHeight);
