@@ -92,7 +92,7 @@ void Compose(editor::Table& table) {
   const std::string face = WritePicture(kParts[1]);
   const std::string word = WritePicture(kParts[2]);
   for (int i = 0; i < package::kFashionSlots; ++i) {
-    stage.AddFashionItem(item, i % editor::kFashionCategoryCount);
+    stage.AddFashionItem(item, i % package::kFashionCategoryCount);
   }
   for (int i = 1; i < package::kFaceSlots; ++i) {
     stage.AddFace(face);

@@ -8,6 +8,7 @@
 #include "frame/app_state.h"
 #include "kit/text.h"
 #include "package/creator_settings.h"
+#include "package/record_fields.h"
 #include "package/settings_version.h"
 
 namespace editor {
@@ -66,7 +67,7 @@ std::vector<frame::Button> MakeAddFashionButtons() {
     const char* label;
     int x, y;
   };
-  static constexpr AddButton kAddButtons[kFashionCategoryCount] = {
+  static constexpr AddButton kAddButtons[package::kFashionCategoryCount] = {
       {"ﾍｯﾄﾞ追加", 240, 640},   {"ﾄｯﾌﾟｽ追加", 240, 674}, {"ﾎﾞﾄﾑｽ追加", 240, 708},
       {"ﾚｯｸﾞ追加", 350, 640},   {"ｱｸｾｻﾘｰ追加", 350, 674}, {"ｱｲﾃﾑ追加", 350, 708},
   };
@@ -117,7 +118,7 @@ EditPanel::EditPanel()
       blackFrameBox(MakeBox(336, 704, "黒", Settings().frameColour == kBlackFrame)) {
   CreateFonts();
   std::vector<Command<frame::Button>> fashionButtons;
-  for (int category = 0; category < kFashionCategoryCount; ++category) {
+  for (int category = 0; category < package::kFashionCategoryCount; ++category) {
     fashionButtons.push_back({&addFashionButtons[category], kCommandAddFashion + category});
   }
   const ItemCommands& fashion = kFashionCommands;

@@ -58,7 +58,7 @@ void Table::RunBaseCommand(CommandId id) {
 void Table::RunFashionCommand(CommandId id) {
   Stage& stage = project->CurrentStage();
   const int category = id - kCommandAddFashion;
-  if (0 <= category && category < kFashionCategoryCount) {
+  if (0 <= category && category < package::kFashionCategoryCount) {
     std::string path;
     if (stage.fashionCount < package::kFashionSlots &&
         frame::ChooseOpenFile(path, frame::kPictureFiles)) {
