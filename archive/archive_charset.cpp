@@ -1,6 +1,6 @@
 #include "archive/archive_charset.h"
 
-#include "package/archive_format.h"
+#include "archive/archive_format.h"
 #include "system/text.h"
 
 namespace archive {
@@ -70,7 +70,7 @@ bool IsLeadByte(ArchiveCharset charset, uint8_t byte) {
     case kCharsetSimplifiedChinese:
       return byte >= 0x80;
     default:
-      return pkg::IsArchiveLeadByte(byte);
+      return IsArchiveLeadByte(byte);
   }
 }
 

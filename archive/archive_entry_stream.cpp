@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "archive/archive_decoder.h"
 #include "archive/plain_files.h"
-#include "package/archive_decoder.h"
 
 namespace archive {
 namespace {
@@ -21,7 +21,7 @@ ArchiveEntryStream::~ArchiveEntryStream() {
 
 int ArchiveEntryStream::Open(ArchiveReader* archive, const char* entryPath, int asyncFlag) {
   Close();
-  std::optional<pkg::ArchiveFileEntry> found = archive->FindFile(entryPath);
+  std::optional<ArchiveFileEntry> found = archive->FindFile(entryPath);
   if (!found) {
     return -1;
   }
@@ -43,8 +43,8 @@ int ArchiveEntryStream::Open(ArchiveReader* archive, const char* entryPath, int 
 
   // A block shorter than its head is damage, such as the zeroed record of a file that vanished
   // while its archive was written.
-  if (entry.compressedSize < pkg::kArchiveBlockHeadSize ||
-      entry.size > pkg::ArchiveMostDecodedSize(entry.compressedSize)) {
+  if (entry.compressedSize < kArchiveBlockHeadSize ||
+      entry.size > ArchiveMostDecodedSize(entry.compressedSize)) {
     Close();
     return -1;
   }
@@ -78,8 +78,8 @@ int ArchiveEntryStream::Open(ArchiveReader* archive, const char* entryPath, int 
                       ReadPlainBytes(file, pendingBlock.get(), entry.compressedSize) ==
                           entry.compressedSize;
   if (ok) {
-    pkg::ArchiveKey::Apply(pendingBlock.get(), entry.compressedSize,
-                           reader->BodyKeyPosition(entry, 0), reader->key);
+    ArchiveKey::Apply(pendingBlock.get(), entry.compressedSize,
+                      reader->BodyKeyPosition(entry, 0), reader->key);
     ok = DecodeBlock(pendingBlock.get());
   }
   pendingBlock.reset();
@@ -91,7 +91,7 @@ int ArchiveEntryStream::Open(ArchiveReader* archive, const char* entryPath, int 
 }
 
 bool ArchiveEntryStream::DecodeBlock(const uint8_t* block) {
-  return pkg::ArchiveDecompress(block, entry.compressedSize, decoded.get(), entry.size) ==
+  return ArchiveDecompress(block, entry.compressedSize, decoded.get(), entry.size) ==
          int64_t{entry.size};
 }
 
@@ -103,8 +103,8 @@ void ArchiveEntryStream::FinishPending() {
   if (asyncState == kAsyncBlockPending) {
     bool ok = got == entry.compressedSize;
     if (ok) {
-      pkg::ArchiveKey::Apply(pendingBlock.get(), got, reader->BodyKeyPosition(entry, 0),
-                             reader->key);
+      ArchiveKey::Apply(pendingBlock.get(), got, reader->BodyKeyPosition(entry, 0),
+                        reader->key);
       ok = DecodeBlock(pendingBlock.get());
     }
     if (!ok) {
@@ -114,8 +114,8 @@ void ArchiveEntryStream::FinishPending() {
     pendingBlock.reset();
   } else {
     uint64_t offsetInBody = readPosition - reader->BodyStart(entry);
-    pkg::ArchiveKey::Apply(pendingBuffer, got, reader->BodyKeyPosition(entry, offsetInBody),
-                           reader->key);
+    ArchiveKey::Apply(pendingBuffer, got, reader->BodyKeyPosition(entry, offsetInBody),
+                      reader->key);
     std::memset(pendingBuffer + got, 0, pendingSize - got);
     filePosition = static_cast<int64_t>(readPosition + got);
     pendingBuffer = nullptr;
@@ -155,7 +155,7 @@ size_t ArchiveEntryStream::Read(void* buffer, size_t size) {
   } else if (reader->mapping) {
     // A file cut short under the mapping gives no bytes, as a short read of it would.
     if (reader->mapping->Copy(reader->BodyStart(entry) + position, out, n)) {
-      pkg::ArchiveKey::Apply(out, n, reader->BodyKeyPosition(entry, position), reader->key);
+      ArchiveKey::Apply(out, n, reader->BodyKeyPosition(entry, position), reader->key);
     } else {
       n = 0;
     }

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "archive/archive_format.h"
 #include "archive/archive_reader.h"
 #include "archive/background_read.h"
-#include "package/archive_format.h"
 
 namespace archive {
 
@@ -24,7 +24,7 @@ struct ArchiveEntryStream {
   ArchiveEntryStream& operator=(const ArchiveEntryStream&) = delete;
 
   ArchiveReader* reader = nullptr;
-  pkg::ArchiveFileEntry entry{};
+  ArchiveFileEntry entry{};
   std::unique_ptr<uint8_t[]> decoded;       // the whole body of a compressed entry
   std::unique_ptr<uint8_t[]> pendingBlock;  // a compressed block read but not yet decoded
   kit::StreamHandle file = 0;

@@ -111,8 +111,8 @@ int ArchiveReader::MatchWildcard(std::string_view name, std::string_view pattern
 }
 
 int ArchiveFindState::NextMatch(kit::FileInfo* info) {
-  pkg::ArchiveDirectoryEntry listing = reader->DirectoryAt(directory);
-  const bool hasParent = listing.parentOffset != pkg::kArchiveUnset;
+  ArchiveDirectoryEntry listing = reader->DirectoryAt(directory);
+  const bool hasParent = listing.parentOffset != kArchiveUnset;
   const int32_t firstEntry = hasParent ? kFirstEntryIndex : kFirstEntryIndex - 1;
   const int32_t candidates = firstEntry + static_cast<int32_t>(listing.entryCount);
   for (; nextIndex < candidates; ++nextIndex) {
@@ -130,9 +130,9 @@ int ArchiveFindState::NextMatch(kit::FileInfo* info) {
     }
     uint32_t offset = listing.firstEntryOffset +
                       static_cast<uint32_t>(nextIndex - firstEntry) * reader->EntryStride();
-    pkg::ArchiveFileEntry entry = reader->FileEntryAt(offset);
+    ArchiveFileEntry entry = reader->FileEntryAt(offset);
     ArchiveNameView name = reader->NameAt(entry.nameOffset);
-    size_t fieldSize = size_t{pkg::kArchiveAlignment} * name.unitCount;
+    size_t fieldSize = size_t{kArchiveAlignment} * name.unitCount;
     if (reader->MatchWildcard(FieldText(name.searchForm, fieldSize), pattern) != 0) {
       continue;
     }

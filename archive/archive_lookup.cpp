@@ -38,11 +38,11 @@ size_t ArchiveReader::MakeSearchName(const char* component,
       put(UpperAscii(bytes[length]));
     }
   }
-  size_t units = (length + pkg::kArchiveAlignment) / pkg::kArchiveAlignment;
-  bool fits = units * pkg::kArchiveAlignment <= kSearchFormCapacity;
+  size_t units = (length + kArchiveAlignment) / kArchiveAlignment;
+  bool fits = units * kArchiveAlignment <= kSearchFormCapacity;
   // Only the units compared are zero-filled behind the name.
   if (fits) {
-    std::memset(searchName->searchForm + length, 0, units * pkg::kArchiveAlignment - length);
+    std::memset(searchName->searchForm + length, 0, units * kArchiveAlignment - length);
   }
   searchName->unitCount = fits ? static_cast<uint16_t>(units) : 0;
   searchName->parity = parity;
@@ -54,14 +54,14 @@ bool ArchiveReader::SameName(uint32_t nameOffset, const ArchiveSearchName& searc
   return searchName.unitCount != 0 && name.unitCount == searchName.unitCount &&
          name.parity == searchName.parity &&
          std::memcmp(name.searchForm, searchName.searchForm,
-                     size_t{pkg::kArchiveAlignment} * name.unitCount) == 0;
+                     size_t{kArchiveAlignment} * name.unitCount) == 0;
 }
 
-std::optional<pkg::ArchiveFileEntry> ArchiveReader::FindInCurrent(
+std::optional<ArchiveFileEntry> ArchiveReader::FindInCurrent(
     const ArchiveSearchName& searchName, bool directories) const {
-  pkg::ArchiveDirectoryEntry listing = DirectoryAt(currentDirectory);
+  ArchiveDirectoryEntry listing = DirectoryAt(currentDirectory);
   for (uint32_t i = 0; i < listing.entryCount; ++i) {
-    pkg::ArchiveFileEntry entry = FileEntryAt(listing.firstEntryOffset + i * EntryStride());
+    ArchiveFileEntry entry = FileEntryAt(listing.firstEntryOffset + i * EntryStride());
     bool isDirectory = (entry.attributes & kAttributeDirectory) != 0;
     if (isDirectory == directories && SameName(entry.nameOffset, searchName)) {
       return entry;
@@ -75,7 +75,7 @@ int ArchiveReader::EnterSubdirectory(const ArchiveSearchName& searchName) {
   if (!IsOpen()) {
     return -1;
   }
-  std::optional<pkg::ArchiveFileEntry> directory = FindInCurrent(searchName, true);
+  std::optional<ArchiveFileEntry> directory = FindInCurrent(searchName, true);
   if (!directory) {
     return -1;
   }
@@ -99,7 +99,7 @@ int ArchiveReader::ChangeDirectory(const char* directoryPath, int restoreOnFailu
   }
   if (whole == "..") {
     uint32_t parent = DirectoryAt(currentDirectory).parentOffset;
-    if (parent == pkg::kArchiveUnset) {
+    if (parent == kArchiveUnset) {
       return -1;
     }
     currentDirectory = parent;
@@ -130,7 +130,7 @@ int ArchiveReader::ChangeDirectory(const char* directoryPath, int restoreOnFailu
   }
 }
 
-std::optional<pkg::ArchiveFileEntry> ArchiveReader::FindFile(const char* entryPath) {
+std::optional<ArchiveFileEntry> ArchiveReader::FindFile(const char* entryPath) {
   FinishLoad();
   if (!IsOpen()) {
     return std::nullopt;
@@ -138,7 +138,7 @@ std::optional<pkg::ArchiveFileEntry> ArchiveReader::FindFile(const char* entryPa
   const uint32_t start = currentDirectory;
   ArchiveSearchName name;
   size_t length = MakeSearchName(entryPath, &name);
-  std::optional<pkg::ArchiveFileEntry> found;
+  std::optional<ArchiveFileEntry> found;
   bool oneName = entryPath[length] == 0;
   // A walk that passes every component named a directory; where it stops is the file's name.
   if (oneName || ChangeDirectory(entryPath, 0, &name) != 0) {
@@ -149,7 +149,7 @@ std::optional<pkg::ArchiveFileEntry> ArchiveReader::FindFile(const char* entryPa
 }
 
 int ArchiveReader::LocateEntry(const char* entryPath, uint64_t* position, uint32_t* size) {
-  std::optional<pkg::ArchiveFileEntry> entry = FindFile(entryPath);
+  std::optional<ArchiveFileEntry> entry = FindFile(entryPath);
   if (!entry) {
     return -1;
   }
@@ -171,15 +171,15 @@ int ArchiveReader::UnscrambleEntries() {
   }
   std::vector<uint32_t> pending{kRootDirectory};
   while (!pending.empty()) {
-    pkg::ArchiveDirectoryEntry listing = DirectoryAt(pending.back());
+    ArchiveDirectoryEntry listing = DirectoryAt(pending.back());
     pending.pop_back();
     for (uint32_t i = 0; i < listing.entryCount; ++i) {
-      pkg::ArchiveFileEntry entry = FileEntryAt(listing.firstEntryOffset + i * EntryStride());
+      ArchiveFileEntry entry = FileEntryAt(listing.firstEntryOffset + i * EntryStride());
       if ((entry.attributes & kAttributeDirectory) != 0) {
         pending.push_back(entry.dataOffset);
       } else if (entry.size != 0) {
         uint32_t stored = IsCompressed(entry) ? entry.compressedSize : entry.size;
-        pkg::ArchiveKey::Apply(image + BodyStart(entry), stored, BodyKeyPosition(entry, 0), key);
+        ArchiveKey::Apply(image + BodyStart(entry), stored, BodyKeyPosition(entry, 0), key);
       }
     }
   }

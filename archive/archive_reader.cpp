@@ -9,15 +9,15 @@ namespace archive {
 namespace {
 
 uint32_t HeaderSize(uint16_t version) {
-  return version < kFirstVersionWithCodePage ? kShortHeaderSize : pkg::kArchiveHeaderSize;
+  return version < kFirstVersionWithCodePage ? kShortHeaderSize : kArchiveHeaderSize;
 }
 
 // The magic under `key`, read from the first bytes of a header image.
-bool MagicMatches(const uint8_t* scrambled, const pkg::ArchiveKey& key) {
+bool MagicMatches(const uint8_t* scrambled, const ArchiveKey& key) {
   uint8_t head[kMagicSize];
   std::memcpy(head, scrambled, kMagicSize);
-  pkg::ArchiveKey::Apply(head, kMagicSize, 0, key);
-  return pkg::LoadRecord<uint16_t>(head) == pkg::kArchiveMagic;
+  ArchiveKey::Apply(head, kMagicSize, 0, key);
+  return LoadRecord<uint16_t>(head) == kArchiveMagic;
 }
 
 int64_t PlainSize(kit::StreamHandle archiveFile) {
@@ -32,9 +32,9 @@ int64_t PlainSize(kit::StreamHandle archiveFile) {
 }  // namespace
 
 size_t ReadKeyed(uint64_t keyPosition, kit::StreamHandle file, void* buffer, size_t size,
-                 const pkg::ArchiveKey& key) {
+                 const ArchiveKey& key) {
   size_t got = ReadPlainBytes(file, buffer, size);
-  pkg::ArchiveKey::Apply(buffer, got, keyPosition, key);
+  ArchiveKey::Apply(buffer, got, keyPosition, key);
   return got;
 }
 
@@ -44,18 +44,18 @@ ArchiveReader::~ArchiveReader() {
 
 // Reads and checks the header: the given key first, then the second fixed key.
 bool ArchiveReader::ReadHeader(const ReadAt& readAt) {
-  uint8_t scrambled[pkg::kArchiveHeaderSize] = {};
+  uint8_t scrambled[kArchiveHeaderSize] = {};
   if (readAt(0, scrambled, kMagicSize) != kMagicSize) {
     return false;
   }
   if (!MagicMatches(scrambled, key)) {
-    key = pkg::ArchiveKey::MakeSecondFixed();
+    key = ArchiveKey::MakeSecondFixed();
     if (!MagicMatches(scrambled, key)) {
       return false;
     }
   }
-  pkg::ArchiveKey::Apply(scrambled, kMagicSize, 0, key);
-  uint16_t version = pkg::LoadRecord<uint16_t>(scrambled + sizeof(uint16_t));
+  ArchiveKey::Apply(scrambled, kMagicSize, 0, key);
+  uint16_t version = LoadRecord<uint16_t>(scrambled + sizeof(uint16_t));
   if (version > kLastReadableVersion) {
     return false;
   }
@@ -63,8 +63,8 @@ bool ArchiveReader::ReadHeader(const ReadAt& readAt) {
   if (readAt(kMagicSize, scrambled + kMagicSize, rest) != rest) {
     return false;
   }
-  pkg::ArchiveKey::Apply(scrambled + kMagicSize, rest, kMagicSize, key);
-  header = pkg::LoadRecord<pkg::ArchiveHeader>(scrambled);
+  ArchiveKey::Apply(scrambled + kMagicSize, rest, kMagicSize, key);
+  header = LoadRecord<ArchiveHeader>(scrambled);
   if (version < kFirstVersionWithCodePage) {
     header.codePage = 0;
   }
@@ -90,7 +90,7 @@ bool ArchiveReader::SetTables(uint8_t* block) {
 int ArchiveReader::LoadHeaderAndTables(uint64_t fileSize, const ReadAt& readAt,
                                        const char* keyString) {
   archiveSize = fileSize;
-  key = pkg::ArchiveKey::Make(keyString);
+  key = ArchiveKey::Make(keyString);
   if (!ReadHeader(readAt)) {
     return -1;
   }
@@ -103,7 +103,7 @@ int ArchiveReader::LoadHeaderAndTables(uint64_t fileSize, const ReadAt& readAt,
     return -1;
   }
   uint64_t keyPosition = header.version == kVersionKeyedBySize ? 0 : header.nameTableStart;
-  pkg::ArchiveKey::Apply(tableBlock, header.tableBlockSize, keyPosition, key);
+  ArchiveKey::Apply(tableBlock, header.tableBlockSize, keyPosition, key);
   return ValidateTables() ? 0 : -1;
 }
 
@@ -223,7 +223,7 @@ int ArchiveReader::CompleteLoad() {
   if (header.version == kVersionKeyedBySize) {
     UnscrambleEntries();
   } else {
-    pkg::ArchiveKey::Apply(image, imageSize, 0, key);
+    ArchiveKey::Apply(image, imageSize, 0, key);
   }
   return 1;
 }
@@ -233,26 +233,26 @@ int ArchiveReader::OpenFromMemory(void* callerBytes, uint32_t size, const char* 
     return -1;
   }
   auto* bytes = static_cast<uint8_t*>(callerBytes);
-  key = pkg::ArchiveKey::Make(keyString);
+  key = ArchiveKey::Make(keyString);
   if (!MagicMatches(bytes, key)) {
-    key = pkg::ArchiveKey::MakeSecondFixed();
+    key = ArchiveKey::MakeSecondFixed();
     if (!MagicMatches(bytes, key)) {
       return -1;
     }
   }
   // Version and size are checked on a copy, so a refused image is never touched.
-  uint8_t copy[pkg::kArchiveHeaderSize] = {};
+  uint8_t copy[kArchiveHeaderSize] = {};
   std::memcpy(copy, bytes, kShortHeaderSize);
-  pkg::ArchiveKey::Apply(copy, kShortHeaderSize, 0, key);
-  header = pkg::LoadRecord<pkg::ArchiveHeader>(copy);
+  ArchiveKey::Apply(copy, kShortHeaderSize, 0, key);
+  header = LoadRecord<ArchiveHeader>(copy);
   if (header.version > kLastReadableVersion || size < HeaderSize(header.version)) {
     header = {};
     return -1;
   }
   if (header.version >= kFirstVersionWithCodePage) {
-    std::memcpy(copy, bytes, pkg::kArchiveHeaderSize);
-    pkg::ArchiveKey::Apply(copy, pkg::kArchiveHeaderSize, 0, key);
-    header = pkg::LoadRecord<pkg::ArchiveHeader>(copy);
+    std::memcpy(copy, bytes, kArchiveHeaderSize);
+    ArchiveKey::Apply(copy, kArchiveHeaderSize, 0, key);
+    header = LoadRecord<ArchiveHeader>(copy);
   } else {
     header.codePage = 0;
   }
@@ -267,9 +267,9 @@ int ArchiveReader::OpenFromMemory(void* callerBytes, uint32_t size, const char* 
   inMemory = 1;
   callerImage = 1;
   if (header.version == kVersionKeyedBySize) {
-    pkg::ArchiveKey::Apply(tableBlock, header.tableBlockSize, 0, key);
+    ArchiveKey::Apply(tableBlock, header.tableBlockSize, 0, key);
   } else {
-    pkg::ArchiveKey::Apply(image, imageSize, 0, key);
+    ArchiveKey::Apply(image, imageSize, 0, key);
   }
   if (!ValidateTables()) {
     ScrambleCallerImageBack();
@@ -283,9 +283,9 @@ int ArchiveReader::OpenFromMemory(void* callerBytes, uint32_t size, const char* 
 // Undoes the in-place unscrambling of the header and tables (the bodies are the caller's).
 void ArchiveReader::ScrambleCallerImageBack() {
   if (header.version == kVersionKeyedBySize) {
-    pkg::ArchiveKey::Apply(tableBlock, header.tableBlockSize, 0, key);
+    ArchiveKey::Apply(tableBlock, header.tableBlockSize, 0, key);
   } else {
-    pkg::ArchiveKey::Apply(image, imageSize, 0, key);
+    ArchiveKey::Apply(image, imageSize, 0, key);
   }
 }
 

@@ -12,11 +12,11 @@
 #include <string_view>
 
 #include "archive/archive_charset.h"
+#include "archive/archive_format.h"
+#include "archive/archive_key.h"
 #include "archive/archive_mapping.h"
 #include "archive/background_read.h"
 #include "kit/streams.h"
-#include "package/archive_format.h"
-#include "package/archive_key.h"
 
 namespace archive {
 
@@ -54,7 +54,7 @@ struct ArchiveReader {
   ArchiveReader(const ArchiveReader&) = delete;
   ArchiveReader& operator=(const ArchiveReader&) = delete;
 
-  pkg::ArchiveHeader header{};
+  ArchiveHeader header{};
   ArchiveCharset charset = kCharsetDefault;
   kit::StreamHandle file = 0;  // file mode only
   std::unique_ptr<ArchiveMapping> mapping;  // mapped mode only
@@ -65,7 +65,7 @@ struct ArchiveReader {
   const uint8_t* directoryTable = nullptr;
   uint32_t currentDirectory = kRootDirectory;  // offset in the directory table
   std::string path;
-  pkg::ArchiveKey key{};
+  ArchiveKey key{};
   int32_t inMemory = 0;
   int32_t callerImage = 0;
   uint32_t imageSize = 0;
@@ -99,7 +99,7 @@ struct ArchiveReader {
   int EnterSubdirectory(const ArchiveSearchName& searchName);
   int ChangeDirectory(const char* directoryPath, int restoreOnFailure,
                       ArchiveSearchName* lastName);
-  std::optional<pkg::ArchiveFileEntry> FindFile(const char* entryPath);
+  std::optional<ArchiveFileEntry> FindFile(const char* entryPath);
   // Applies the key to every stored body of a memory image (version 5 keys bodies apart).
   int UnscrambleEntries();
 
@@ -107,16 +107,19 @@ struct ArchiveReader {
   std::unique_ptr<ArchiveFindState> FindFirst(const char* pathPattern, kit::FileInfo* info);
   void SplitPath(std::string_view pathPattern, std::string* fileName,
                  std::string* directoryPart) const;
+  // The archive's rule: byte by byte ('?' takes one byte), a lead byte of the code page taking its
+  // trail byte along; after '*' the first occurrence of the next byte is taken, never given back.
+  // Plain files keep the file system's rule (kit::MatchFileNameGlob).
   int MatchWildcard(std::string_view name, std::string_view pattern) const;
 
   // The tables (archive_tables.cpp); offsets are those of a validated archive.
   uint32_t EntryStride() const;
-  pkg::ArchiveFileEntry FileEntryAt(uint32_t offset) const;
-  pkg::ArchiveDirectoryEntry DirectoryAt(uint32_t offset) const;
+  ArchiveFileEntry FileEntryAt(uint32_t offset) const;
+  ArchiveDirectoryEntry DirectoryAt(uint32_t offset) const;
   ArchiveNameView NameAt(uint32_t offset) const;
-  bool IsCompressed(const pkg::ArchiveFileEntry& entry) const;
-  uint64_t BodyStart(const pkg::ArchiveFileEntry& entry) const;
-  uint64_t BodyKeyPosition(const pkg::ArchiveFileEntry& entry, uint64_t offsetInBody) const;
+  bool IsCompressed(const ArchiveFileEntry& entry) const;
+  uint64_t BodyStart(const ArchiveFileEntry& entry) const;
+  uint64_t BodyKeyPosition(const ArchiveFileEntry& entry, uint64_t offsetInBody) const;
   // Finishes a pending whole-file load before the tables or the image are used.
   void FinishLoad();
 
@@ -130,7 +133,7 @@ struct ArchiveReader {
   bool ValidateTables() const;
   bool NameFits(uint32_t nameOffset) const;
   bool SameName(uint32_t nameOffset, const ArchiveSearchName& searchName) const;
-  std::optional<pkg::ArchiveFileEntry> FindInCurrent(const ArchiveSearchName& searchName,
+  std::optional<ArchiveFileEntry> FindInCurrent(const ArchiveSearchName& searchName,
                                                       bool directories) const;
   int CompleteLoad();
   void ScrambleCallerImageBack();
@@ -140,6 +143,6 @@ struct ArchiveReader {
 // Reads `size` bytes at the file's position and unscrambles them from `keyPosition`.
 // Answers the bytes read.
 size_t ReadKeyed(uint64_t keyPosition, kit::StreamHandle file, void* buffer, size_t size,
-                 const pkg::ArchiveKey& key);
+                 const ArchiveKey& key);
 
 }  // namespace archive

@@ -8,39 +8,39 @@ namespace archive {
 
 uint32_t ArchiveReader::EntryStride() const {
   return header.version < kFirstVersionWithCompression ? kShortFileEntrySize
-                                                       : pkg::kArchiveFileEntrySize;
+                                                       : kArchiveFileEntrySize;
 }
 
-pkg::ArchiveFileEntry ArchiveReader::FileEntryAt(uint32_t offset) const {
-  pkg::ArchiveFileEntry entry{};
+ArchiveFileEntry ArchiveReader::FileEntryAt(uint32_t offset) const {
+  ArchiveFileEntry entry{};
   std::memcpy(&entry, fileTable + offset, EntryStride());
   if (header.version < kFirstVersionWithCompression) {
-    entry.compressedSize = pkg::kArchiveUnset;
+    entry.compressedSize = kArchiveUnset;
   }
   return entry;
 }
 
-pkg::ArchiveDirectoryEntry ArchiveReader::DirectoryAt(uint32_t offset) const {
-  return pkg::LoadRecord<pkg::ArchiveDirectoryEntry>(directoryTable + offset);
+ArchiveDirectoryEntry ArchiveReader::DirectoryAt(uint32_t offset) const {
+  return LoadRecord<ArchiveDirectoryEntry>(directoryTable + offset);
 }
 
 ArchiveNameView ArchiveReader::NameAt(uint32_t offset) const {
-  auto head = pkg::LoadRecord<pkg::ArchiveNameEntry>(nameTable + offset);
-  const uint8_t* searchForm = nameTable + offset + sizeof(pkg::ArchiveNameEntry);
+  auto head = LoadRecord<ArchiveNameEntry>(nameTable + offset);
+  const uint8_t* searchForm = nameTable + offset + sizeof(ArchiveNameEntry);
   return {head.unitCount, head.parity, searchForm,
-          searchForm + size_t{pkg::kArchiveAlignment} * head.unitCount};
+          searchForm + size_t{kArchiveAlignment} * head.unitCount};
 }
 
-bool ArchiveReader::IsCompressed(const pkg::ArchiveFileEntry& entry) const {
+bool ArchiveReader::IsCompressed(const ArchiveFileEntry& entry) const {
   return header.version >= kFirstVersionWithCompression &&
-         entry.compressedSize != pkg::kArchiveUnset;
+         entry.compressedSize != kArchiveUnset;
 }
 
-uint64_t ArchiveReader::BodyStart(const pkg::ArchiveFileEntry& entry) const {
+uint64_t ArchiveReader::BodyStart(const ArchiveFileEntry& entry) const {
   return uint64_t{header.dataStart} + entry.dataOffset;
 }
 
-uint64_t ArchiveReader::BodyKeyPosition(const pkg::ArchiveFileEntry& entry,
+uint64_t ArchiveReader::BodyKeyPosition(const ArchiveFileEntry& entry,
                                         uint64_t offsetInBody) const {
   return header.version == kVersionKeyedBySize ? entry.size + offsetInBody
                                                : BodyStart(entry) + offsetInBody;
@@ -48,12 +48,12 @@ uint64_t ArchiveReader::BodyKeyPosition(const pkg::ArchiveFileEntry& entry,
 
 bool ArchiveReader::NameFits(uint32_t nameOffset) const {
   uint64_t nameTableSize = header.fileTableStart;
-  if (uint64_t{nameOffset} + sizeof(pkg::ArchiveNameEntry) > nameTableSize) {
+  if (uint64_t{nameOffset} + sizeof(ArchiveNameEntry) > nameTableSize) {
     return false;
   }
-  uint16_t units = pkg::LoadRecord<pkg::ArchiveNameEntry>(nameTable + nameOffset).unitCount;
-  return uint64_t{nameOffset} + sizeof(pkg::ArchiveNameEntry) +
-             2 * uint64_t{pkg::kArchiveAlignment} * units <=
+  uint16_t units = LoadRecord<ArchiveNameEntry>(nameTable + nameOffset).unitCount;
+  return uint64_t{nameOffset} + sizeof(ArchiveNameEntry) +
+             2 * uint64_t{kArchiveAlignment} * units <=
          nameTableSize;
 }
 
@@ -66,8 +66,8 @@ bool ArchiveReader::NameFits(uint32_t nameOffset) const {
 bool ArchiveReader::ValidateTables() const {
   const uint64_t fileTableSize = header.directoryTableStart - header.fileTableStart;
   const uint64_t directoryTableSize = header.tableBlockSize - header.directoryTableStart;
-  if (directoryTableSize < pkg::kArchiveDirectoryEntrySize ||
-      DirectoryAt(kRootDirectory).parentOffset != pkg::kArchiveUnset) {
+  if (directoryTableSize < kArchiveDirectoryEntrySize ||
+      DirectoryAt(kRootDirectory).parentOffset != kArchiveUnset) {
     return false;
   }
   std::vector<bool> directoryReached(directoryTableSize);
@@ -77,7 +77,7 @@ bool ArchiveReader::ValidateTables() const {
   while (!pending.empty()) {
     uint32_t directory = pending.back();
     pending.pop_back();
-    pkg::ArchiveDirectoryEntry listing = DirectoryAt(directory);
+    ArchiveDirectoryEntry listing = DirectoryAt(directory);
     if (uint64_t{listing.firstEntryOffset} + uint64_t{listing.entryCount} * EntryStride() >
         fileTableSize) {
       return false;
@@ -88,13 +88,13 @@ bool ArchiveReader::ValidateTables() const {
         return false;
       }
       recordListed[offset] = true;
-      pkg::ArchiveFileEntry entry = FileEntryAt(offset);
+      ArchiveFileEntry entry = FileEntryAt(offset);
       if (!NameFits(entry.nameOffset)) {
         return false;
       }
       if ((entry.attributes & kAttributeDirectory) != 0) {
         uint32_t child = entry.dataOffset;
-        if (uint64_t{child} + pkg::kArchiveDirectoryEntrySize > directoryTableSize ||
+        if (uint64_t{child} + kArchiveDirectoryEntrySize > directoryTableSize ||
             directoryReached[child] || DirectoryAt(child).parentOffset != directory) {
           return false;
         }

@@ -1,8 +1,8 @@
 // Compression and decoding speed of the archive coder against zlib (levels 1 and 6) and LZ4,
 // measured in the same run on one corpus. Run on demand: bench_archive_compression.
-#include "package/archive_compress.h"
-#include "package/archive_decoder.h"
-#include "package/archive_decoder_variants.h"
+#include "archive/archive_compress.h"
+#include "archive/archive_decoder.h"
+#include "archive/archive_decoder_variants.h"
 #include "tests/samples/sample_folder.h"
 #include "tests/samples/tone_wav.h"
 
@@ -113,11 +113,13 @@ struct Result {
 };
 
 Result Ours(const Bytes& input) {
-  Bytes block(pkg::ArchiveCompressBound(input.size()));
+  Bytes block(archive::ArchiveCompressBound(input.size()));
   Bytes out(input.size());
   uint32_t size = 0;
-  double c = Speed(input.size(), [&] { size = pkg::ArchiveCompress(block.data(), input.data(), input.size()); });
-  double d = Speed(input.size(), [&] { pkg::ArchiveDecompress(block.data(), size, out.data(), out.size()); });
+  double c = Speed(input.size(),
+                   [&] { size = archive::ArchiveCompress(block.data(), input.data(), input.size()); });
+  double d = Speed(input.size(),
+                   [&] { archive::ArchiveDecompress(block.data(), size, out.data(), out.size()); });
   if (out != input) std::fprintf(stderr, "archive coder: round trip failed\n");
   return {c, d, double(size) / input.size()};
 }
@@ -178,7 +180,7 @@ int main() {
                 {"zeros", &zeros},   {"mixed", &mixed}};
 
   // The decoder's figures depend on the variant this processor runs.
-  std::printf("decoder variant: %s\n", pkg::ArchiveDecoderVariants().back().name);
+  std::printf("decoder variant: %s\n", archive::ArchiveDecoderVariants().back().name);
   std::printf("%-8s %9s | %-22s | %-22s | %-22s | %-22s | %s\n", "file", "bytes", "ours comp/dec MB/s ratio",
               "zlib-1", "zlib-6", "lz4", "ours vs zlib-6 comp, zlib dec, lz4 dec");
   for (const Item& item : corpus) {

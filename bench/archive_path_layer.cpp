@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_key_string.h"
 #include "archive/archive_path_layer.h"
+#include "archive/archive_writer.h"
 #include "kit/streams.h"
-#include "package/archive_key_string.h"
-#include "package/archive_writer.h"
 #include "system/files.h"
 #include "tests/samples/sample_folder.h"
 
@@ -94,7 +94,7 @@ bool WritePackage(const Route& route, const std::vector<Part>& parts) {
   if (!route.packed) {
     return true;
   }
-  bool packed = pkg::ArchiveWriter::EncodeFolder(root, root + ".svp") == 0;
+  bool packed = archive::ArchiveWriter::EncodeFolder(root, root + ".svp") == 0;
   sys::DeleteFolderTree(root);
   return packed;
 }
@@ -170,7 +170,7 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
   const std::vector<std::string> pictures = SamplePictures();
   archive::SetArchiveExtension("svp");
-  archive::SetArchiveKeyString(pkg::kArchiveKeyString);
+  archive::SetArchiveKeyString(archive::kArchiveKeyString);
   if (argc == 3 && std::string(argv[1]) == kOnePass) {
     // One pass over a package that the measuring run has left in place.
     for (const Route& route : kRoutes) {

@@ -30,9 +30,9 @@ struct Picture {
 constexpr Picture kBackground{"back", 1024, 768, 1};
 constexpr Picture kFigure{"figure", 300, 500, 1};
 constexpr Picture kParts[] = {
-    {"item", 120, 120, editor::kMaxFashionItems},
-    {"face", 80, 60, editor::kMaxFaces - 1},  // and the default face
-    {"word", 200, 50, editor::kMaxWords},
+    {"item", 120, 120, package::kFashionSlots},
+    {"face", 80, 60, package::kFaceSlots - 1},  // and the default face
+    {"word", 200, 50, package::kWordSlots},
 };
 
 // The benchmark's settings touch no file.
@@ -91,13 +91,13 @@ void Compose(editor::Table& table) {
   const std::string item = WritePicture(kParts[0]);
   const std::string face = WritePicture(kParts[1]);
   const std::string word = WritePicture(kParts[2]);
-  for (int i = 0; i < editor::kMaxFashionItems; ++i) {
-    stage.AddFashionItem(item, i % editor::kFashionCategoryCount);
+  for (int i = 0; i < package::kFashionSlots; ++i) {
+    stage.AddFashionItem(item, i % package::kFashionCategoryCount);
   }
-  for (int i = 1; i < editor::kMaxFaces; ++i) {
+  for (int i = 1; i < package::kFaceSlots; ++i) {
     stage.AddFace(face);
   }
-  for (int i = 0; i < editor::kMaxWords; ++i) {
+  for (int i = 0; i < package::kWordSlots; ++i) {
     stage.AddWord(word);
   }
   table.editPanel.mode = editor::kModeFashion;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/screen_layout.h"
 #include "package/package_export.h"
 #include "system/files.h"
 #include "tests/samples/sample_folder.h"
@@ -100,7 +101,7 @@ int main() {
     auto start = std::chrono::steady_clock::now();
     package::ClearStageData(*data);
     std::string error;
-    if (!package::ExportPackage(packagePath, project, *data, error)) {
+    if (!package::ExportPackage(packagePath, project, editor::kCanvas.x1, *data, error)) {
       std::fprintf(stderr, "export failed: %s\n", error.c_str());
       return 1;
     }

@@ -14,15 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_key_string.h"
 #include "archive/archive_path_layer.h"
+#include "archive/archive_writer.h"
 #include "frame/app_state.h"
+#include "frame/file_dialogs.h"
 #include "frame/program_traits.h"
 #include "kit/app.h"
 #include "kit/graphics.h"
 #include "kit/streams.h"
 #include "kit/testing.h"
-#include "package/archive_key_string.h"
-#include "package/archive_writer.h"
 #include "package/stage_data_file.h"
 #include "system/files.h"
 #include "tests/samples/sample_folder.h"
@@ -103,7 +104,8 @@ bool WritePackage(std::vector<std::string>& plainPictures) {
     }
   }
   return package::WriteStageDataFile(base + ".svd", *data) &&
-         pkg::ArchiveWriter::EncodeFolder(base, base + ".svp") == 0 && sys::DeleteFolderTree(base);
+         archive::ArchiveWriter::EncodeFolder(base, base + ".svp") == 0 &&
+         sys::DeleteFolderTree(base);
 }
 
 double Seconds(std::chrono::steady_clock::time_point start) {
@@ -188,8 +190,8 @@ int main() {
   kit::testing::UseHeadlessDrivers();
   archive::RegisterArchivePathLayer();
   kit::SetUseArchive(1);
-  archive::SetArchiveExtension(viewer::kPackageExtension);
-  archive::SetArchiveKeyString(pkg::kArchiveKeyString);
+  archive::SetArchiveExtension(frame::kPackageFiles.defaultExtension);
+  archive::SetArchiveKeyString(archive::kArchiveKeyString);
   kit::SetScreenMode(viewer::kViewerScreenWidth, viewer::kViewerScreenHeight, 32, 60);
   kit::SetDrawArea(0, 0, viewer::kViewerScreenWidth, viewer::kViewerScreenHeight);
   if (kit::Initialize() != 0 || kit::SetDrawTargetBackBuffer() != 0) {

@@ -9,7 +9,7 @@
 
 #include "archive/archive_entry_stream.h"
 #include "archive/archive_find.h"
-#include "package/archive_key_string.h"
+#include "archive/archive_key_string.h"
 #include "package/stage_data_file.h"
 #include "system/files.h"
 #include "system/paths.h"
@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
   }
   const std::string package = argv[1];
   archive::ArchiveReader reader;
-  if (reader.OpenFromFile(package.c_str(), pkg::kArchiveKeyString) != 0 || !Extract(reader, "", argv[2])) {
+  if (reader.OpenFromFile(package.c_str(), archive::kArchiveKeyString) != 0 ||
+      !Extract(reader, "", argv[2])) {
     std::fprintf(stderr, "cannot read the archive %s\n", package.c_str());
     return 1;
   }

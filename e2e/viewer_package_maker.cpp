@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "editor/screen_layout.h"
 #include "package/package_export.h"
 #include "tests/samples/picture_files.h"
 #include "tests/samples/sample_folder.h"
@@ -20,8 +21,8 @@ struct Picture {
   int red, green, blue;
 };
 
-// Screen coordinates of the creator: the canvas starts at x 224.
-constexpr int kLeft = package::kCanvasLeft;
+// Screen coordinates of the creator, whose canvas starts at this x.
+constexpr int kLeft = editor::kCanvas.x1;
 
 bool WriteCutHat(const std::string& path) {
   const std::string png = samples::PngWithAncillaryChunks(60, 30, 50, 200, 50);
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
 
   package::StageDataFile data;
   std::string error;
-  if (!package::ExportPackage(argv[1], project, data, error)) {
+  if (!package::ExportPackage(argv[1], project, kLeft, data, error)) {
     std::fprintf(stderr, "export failed: %s\n", error.c_str());
     return 1;
   }

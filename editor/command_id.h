@@ -38,7 +38,6 @@ constexpr CommandId kCommandFaceSnap = 107;
 
 // The fashion page adds one item per category: 110 + `FashionCategory`.
 constexpr CommandId kCommandAddFashion = 110;
-constexpr int kFashionCategoryCount = 6;
 constexpr CommandId kCommandAddFace = 130;
 constexpr CommandId kCommandAddWord = 140;
 

@@ -39,4 +39,8 @@ const frame::ProgramTraits& CreatorProgram() {
   return program;
 }
 
+package::CreatorSettings& Settings() {
+  return frame::AppState::Instance().Settings<package::CreatorSettings>();
+}
+
 }  // namespace editor

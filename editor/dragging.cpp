@@ -1,8 +1,8 @@
 #include "editor/dragging.h"
 
-#include "editor/canvas.h"
 #include "editor/overlay.h"
 #include "editor/parts.h"
+#include "editor/screen_layout.h"
 #include "editor/stage_list.h"
 #include "frame/app_state.h"
 #include "kit/input.h"

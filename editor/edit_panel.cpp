@@ -8,12 +8,12 @@
 #include "frame/app_state.h"
 #include "kit/text.h"
 #include "package/creator_settings.h"
+#include "package/record_fields.h"
 #include "package/settings_version.h"
 
 namespace editor {
 namespace {
 
-constexpr frame::HitArea kPanelArea{224, 600, 1024, 768};
 constexpr int kTitleFontSize = 16;
 constexpr int kTextFontSize = 12;
 constexpr int kTitleX = 240;
@@ -67,7 +67,7 @@ std::vector<frame::Button> MakeAddFashionButtons() {
     const char* label;
     int x, y;
   };
-  static constexpr AddButton kAddButtons[kFashionCategoryCount] = {
+  static constexpr AddButton kAddButtons[package::kFashionCategoryCount] = {
       {"ﾍｯﾄﾞ追加", 240, 640},   {"ﾄｯﾌﾟｽ追加", 240, 674}, {"ﾎﾞﾄﾑｽ追加", 240, 708},
       {"ﾚｯｸﾞ追加", 350, 640},   {"ｱｸｾｻﾘｰ追加", 350, 674}, {"ｱｲﾃﾑ追加", 350, 708},
   };
@@ -76,10 +76,6 @@ std::vector<frame::Button> MakeAddFashionButtons() {
     buttons.push_back(MakeButton(add.x, add.y, 100, add.label, true));
   }
   return buttons;
-}
-
-const package::CreatorSettings& Settings() {
-  return frame::AppState::Instance().Settings<package::CreatorSettings>();
 }
 
 }  // namespace
@@ -122,7 +118,7 @@ EditPanel::EditPanel()
       blackFrameBox(MakeBox(336, 704, "黒", Settings().frameColour == kBlackFrame)) {
   CreateFonts();
   std::vector<Command<frame::Button>> fashionButtons;
-  for (int category = 0; category < kFashionCategoryCount; ++category) {
+  for (int category = 0; category < package::kFashionCategoryCount; ++category) {
     fashionButtons.push_back({&addFashionButtons[category], kCommandAddFashion + category});
   }
   const ItemCommands& fashion = kFashionCommands;
@@ -257,7 +253,7 @@ bool EditPanel::IsChecked(CommandId id) const {
 
 void EditPanel::Draw() const {
   const frame::WidgetColours& scheme = BlueScheme();
-  DrawFramedPanel(kPanelArea, scheme.fill, scheme.line);
+  DrawFramedPanel(kEditPanelArea, scheme.fill, scheme.line);
   if (const Page* page = PageShown()) {
     DrawItemPage(*page);
   } else if (mode == kModeConfig) {

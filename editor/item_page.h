@@ -34,7 +34,7 @@ ItemList<Part, N> MakeItemList(std::array<std::unique_ptr<Part>, N>& parts, int3
 // What a name edit is about: the selected part and its place in the list.
 struct NameSubject {
   const void* part = nullptr;
-  int32_t slot = kNoSelection;
+  int32_t slot = package::kNoSelection;
   bool operator==(const NameSubject& other) const {
     return part == other.part && slot == other.slot;
   }

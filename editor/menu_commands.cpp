@@ -68,8 +68,8 @@ void Table::UpdateMenuEnables() {
   menuPanel.SetEnabled(kCommandDeleteStage, p.count >= 2);
   menuPanel.SetEnabled(kCommandStageUp, p.current >= 1);
   menuPanel.SetEnabled(kCommandStageDown, p.current < p.count - 1);
-  menuPanel.SetEnabled(kCommandAddStage, p.count < kMaxStages);
-  menuPanel.SetEnabled(kCommandCopyStage, p.count < kMaxStages);
+  menuPanel.SetEnabled(kCommandAddStage, p.count < package::kStageSlots);
+  menuPanel.SetEnabled(kCommandCopyStage, p.count < package::kStageSlots);
 }
 
 }  // namespace editor

@@ -3,12 +3,12 @@
 #include <iterator>
 
 #include "editor/framed_panel.h"
+#include "editor/screen_layout.h"
 #include "kit/graphics.h"
 
 namespace editor {
 namespace {
 
-constexpr frame::HitArea kMenuArea{0, 0, kMenuWidth, 768};
 constexpr int kSeparatorLeft = 8;
 constexpr int kSeparatorRight = 216;
 constexpr int kSeparatorRows[] = {116, 117, 192, 193, 302, 303};

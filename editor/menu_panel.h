@@ -9,8 +9,6 @@
 
 namespace editor {
 
-constexpr int kMenuWidth = 224;
-
 struct MenuPanel {
   // Needs AppState's buttonFont: the buttons measure their labels.
   MenuPanel();

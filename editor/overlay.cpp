@@ -1,12 +1,11 @@
 #include "editor/overlay.h"
 
-#include "frame/app_state.h"
-#include "package/creator_settings.h"
+#include "editor/creator_program.h"
 
 namespace editor {
 
 bool IsOverlayShown() {
-  return frame::AppState::Instance().Settings<package::CreatorSettings>().panelsVisible == 1;
+  return Settings().panelsVisible == 1;
 }
 
 }  // namespace editor

@@ -1,6 +1,6 @@
 // The creator's side of the shared overlay: where it lies and whether it is shown.
 #pragma once
-#include "editor/canvas.h"
+#include "editor/screen_layout.h"
 
 namespace editor {
 

@@ -2,6 +2,7 @@
 // current stage.
 #include <string>
 
+#include "editor/creator_program.h"
 #include "editor/item_page.h"
 #include "editor/table.h"
 #include "frame/app_state.h"
@@ -10,13 +11,6 @@
 #include "package/creator_settings.h"
 
 namespace editor {
-namespace {
-
-package::CreatorSettings& Settings() {
-  return frame::AppState::Instance().Settings<package::CreatorSettings>();
-}
-
-}  // namespace
 
 void Table::RunBaseCommand(CommandId id) {
   Stage& stage = project->CurrentStage();
@@ -64,9 +58,9 @@ void Table::RunBaseCommand(CommandId id) {
 void Table::RunFashionCommand(CommandId id) {
   Stage& stage = project->CurrentStage();
   const int category = id - kCommandAddFashion;
-  if (0 <= category && category < kFashionCategoryCount) {
+  if (0 <= category && category < package::kFashionCategoryCount) {
     std::string path;
-    if (stage.fashionCount < kMaxFashionItems &&
+    if (stage.fashionCount < package::kFashionSlots &&
         frame::ChooseOpenFile(path, frame::kPictureFiles)) {
       stage.AddFashionItem(path, category);
     }
@@ -83,7 +77,7 @@ void Table::RunFaceCommand(CommandId id) {
   if (id != kCommandAddFace) {
     RunItemCommand(id, kFaceCommands, MakeItemList(stage.faces, stage.faceCount, stage.selFace),
                    editPanel.GetFaceName(), stage, &Stage::DeleteSelectedFace);
-  } else if (stage.figure != nullptr && stage.faceCount < kMaxFaces &&
+  } else if (stage.figure != nullptr && stage.faceCount < package::kFaceSlots &&
              frame::ChooseOpenFile(path, frame::kPictureFiles)) {
     stage.AddFace(path);
   }
@@ -95,7 +89,8 @@ void Table::RunWordCommand(CommandId id) {
   if (id != kCommandAddWord) {
     RunItemCommand(id, kWordCommands, MakeItemList(stage.words, stage.wordCount, stage.selWord),
                    editPanel.GetWordName(), stage, &Stage::DeleteSelectedWord);
-  } else if (stage.wordCount < kMaxWords && frame::ChooseOpenFile(path, frame::kPictureFiles)) {
+  } else if (stage.wordCount < package::kWordSlots &&
+             frame::ChooseOpenFile(path, frame::kPictureFiles)) {
     stage.AddWord(path);
   }
 }
@@ -145,7 +140,7 @@ void Table::UpdateBaseEnables() {
 void Table::UpdateFashionEnables() {
   Stage& stage = project->CurrentStage();
   for (frame::Button& add : editPanel.addFashionButtons) {
-    add.enabled = stage.fashionCount < kMaxFashionItems;
+    add.enabled = stage.fashionCount < package::kFashionSlots;
   }
   UpdateItemEnables({editPanel.fashionToggleButton, editPanel.fashionPrevButton,
                      editPanel.fashionNextButton, editPanel.fashionDeleteButton,
@@ -155,7 +150,7 @@ void Table::UpdateFashionEnables() {
 
 void Table::UpdateFaceEnables() {
   Stage& stage = project->CurrentStage();
-  editPanel.addFaceButton.enabled = stage.figure != nullptr && stage.faceCount < kMaxFaces;
+  editPanel.addFaceButton.enabled = stage.figure != nullptr && stage.faceCount < package::kFaceSlots;
   auto list = MakeItemList(stage.faces, stage.faceCount, stage.selFace);
   const Face* face = list.Selected();
   UpdateItemEnables({editPanel.faceToggleButton, editPanel.facePrevButton,
@@ -166,7 +161,7 @@ void Table::UpdateFaceEnables() {
 
 void Table::UpdateWordEnables() {
   Stage& stage = project->CurrentStage();
-  editPanel.addWordButton.enabled = stage.wordCount < kMaxWords;
+  editPanel.addWordButton.enabled = stage.wordCount < package::kWordSlots;
   UpdateItemEnables({editPanel.wordToggleButton, editPanel.wordPrevButton,
                      editPanel.wordNextButton, editPanel.wordDeleteButton,
                      editPanel.wordNameField},

@@ -1,7 +1,7 @@
 #include "editor/parts.h"
 
-#include "editor/canvas.h"
 #include "editor/dragging.h"
+#include "editor/screen_layout.h"
 #include "frame/app_state.h"
 #include "frame/error_report.h"
 #include "kit/sound.h"

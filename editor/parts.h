@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/graphics.h"
+#include "package/record_fields.h"
 
 namespace editor {
 
@@ -92,14 +93,7 @@ struct Item : CanvasPicture {
   Item() = default;
 };
 
-// The kind of a fashion item, chosen by the add button; a work file may bring any other value.
-using FashionCategory = int32_t;
-constexpr FashionCategory kCategoryHead = 0;
-constexpr FashionCategory kCategoryTops = 1;
-constexpr FashionCategory kCategoryBottoms = 2;
-constexpr FashionCategory kCategoryLegs = 3;
-constexpr FashionCategory kCategoryAccessory = 4;
-constexpr FashionCategory kCategoryItem = 5;
+using package::FashionCategory;
 
 struct FashionItem : Item {
   FashionItem(const std::string& path, FashionCategory category);

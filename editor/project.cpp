@@ -37,7 +37,7 @@ void TakePlace(Face& copy, const Face& source) {
 template <typename Part, size_t N, typename AddCopy>
 int32_t CopyList(const std::array<std::unique_ptr<Part>, N>& from, int32_t fromCount, int32_t fromSelected,
                  const std::array<std::unique_ptr<Part>, N>& to, const int32_t& toCount, AddCopy addCopy) {
-  int32_t selection = kNoSelection;
+  int32_t selection = package::kNoSelection;
   for (int32_t i = 0; i < fromCount; ++i) {
     const Part& source = *from[static_cast<size_t>(i)];
     const int32_t slot = toCount;
@@ -50,7 +50,7 @@ int32_t CopyList(const std::array<std::unique_ptr<Part>, N>& from, int32_t fromC
       selection = slot;
     }
   }
-  return selection == kNoSelection && toCount > 0 ? 0 : selection;
+  return selection == package::kNoSelection && toCount > 0 ? 0 : selection;
 }
 
 // Every part is loaded again from its file, so the copy owns kit handles of its own.
@@ -170,7 +170,7 @@ void Project::Draw(EditMode mode) {
 }
 
 bool Project::AddStage() {
-  if (count == kMaxStages) {
+  if (count == package::kStageSlots) {
     return false;
   }
   stages[static_cast<size_t>(count)] = std::make_unique<Stage>();
@@ -180,7 +180,7 @@ bool Project::AddStage() {
 }
 
 bool Project::CopyStage() {
-  if (count == kMaxStages) {
+  if (count == package::kStageSlots) {
     return false;
   }
   const int32_t slot = count;

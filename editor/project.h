@@ -7,10 +7,9 @@
 
 #include "editor/edit_mode.h"
 #include "editor/stage.h"
+#include "package/record_fields.h"
 
 namespace editor {
-
-constexpr int kMaxStages = 9;
 
 class Project {
  public:
@@ -35,7 +34,7 @@ class Project {
 
   Stage& CurrentStage() { return *stages[static_cast<size_t>(current)]; }
 
-  std::array<std::unique_ptr<Stage>, kMaxStages> stages;
+  std::array<std::unique_ptr<Stage>, package::kStageSlots> stages;
   int font;  // the stage list's numbers
   int32_t current = 0;
   int32_t count = 1;

@@ -93,13 +93,13 @@ void RestoreStage(const StageSnapshot& saved, Stage& stage) {
   if (saved.bgmPath) {
     stage.SetBgm(*saved.bgmPath);
   }
-  for (size_t j = 0; j < saved.fashionItems.size() && j < kMaxFashionItems; ++j) {
+  for (size_t j = 0; j < saved.fashionItems.size() && j < package::kFashionSlots; ++j) {
     int32_t before = stage.fashionCount;
     stage.AddFashionItem(saved.fashionItems[j].path, saved.fashionItems[j].category);
     TakeSavedPlace(stage.fashionItems, before, stage.fashionCount, saved.fashionItems[j]);
   }
   stage.selFashion = Settled(saved.selFashion, stage.fashionCount);
-  for (size_t k = 0; k < saved.faces.size() && k < kMaxFaces; ++k) {
+  for (size_t k = 0; k < saved.faces.size() && k < package::kFaceSlots; ++k) {
     const PartSnapshot& face = saved.faces[k];
     if (face.isDefault != 0) {
       // Only the name: the default face lies at (0,0) and is always shown.
@@ -112,7 +112,7 @@ void RestoreStage(const StageSnapshot& saved, Stage& stage) {
     TakeSavedPlace(stage.faces, before, stage.faceCount, face);
   }
   stage.selFace = Settled(saved.selFace, stage.faceCount);
-  for (size_t m = 0; m < saved.words.size() && m < kMaxWords; ++m) {
+  for (size_t m = 0; m < saved.words.size() && m < package::kWordSlots; ++m) {
     int32_t before = stage.wordCount;
     stage.AddWord(saved.words[m].path);
     TakeSavedPlace(stage.words, before, stage.wordCount, saved.words[m]);
@@ -132,7 +132,7 @@ package::ProjectSnapshot TakeSnapshot(const Project& project) {
 }
 
 void RestoreSnapshot(const package::ProjectSnapshot& snapshot, Project& project) {
-  for (size_t i = 0; i < snapshot.stages.size() && i < kMaxStages; ++i) {
+  for (size_t i = 0; i < snapshot.stages.size() && i < package::kStageSlots; ++i) {
     if (i > 0) {
       project.AddStage();
     }

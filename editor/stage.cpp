@@ -29,7 +29,7 @@ void DeleteSelected(std::array<std::unique_ptr<Part>, N>& list, int32_t& count, 
     list[static_cast<size_t>(slot)] = std::move(list[static_cast<size_t>(slot) + 1]);
   }
   if (count == 0) {
-    selected = kNoSelection;
+    selected = package::kNoSelection;
   } else if (selected == count) {
     selected = count - 1;
   }
@@ -118,7 +118,7 @@ void Stage::FollowFigure() {
 
 void Stage::SetFigure(const std::string& path, bool addDefaultFace) {
   Replace(figure, path);
-  if (figure != nullptr && addDefaultFace && faceCount < kMaxFaces) {
+  if (figure != nullptr && addDefaultFace && faceCount < package::kFaceSlots) {
     AddDefaultFace();
   }
 }

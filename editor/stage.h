@@ -9,13 +9,9 @@
 
 #include "editor/edit_mode.h"
 #include "editor/parts.h"
+#include "package/record_fields.h"
 
 namespace editor {
-
-constexpr int kMaxFashionItems = 32;
-constexpr int kMaxFaces = 8;
-constexpr int kMaxWords = 8;
-constexpr int32_t kNoSelection = -1;
 
 struct Stage {
   Stage() = default;
@@ -50,15 +46,15 @@ struct Stage {
   std::unique_ptr<Figure> figure;
   std::unique_ptr<Background> background;
   std::unique_ptr<Bgm> bgm;
-  std::array<std::unique_ptr<FashionItem>, kMaxFashionItems> fashionItems;
-  std::array<std::unique_ptr<Face>, kMaxFaces> faces;
-  std::array<std::unique_ptr<Word>, kMaxWords> words;
+  std::array<std::unique_ptr<FashionItem>, package::kFashionSlots> fashionItems;
+  std::array<std::unique_ptr<Face>, package::kFaceSlots> faces;
+  std::array<std::unique_ptr<Word>, package::kWordSlots> words;
   int32_t fashionCount = 0;
   int32_t faceCount = 0;
   int32_t wordCount = 0;
-  int32_t selFashion = kNoSelection;
-  int32_t selFace = kNoSelection;
-  int32_t selWord = kNoSelection;
+  int32_t selFashion = package::kNoSelection;
+  int32_t selFace = package::kNoSelection;
+  int32_t selWord = package::kNoSelection;
   uint8_t fashionSnap = 0;  // fashion items follow the figure's drag; not saved
   uint8_t faceSnap = 0;     // picture faces follow the figure's drag; not saved
 

@@ -2,7 +2,8 @@
 // words, each later one over the earlier, the frame of the page's object, the music's name.
 #include "editor/stage_drawing.h"
 
-#include "editor/canvas.h"
+#include "editor/creator_program.h"
+#include "editor/screen_layout.h"
 #include "editor/stage.h"
 #include "frame/app_state.h"
 #include "kit/text.h"
@@ -45,7 +46,7 @@ void DrawList(const std::array<std::unique_ptr<Part>, N>& list, int32_t count, i
 }  // namespace
 
 kit::Colour SelectionFrameColour() {
-  switch (frame::AppState::Instance().Settings<package::CreatorSettings>().frameColour) {
+  switch (Settings().frameColour) {
     case package::kFrameColourRed:
       return kit::GetColour(255, 0, 0);
     case package::kFrameColourWhite:
@@ -69,9 +70,9 @@ void Stage::Draw(EditMode mode) {
   if (figure != nullptr) {
     figure->Draw(mode == kModeBase);
   }
-  DrawList(faces, faceCount, mode == kModeFace ? selFace : kNoSelection);
-  DrawList(fashionItems, fashionCount, mode == kModeFashion ? selFashion : kNoSelection);
-  DrawList(words, wordCount, mode == kModeWord ? selWord : kNoSelection);
+  DrawList(faces, faceCount, mode == kModeFace ? selFace : package::kNoSelection);
+  DrawList(fashionItems, fashionCount, mode == kModeFashion ? selFashion : package::kNoSelection);
+  DrawList(words, wordCount, mode == kModeWord ? selWord : package::kNoSelection);
   if (bgm != nullptr) {
     // The name is the author's file title: an argument, never the format.
     kit::DrawFormattedString(kMusicLineX, kMusicLineY, kit::GetColour(255, 0, 0),

@@ -22,10 +22,6 @@ constexpr const char* kDialogMessages[] = {
     "削除してもよろしいですか？",
 };
 
-package::CreatorSettings& Settings() {
-  return frame::AppState::Instance().Settings<package::CreatorSettings>();
-}
-
 bool IsDeleteCommand(CommandId id) {
   return id == kCommandDeleteBgm || id == kFashionCommands.remove ||
          id == kFaceCommands.remove || id == kWordCommands.remove;

@@ -12,10 +12,6 @@
 namespace editor {
 namespace {
 
-package::CreatorSettings& Settings() {
-  return frame::AppState::Instance().Settings<package::CreatorSettings>();
-}
-
 // AppState keeps the work file's path as a record field does, in Shift-JIS; the chosen paths
 // always fit it.
 std::string CurrentPath() {
@@ -103,7 +99,7 @@ void Table::ClearStageData() {
 bool Table::ExportPackage(const std::string& packagePath) {
   ClearStageData();
   std::string error;
-  if (!package::ExportPackage(packagePath, TakeSnapshot(*project), stageData, error)) {
+  if (!package::ExportPackage(packagePath, TakeSnapshot(*project), kCanvas.x1, stageData, error)) {
     sys::ShowErrorBox(error);
     return false;
   }

@@ -9,8 +9,6 @@
 
 namespace frame {
 
-constexpr int kStageTabCount = 9;
-
 enum class Strip { Fashion, Face, Word };
 
 // The ink (frames, marks, name) and hover fill of one strip box.

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the block decoder as one ArchiveCompressedBlock, through each processor
 // variant of it that this machine runs: they must agree on the result and on the bytes.
-#include "package/archive_decoder.h"
-#include "package/archive_decoder_variants.h"
+#include "archive/archive_decoder.h"
+#include "archive/archive_decoder_variants.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +14,9 @@ constexpr int64_t kLargestOutput = 1 << 20;  // keeps each run quick; sizes abov
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::vector<pkg::ArchiveDecoderVariant> variants = pkg::ArchiveDecoderVariants();
-  int64_t decodedSize = pkg::ArchiveDecompress(data, size, nullptr, 0);
+  static const std::vector<archive::ArchiveDecoderVariant> variants =
+      archive::ArchiveDecoderVariants();
+  int64_t decodedSize = archive::ArchiveDecompress(data, size, nullptr, 0);
   if (decodedSize < 0 || decodedSize > kLargestOutput) {
     return 0;
   }

@@ -26,15 +26,15 @@
 #include <thread>
 #include <vector>
 
+#include "archive/archive_decoder.h"
 #include "archive/archive_entry_stream.h"
 #include "archive/archive_find.h"
+#include "archive/archive_key.h"
+#include "archive/archive_key_string.h"
 #include "archive/archive_path_layer.h"
 #include "archive/archive_reader.h"
 #include "archive/plain_files.h"
 #include "fuzz/memory_file_set.h"
-#include "package/archive_decoder.h"
-#include "package/archive_key.h"
-#include "package/archive_key_string.h"
 #include "system/files.h"
 
 namespace {
@@ -174,9 +174,9 @@ void ReadEverything(archive::ArchiveReader& reader, Entries how, AsyncReads asyn
         ++find->nextIndex;
       }
     }
-    pkg::ArchiveDirectoryEntry listing = reader.DirectoryAt(directory);
+    archive::ArchiveDirectoryEntry listing = reader.DirectoryAt(directory);
     for (uint32_t i = 0; i < listing.entryCount; ++i) {
-      pkg::ArchiveFileEntry entry =
+      archive::ArchiveFileEntry entry =
           reader.FileEntryAt(listing.firstEntryOffset + i * reader.EntryStride());
       if ((entry.attributes & archive::kAttributeDirectory) != 0) {
         pending.push_back(entry.dataOffset);
@@ -187,11 +187,12 @@ void ReadEverything(archive::ArchiveReader& reader, Entries how, AsyncReads asyn
       reader.currentDirectory = directory;
       if (how != Entries::kDecodedInPlace) {
         ReadEntry(reader, searchForm, entry.size, async.Take(reader.IsCompressed(entry)));
-      } else if (reader.IsCompressed(entry) && entry.compressedSize >= pkg::kArchiveBlockHeadSize &&
-                 entry.size <= pkg::ArchiveMostDecodedSize(entry.compressedSize)) {
+      } else if (reader.IsCompressed(entry) &&
+                 entry.compressedSize >= archive::kArchiveBlockHeadSize &&
+                 entry.size <= archive::ArchiveMostDecodedSize(entry.compressedSize)) {
         std::unique_ptr<uint8_t[]> out(new uint8_t[entry.size]);
-        pkg::ArchiveDecompress(reader.GetImage() + reader.BodyStart(entry), entry.compressedSize,
-                               out.get(), entry.size);
+        archive::ArchiveDecompress(reader.GetImage() + reader.BodyStart(entry),
+                                   entry.compressedSize, out.get(), entry.size);
       }
     }
   }
@@ -216,7 +217,7 @@ void ReadTheMappedArchive(const std::string& pathInside) {
 void ThroughThePathLayer(const std::string& folder, bool opens) {
   using archive::ArchivePathLayer;
   archive::SetArchiveExtension("svp");
-  archive::SetArchiveKeyString(pkg::kArchiveKeyString);
+  archive::SetArchiveKeyString(archive::kArchiveKeyString);
   ArchivePathLayer::Initialize();
   if (opens) {
     ReadTheMappedArchive(folder + "/*");
@@ -260,22 +261,22 @@ void ThroughThePathLayer(const std::string& folder, bool opens) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static ArchiveFile file;
-  static const pkg::ArchiveKey key = pkg::ArchiveKey::Make(pkg::kArchiveKeyString);
+  static const archive::ArchiveKey key = archive::ArchiveKey::Make(archive::kArchiveKeyString);
   archive::SetPlainFilesForTest(&fuzz::MemoryFileSet::Functions());
   std::string bytes(reinterpret_cast<const char*>(data), size);
   bytes.replace(0, std::min<size_t>(2, bytes.size()), std::string("DX").substr(0, bytes.size()));
-  pkg::ArchiveKey::Apply(bytes.data(), bytes.size(), 0, key);
+  archive::ArchiveKey::Apply(bytes.data(), bytes.size(), 0, key);
   fuzz::MemoryFileSet::Serve(file.path, bytes);
   const bool async = RunsAsync(data, size);
 
   archive::ArchiveReader fromFile;
-  const bool opens = fromFile.OpenFromFile(file.path.c_str(), pkg::kArchiveKeyString) == 0;
+  const bool opens = fromFile.OpenFromFile(file.path.c_str(), archive::kArchiveKeyString) == 0;
   if (opens) {
     ReadEverything(fromFile, Entries::kStreamed, async ? kOneOfEachKind : kNoEntry);
   }
   // The whole-file load reads on a thread, asked to or not.
   archive::ArchiveReader whole;
-  if (async && whole.OpenFileIntoMemory(file.path.c_str(), pkg::kArchiveKeyString, 1) == 0) {
+  if (async && whole.OpenFileIntoMemory(file.path.c_str(), archive::kArchiveKeyString, 1) == 0) {
     while (whole.PollOpen() == 0) {
       std::this_thread::yield();
     }
@@ -286,7 +287,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string image = bytes;
   archive::ArchiveReader inMemory;
   if (inMemory.OpenFromMemory(image.data(), static_cast<uint32_t>(image.size()),
-                              pkg::kArchiveKeyString) == 0) {
+                              archive::kArchiveKeyString) == 0) {
     ReadEverything(inMemory, Entries::kDecodedInPlace);
     inMemory.Close();
   }

@@ -143,7 +143,7 @@ void FillFileInfo(const sys::FolderEntry& entry, FileInfo* info) {
 bool TakeNextMatch(PlainFind& find, FileInfo* info) {
   while (find.next < find.entries.size()) {
     const sys::FolderEntry& entry = find.entries[find.next++];
-    if (MatchWildcard(entry.name, find.pattern)) {
+    if (MatchFileNameGlob(entry.name, find.pattern)) {
       FillFileInfo(entry, info);
       return true;
     }

@@ -4,7 +4,7 @@
 
 namespace kit {
 
-bool MatchWildcard(std::string_view name, std::string_view pattern) {
+bool MatchFileNameGlob(std::string_view name, std::string_view pattern) {
   size_t n = 0;
   size_t p = 0;
   // Where the last '*' was seen and how much of the name it has swallowed so far.

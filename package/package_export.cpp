@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "package/archive_writer.h"
+#include "archive/archive_writer.h"
 #include "package/record_file.h"
 #include "system/files.h"
 #include "system/paths.h"
@@ -26,8 +26,8 @@ bool Fail(std::string& error, const std::string& path) {
 
 // Creates the stage folders inside the export folder, copies the parts' files into them and
 // fills `data` from the project. On failure `failedPath` names the file or folder concerned.
-bool CopyStages(const std::string& folder, const ProjectSnapshot& project, StageDataFile& data,
-                std::string& failedPath) {
+bool CopyStages(const std::string& folder, const ProjectSnapshot& project, int32_t canvasLeft,
+                StageDataFile& data, std::string& failedPath) {
   for (size_t i = 0; i < project.stages.size() && i < std::size(data.stages); ++i) {
     const StageSnapshot& stage = project.stages[i];
     StageData& record = data.stages[i];
@@ -45,7 +45,7 @@ bool CopyStages(const std::string& folder, const ProjectSnapshot& project, Stage
         return false;
       }
       record.hasFigure = 1;
-      record.figureX = stage.figureX - kCanvasLeft;
+      record.figureX = stage.figureX - canvasLeft;
       record.figureY = stage.figureY;
     }
     if (stage.backgroundPath) {
@@ -69,7 +69,7 @@ bool CopyStages(const std::string& folder, const ProjectSnapshot& project, Stage
       entry.used = 1;
       SetNameText(entry.name, item.name);
       entry.category = item.category;
-      entry.x = item.x - kCanvasLeft;
+      entry.x = item.x - canvasLeft;
       entry.y = item.y;
       entry.visible = item.visible;
     }
@@ -82,7 +82,7 @@ bool CopyStages(const std::string& folder, const ProjectSnapshot& project, Stage
         if (!copy(face.path, FaceFileName(static_cast<int>(m)))) {
           return false;
         }
-        entry.x = face.x - kCanvasLeft;
+        entry.x = face.x - canvasLeft;
         entry.y = face.y;
       }
       entry.used = 1;
@@ -96,7 +96,7 @@ bool CopyStages(const std::string& folder, const ProjectSnapshot& project, Stage
       StageDataWord& entry = record.words[k];
       entry.used = 1;
       SetNameText(entry.name, word.name);
-      entry.x = word.x - kCanvasLeft;
+      entry.x = word.x - canvasLeft;
       entry.y = word.y;
       entry.visible = word.visible;
     }
@@ -110,7 +110,7 @@ bool PackBeside(const std::string& folder, const std::string& packagePath, std::
     return false;
   }
   errno = 0;
-  if (pkg::ArchiveWriter::EncodeFolder(folder, newArchive) == 0) {
+  if (archive::ArchiveWriter::EncodeFolder(folder, newArchive) == 0) {
     return true;
   }
   int error = errno != 0 ? errno : EIO;  // EIO: the writer failed without a system call to blame
@@ -158,8 +158,8 @@ bool WriteFiles(const std::string& folder, const std::string& packagePath, const
 
 }  // namespace
 
-bool ExportPackage(const std::string& packagePath, const ProjectSnapshot& project, StageDataFile& data,
-                   std::string& error) {
+bool ExportPackage(const std::string& packagePath, const ProjectSnapshot& project, int32_t canvasLeft,
+                   StageDataFile& data, std::string& error) {
   std::string folder = sys::RemoveExtension(packagePath);
   if (folder == packagePath) {
     errno = EINVAL;  // the folder would take the package's own name
@@ -175,8 +175,9 @@ bool ExportPackage(const std::string& packagePath, const ProjectSnapshot& projec
     return Fail(error, folder);
   }
   std::string failedPath;
-  bool written = CopyStages(folder, project, data, failedPath) ? WriteFiles(folder, packagePath, data, error)
-                                                                : Fail(error, failedPath);
+  bool written = CopyStages(folder, project, canvasLeft, data, failedPath)
+                     ? WriteFiles(folder, packagePath, data, error)
+                     : Fail(error, failedPath);
   sys::DeleteFolderTree(folder);
   return written;
 }

@@ -9,8 +9,6 @@
 
 namespace package {
 
-// The command column's width: the stage data file keeps canvas coordinates, x less this.
-constexpr int32_t kCanvasLeft = 224;
 // The longest path the export makes under its folder: "/stage00/fashion31".
 constexpr size_t kLongestExportSuffix = 18;
 
@@ -20,8 +18,9 @@ constexpr size_t kLongestExportSuffix = 18;
 // `error` holding the path concerned and the system's text for what failed; nothing the export
 // made is then left behind, and both files of an older package at the path stay as they were.
 // A path whose derived paths would not fit 255 bytes in Shift-JIS is refused before anything is
-// made.
-bool ExportPackage(const std::string& packagePath, const ProjectSnapshot& project, StageDataFile& data,
-                   std::string& error);
+// made. The project holds screen coordinates; the stage data file keeps them relative to the
+// canvas, whose left edge on the screen is `canvasLeft`.
+bool ExportPackage(const std::string& packagePath, const ProjectSnapshot& project, int32_t canvasLeft,
+                   StageDataFile& data, std::string& error);
 
 }  // namespace package

@@ -11,8 +11,6 @@
 
 namespace package {
 
-constexpr int32_t kNoSelection = -1;
-
 // A fashion item, face or word.
 struct PartSnapshot {
   std::string path;                // source file; empty for a default face

@@ -11,8 +11,19 @@ constexpr int kStageSlots = 9;
 constexpr int kFashionSlots = 32;
 constexpr int kFaceSlots = 8;
 constexpr int kWordSlots = 8;
+// An item list's selection when the list is empty.
+constexpr int32_t kNoSelection = -1;
 constexpr size_t kNameFieldSize = 256;
-constexpr int32_t kNoCategory = -1;
+// The kind of a fashion item, chosen by the add button; a file may bring any other value.
+using FashionCategory = int32_t;
+constexpr FashionCategory kCategoryHead = 0;
+constexpr FashionCategory kCategoryTops = 1;
+constexpr FashionCategory kCategoryBottoms = 2;
+constexpr FashionCategory kCategoryLegs = 3;
+constexpr FashionCategory kCategoryAccessory = 4;
+constexpr FashionCategory kCategoryItem = 5;
+constexpr int kFashionCategoryCount = kCategoryItem + 1;
+constexpr FashionCategory kNoCategory = -1;
 // Stands in a name field for a replacement mark: no Shift-JIS text holds this byte, so the
 // mark comes back where it was.
 constexpr char kMarkByte = '\xFF';

@@ -79,7 +79,8 @@ void Project::Draw() {
 
   const frame::StripColours grey = frame::PlainStripColours();
   frame::DrawStripFrame(kOriginX, frame::Strip::Face);
-  const Face* labelledFace = stage.selFace != kNoFace ? stage.faces[stage.selFace].get() : nullptr;
+  const Face* labelledFace =
+      stage.selFace != package::kNoSelection ? stage.faces[stage.selFace].get() : nullptr;
   for (int i = 0; i < package::kFaceSlots; ++i) {
     const Face* face = stage.faces[i].get();
     if (face != nullptr &&

@@ -80,7 +80,8 @@ void Stage::Draw() const {
   if (figure != nullptr) {
     DrawTransparent(*figure, figure->x, figure->y);
   }
-  if (selFace != kNoFace && faces[selFace] != nullptr && faces[selFace]->isDefault == 0) {
+  if (selFace != package::kNoSelection && faces[selFace] != nullptr &&
+      faces[selFace]->isDefault == 0) {
     DrawTransparent(*faces[selFace], faces[selFace]->x, faces[selFace]->y);
   }
   for (const auto& item : fashionItems) {

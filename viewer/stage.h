@@ -9,8 +9,6 @@
 
 namespace viewer {
 
-constexpr int32_t kNoFace = -1;
-
 struct Stage {
   // Each replaces the part of its kind; a failed load leaves none.
   void SetFigure(const std::string& path, int32_t x, int32_t y);
@@ -38,7 +36,7 @@ struct Stage {
   int32_t fashionCount = 0;
   int32_t faceCount = 0;
   int32_t wordCount = 0;
-  int32_t selFace = kNoFace;
+  int32_t selFace = package::kNoSelection;
 };
 
 }  // namespace viewer

@@ -2,8 +2,9 @@
 
 #include <iterator>
 
+#include "archive/archive_key_string.h"
 #include "frame/app_state.h"
-#include "package/archive_key_string.h"
+#include "frame/file_dialogs.h"
 #include "viewer/table.h"
 #include "viewer/viewer_settings.h"
 
@@ -29,8 +30,8 @@ const frame::ProgramTraits& ViewerProgram() {
       kViewerScreenWidth,
       kViewerScreenHeight,
       false,  // no text input
-      kPackageExtension,
-      pkg::kArchiveKeyString,
+      frame::kPackageFiles.defaultExtension,
+      archive::kArchiveKeyString,
       kViewerFonts,
       static_cast<int>(std::size(kViewerFonts)),
       frame::SettingsHooksFor<ViewerSettings>(),

@@ -7,7 +7,6 @@ namespace viewer {
 constexpr const char* kViewerTitle = "ソルヴァンビューア";
 constexpr int kViewerScreenWidth = 800;
 constexpr int kViewerScreenHeight = 600;
-constexpr const char* kPackageExtension = "svp";
 
 const frame::ProgramTraits& ViewerProgram();
 

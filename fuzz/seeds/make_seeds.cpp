@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "package/archive_compress.h"
-#include "package/archive_key.h"
-#include "package/archive_key_string.h"
-#include "package/archive_writer.h"
+#include "archive/archive_compress.h"
+#include "archive/archive_key.h"
+#include "archive/archive_key_string.h"
+#include "archive/archive_writer.h"
 #include "system/files.h"
 #include "tests/archive/fixture_archive.h"
 
@@ -30,8 +30,8 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 // The archive reader target takes an archive unscrambled by file offset.
 void WriteArchiveSeed(const std::string& seeds, const std::string& name, std::string archive) {
-  pkg::ArchiveKey::Apply(archive.data(), archive.size(), 0,
-                         pkg::ArchiveKey::Make(pkg::kArchiveKeyString));
+  archive::ArchiveKey::Apply(archive.data(), archive.size(), 0,
+                             archive::ArchiveKey::Make(archive::kArchiveKeyString));
   WriteFile(seeds + "/archive_reader/" + name, archive);
 }
 
@@ -73,8 +73,8 @@ bool WriteWriterSeeds(const std::string& seeds) {
   WriteFile(folder + "/stage01/deep/x", "xyz");
   WriteFile(folder + "/ソン", "so-n");
   WriteFile(folder + "/empty", "");
-  bool ok = pkg::ArchiveWriter::EncodeFolder(folder, root + "/FIG.svp") == 0 &&
-            pkg::ArchiveWriter::EncodeFolder(empty, root + "/EMPTY.svp") == 0;
+  bool ok = archive::ArchiveWriter::EncodeFolder(folder, root + "/FIG.svp") == 0 &&
+            archive::ArchiveWriter::EncodeFolder(empty, root + "/EMPTY.svp") == 0;
   if (ok) {
     WriteArchiveSeed(seeds, "writer_package", ReadFile(root + "/FIG.svp"));
     WriteArchiveSeed(seeds, "writer_empty_package", ReadFile(root + "/EMPTY.svp"));
@@ -92,7 +92,7 @@ void WriteFixtureSeeds(const std::string& seeds) {
       FixtureFile("\x83\x5c\x83\x93", "so-n"),
   };
   FixtureOptions options;
-  options.key = pkg::ArchiveKey::Make(pkg::kArchiveKeyString);
+  options.key = archive::ArchiveKey::Make(archive::kArchiveKeyString);
   for (uint16_t version = 0; version <= 5; ++version) {
     options.version = version;
     WriteArchiveSeed(seeds, "version" + std::to_string(version),
@@ -109,8 +109,8 @@ void WriteBlockSeeds(const std::string& seeds) {
                                 Noise(300, 5) + Noise(300, 5)};
   int n = 0;
   for (const std::string& input : inputs) {
-    std::vector<uint8_t> block(pkg::ArchiveCompressBound(input.size()));
-    uint32_t size = pkg::ArchiveCompress(
+    std::vector<uint8_t> block(archive::ArchiveCompressBound(input.size()));
+    uint32_t size = archive::ArchiveCompress(
         block.data(), reinterpret_cast<const uint8_t*>(input.data()), input.size());
     WriteFile(seeds + "/archive_decoder/block" + std::to_string(n++),
               std::string(reinterpret_cast<const char*>(block.data()), size));

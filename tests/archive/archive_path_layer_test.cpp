@@ -390,10 +390,10 @@ TEST_F(PathLayerTest, ExtensionSetting) {
 TEST_F(PathLayerTest, KeyStringSetting) {
   const std::string longKey = "mnbvcxzlkjhgfdsap";
   FixtureOptions creatorKey;
-  creatorKey.key = pkg::ArchiveKey::Make(longKey.c_str());
+  creatorKey.key = archive::ArchiveKey::Make(longKey.c_str());
   WriteArchive("C/FIG.svp", {FixtureFile("x", "keyed")}, creatorKey);
   FixtureOptions defaultKey;
-  defaultKey.key = pkg::ArchiveKey::Make(nullptr);
+  defaultKey.key = archive::ArchiveKey::Make(nullptr);
   WriteArchive("N/FIG.svp", {FixtureFile("x", "default")}, defaultKey);
 
   archive::SetArchiveKeyString(longKey.c_str());

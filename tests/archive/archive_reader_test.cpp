@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "archive/archive_decoder.h"
 #include "archive/archive_find.h"
-#include "package/archive_decoder.h"
 #include "tests/archive/archive_test_support.h"
 #include "tests/temp_folder.h"
 
@@ -31,7 +31,7 @@ int OpenIn(Mode mode, ArchiveReader& reader, const std::string& path, const char
 
 // A file's bytes as the image holds them after a memory-mode open.
 std::string BodyFromImage(ArchiveReader& reader, const std::string& entryPath) {
-  std::optional<pkg::ArchiveFileEntry> entry = reader.FindFile(entryPath.c_str());
+  std::optional<archive::ArchiveFileEntry> entry = reader.FindFile(entryPath.c_str());
   if (!entry) {
     return "<missing>";
   }
@@ -40,8 +40,8 @@ std::string BodyFromImage(ArchiveReader& reader, const std::string& entryPath) {
     return std::string(reinterpret_cast<const char*>(body), entry->size);
   }
   std::string decoded(entry->size, '\0');
-  int64_t size = pkg::ArchiveDecompress(body, entry->compressedSize,
-                                        reinterpret_cast<uint8_t*>(&decoded[0]), decoded.size());
+  int64_t size = archive::ArchiveDecompress(body, entry->compressedSize,
+                                            reinterpret_cast<uint8_t*>(&decoded[0]), decoded.size());
   return size == entry->size ? decoded : "<damaged>";
 }
 
@@ -72,7 +72,7 @@ TEST_P(VersionTest, EveryFileReadsBackExactly) {
     std::string read;
     EXPECT_TRUE(ReadEntry(reader, entryPath, read)) << entryPath;
     EXPECT_EQ(read, content) << entryPath;
-    std::optional<pkg::ArchiveFileEntry> entry = reader.FindFile(entryPath.c_str());
+    std::optional<archive::ArchiveFileEntry> entry = reader.FindFile(entryPath.c_str());
     ASSERT_TRUE(entry) << entryPath;
     bool compressedInFixture = entryPath == "back" || entryPath == "stage01/bgm";
     EXPECT_EQ(reader.IsCompressed(*entry), compressedInFixture && version >= 2) << entryPath;
@@ -258,7 +258,7 @@ TEST_F(ReaderTest, AZeroedRecordLeavesTheOtherEntriesReadable) {
 TEST_F(ReaderTest, KeyStringsAndTheSecondFixedKey) {
   const std::string longKey = "qwertyuiopasdfghj";
   FixtureOptions byString;
-  byString.key = pkg::ArchiveKey::Make(longKey.c_str());
+  byString.key = archive::ArchiveKey::Make(longKey.c_str());
   std::string path = Write("k.svp", BuildFixtureArchive(SampleTree(), byString));
   for (const std::string& key : {longKey, longKey.substr(0, 12)}) {
     ArchiveReader reader;
@@ -268,7 +268,7 @@ TEST_F(ReaderTest, KeyStringsAndTheSecondFixedKey) {
   EXPECT_EQ(wrongKey.OpenFromFile(path.c_str(), "zzzzzzzzzzzz"), -1);
 
   FixtureOptions bySecondKey;
-  bySecondKey.key = pkg::ArchiveKey::MakeSecondFixed();
+  bySecondKey.key = archive::ArchiveKey::MakeSecondFixed();
   bySecondKey.version = 5;
   std::string second = Write("s.svp", BuildFixtureArchive(SampleTree(), bySecondKey));
   for (const char* key : {"anything", static_cast<const char*>(nullptr), SORVANE_ARCHIVE_KEY}) {
@@ -422,7 +422,7 @@ TEST_F(LookupTest, FindFile) {
   uint32_t size = 0;
   EXPECT_EQ(reader_.LocateEntry("deep/x", &position, &size), 0);
   EXPECT_EQ(size, 3u);
-  EXPECT_GE(position, pkg::kArchiveHeaderSize);
+  EXPECT_GE(position, archive::kArchiveHeaderSize);
   EXPECT_EQ(reader_.LocateEntry("deep/x", nullptr, nullptr), 0);
   EXPECT_EQ(reader_.LocateEntry("deep", &position, &size), -1);
 }

@@ -7,9 +7,9 @@
 #include <random>
 #include <set>
 
+#include "archive/archive_decoder.h"
 #include "archive/archive_path_layer.h"
-#include "package/archive_decoder.h"
-#include "package/archive_writer.h"
+#include "archive/archive_writer.h"
 #include "system/text.h"
 #include "tests/archive/archive_test_support.h"
 #include "tests/temp_folder.h"
@@ -102,7 +102,7 @@ class RoundTripTest : public TempFolderTest, public ::testing::WithParamInterfac
     if (GetParam() == 0) {
       AddFile(Path("PKG/FIG"), "", "big", NoiseBytes(kOver16MiB, 99));
     }
-    ASSERT_EQ(pkg::ArchiveWriter::EncodeFolder(Path("PKG/FIG"), Path("PKG/FIG.svp")), 0);
+    ASSERT_EQ(archive::ArchiveWriter::EncodeFolder(Path("PKG/FIG"), Path("PKG/FIG.svp")), 0);
     ASSERT_TRUE(sys::DeleteFolderTree(Path("PKG/FIG")));
   }
 
@@ -196,13 +196,13 @@ TEST_P(RoundTripTest, FromAMemoryImage) {
   for (const PackedFile& file : files_) {
     std::string entryPath;
     ASSERT_TRUE(sys::Utf8ToSjis(file.path, entryPath));
-    std::optional<pkg::ArchiveFileEntry> entry = reader.FindFile(entryPath.c_str());
+    std::optional<archive::ArchiveFileEntry> entry = reader.FindFile(entryPath.c_str());
     ASSERT_TRUE(entry) << file.path;
     const uint8_t* body = reader.GetImage() + reader.BodyStart(*entry);
     std::string bytes(entry->size, '\0');
     if (reader.IsCompressed(*entry)) {
-      EXPECT_EQ(pkg::ArchiveDecompress(body, entry->compressedSize,
-                                       reinterpret_cast<uint8_t*>(&bytes[0]), bytes.size()),
+      EXPECT_EQ(archive::ArchiveDecompress(body, entry->compressedSize,
+                                           reinterpret_cast<uint8_t*>(&bytes[0]), bytes.size()),
                 int64_t{entry->size});
     } else {
       std::memcpy(&bytes[0], body, bytes.size());

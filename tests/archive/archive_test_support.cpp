@@ -88,10 +88,10 @@ int OpenDescriptorCount() {
 }
 
 std::string PatchedBytes(std::string archive, size_t offset, const void* bytes, size_t size) {
-  const pkg::ArchiveKey key = pkg::ArchiveKey::Make(SORVANE_ARCHIVE_KEY);
-  pkg::ArchiveKey::Apply(&archive[0], archive.size(), 0, key);
+  const archive::ArchiveKey key = archive::ArchiveKey::Make(SORVANE_ARCHIVE_KEY);
+  archive::ArchiveKey::Apply(&archive[0], archive.size(), 0, key);
   std::memcpy(&archive[offset], bytes, size);
-  pkg::ArchiveKey::Apply(&archive[0], archive.size(), 0, key);
+  archive::ArchiveKey::Apply(&archive[0], archive.size(), 0, key);
   return archive;
 }
 

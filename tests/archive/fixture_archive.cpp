@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "package/archive_compress.h"
-#include "package/archive_format.h"
+#include "archive/archive_compress.h"
+#include "archive/archive_format.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ class Builder {
                static_cast<uint32_t>(names_.size() + files_.size())};
 
     std::string header;
-    Put<uint16_t>(header, 0, pkg::kArchiveMagic);
+    Put<uint16_t>(header, 0, archive::kArchiveMagic);
     Put<uint16_t>(header, 2, options_.version);
     Put<uint32_t>(header, 4, static_cast<uint32_t>(names_.size() + files_.size() + dirs_.size()));
     Put<uint32_t>(header, 8, headerSize_);
@@ -51,12 +51,12 @@ class Builder {
     }
     std::string tables = names_ + files_ + dirs_;
     if (options_.version == 5) {
-      pkg::ArchiveKey::Apply(&header[0], header.size(), 0, options_.key);
-      pkg::ArchiveKey::Apply(&tables[0], tables.size(), 0, options_.key);
+      archive::ArchiveKey::Apply(&header[0], header.size(), 0, options_.key);
+      archive::ArchiveKey::Apply(&tables[0], tables.size(), 0, options_.key);
       return header + data_ + tables;  // bodies were keyed by their size as they were added
     }
     std::string whole = header + data_ + tables;
-    pkg::ArchiveKey::Apply(&whole[0], whole.size(), 0, options_.key);
+    archive::ArchiveKey::Apply(&whole[0], whole.size(), 0, options_.key);
     return whole;
   }
 
@@ -118,10 +118,10 @@ class Builder {
     if (!compressed) {
       return entry.content;
     }
-    std::string block(pkg::ArchiveCompressBound(entry.content.size()), '\0');
-    uint32_t size = pkg::ArchiveCompress(reinterpret_cast<uint8_t*>(&block[0]),
-                                         reinterpret_cast<const uint8_t*>(entry.content.data()),
-                                         static_cast<uint32_t>(entry.content.size()));
+    std::string block(archive::ArchiveCompressBound(entry.content.size()), '\0');
+    uint32_t size = archive::ArchiveCompress(reinterpret_cast<uint8_t*>(&block[0]),
+                                             reinterpret_cast<const uint8_t*>(entry.content.data()),
+                                             static_cast<uint32_t>(entry.content.size()));
     block.resize(size);
     return block;
   }
@@ -145,13 +145,13 @@ class Builder {
       std::string stored = StoredForm(entry, compressed);
       uint32_t size = static_cast<uint32_t>(entry.content.size());
       if (options_.version == 5) {
-        pkg::ArchiveKey::Apply(&stored[0], stored.size(), size, options_.key);
+        archive::ArchiveKey::Apply(&stored[0], stored.size(), size, options_.key);
       }
       PutFileEntry(slot, nameOffset, 0x20, entry.creationTime, entry.lastWriteTime,
                    static_cast<uint32_t>(data_.size()),
                    compressed ? static_cast<uint32_t>(stored.size()) : kUnset, size);
       data_ += stored;
-      data_.resize(pkg::RoundUpToArchiveAlignment(static_cast<uint32_t>(data_.size())), '\0');
+      data_.resize(archive::RoundUpToArchiveAlignment(static_cast<uint32_t>(data_.size())), '\0');
     }
   }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "package/archive_key.h"
+#include "archive/archive_key.h"
 
 struct FixtureEntry {
   std::string name;  // in the archive's code page
@@ -24,7 +24,7 @@ FixtureEntry FixtureFolder(const std::string& name, std::vector<FixtureEntry> ch
 
 struct FixtureOptions {
   uint16_t version = 4;
-  pkg::ArchiveKey key = pkg::ArchiveKey::Make(SORVANE_ARCHIVE_KEY);
+  archive::ArchiveKey key = archive::ArchiveKey::Make(SORVANE_ARCHIVE_KEY);
   uint32_t codePage = 932;
 };
 

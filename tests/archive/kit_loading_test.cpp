@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "archive/archive_path_layer.h"
+#include "archive/archive_writer.h"
 #include "kit/sound.h"
-#include "package/archive_writer.h"
 #include "tests/kit/screen_fixture.h"
 #include "tests/samples/sample_folder.h"
 #include "tests/samples/sample_pictures.h"
@@ -25,7 +25,7 @@ class KitLoadingTest : public ScreenTest {
     ASSERT_TRUE(sys::CreateFolder(stage));
     ASSERT_TRUE(sys::CopyFileReplacing(samples::Path("figure.png"), stage + "/figure"));
     ASSERT_TRUE(sys::CopyFileReplacing(samples::Path("bgm_c.wav"), stage + "/bgm"));
-    ASSERT_EQ(pkg::ArchiveWriter::EncodeFolder(folder_ + "/FIG", folder_ + "/FIG.svp"), 0);
+    ASSERT_EQ(archive::ArchiveWriter::EncodeFolder(folder_ + "/FIG", folder_ + "/FIG.svp"), 0);
     ASSERT_TRUE(sys::DeleteFolderTree(folder_ + "/FIG"));
 
     // As the viewer's start-up does it, before the kit starts.

@@ -25,6 +25,9 @@ using package::ProjectSnapshot;
 using package::StageDataFile;
 using Tree = std::map<std::string, std::string>;
 
+// The canvas's left edge that the parts' screen coordinates below are taken against.
+constexpr int32_t kCanvasLeft = 224;
+
 class PackageExportTest : public TempFolderTest {
  public:
   using TempFolderTest::Path;
@@ -131,7 +134,7 @@ class PackageExportTest : public TempFolderTest {
   bool Export(const std::string& packagePath, const ProjectSnapshot& project) {
     error_.clear();
     package::ClearStageData(*data_);
-    return package::ExportPackage(packagePath, project, *data_, error_);
+    return package::ExportPackage(packagePath, project, kCanvasLeft, *data_, error_);
   }
 
   // Every file of the archive by its path, read through the reader.

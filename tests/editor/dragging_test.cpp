@@ -42,7 +42,7 @@ class DragTest : public EditorScreenTest {
   void Build(Stage& stage) {
     stage.SetFigure(Picture("figure.png", 200, 100, kit::GetColour(0, 0, 200)), true);
     const std::string small = Picture("small.png", 20, 10, kit::GetColour(200, 0, 0));
-    stage.AddFashionItem(small, editor::kCategoryTops);
+    stage.AddFashionItem(small, package::kCategoryTops);
     stage.AddFace(small);
     stage.AddWord(small);
   }

@@ -36,7 +36,7 @@ TEST_F(PartsDeathTest, MemoryExhaustedWhileAPartLoadsEndsTheProgram) {
   const std::string path = Grey("good.png");
   const std::function<void(Stage&)> loads[] = {
       [&path](Stage& s) { s.SetFigure(path, true); }, [&path](Stage& s) { s.SetBgm(path); },
-      [&path](Stage& s) { s.AddFashionItem(path, editor::kCategoryTops); },
+      [&path](Stage& s) { s.AddFashionItem(path, package::kCategoryTops); },
       [&path](Stage& s) { s.AddFace(path); }, [&path](Stage& s) { s.AddWord(path); }};
   for (const auto& load : loads) {
     EXPECT_EXIT(
@@ -62,7 +62,7 @@ TEST_F(PartsTest, APictureIsCentredOnTheCanvasCentre) {
     Stage stage;
     const std::string path = Grey("p.png", c.width, c.height);
     stage.SetFigure(path, false);
-    stage.AddFashionItem(path, editor::kCategoryTops);
+    stage.AddFashionItem(path, package::kCategoryTops);
     stage.AddFace(path);
     stage.AddWord(path);
     const editor::CanvasPicture* parts[] = {stage.figure.get(), stage.fashionItems[0].get(),
@@ -81,12 +81,12 @@ TEST_F(PartsTest, APictureIsCentredOnTheCanvasCentre) {
 TEST_F(PartsTest, ALoadedPartKeepsItsPathAndIsNamedByItsFileTitle) {
   Stage stage;
   const std::string path = Grey("赤い帽子.png");
-  stage.AddFashionItem(path, editor::kCategoryAccessory);
+  stage.AddFashionItem(path, package::kCategoryAccessory);
   stage.SetBgm(Sound("夜の歌.wav"));
   const editor::FashionItem& item = *stage.fashionItems[0];
   EXPECT_EQ(editor::GetPath(item), path);
   EXPECT_EQ(item.GetName(), "赤い帽子.png");
-  EXPECT_EQ(item.category, editor::kCategoryAccessory);
+  EXPECT_EQ(item.category, package::kCategoryAccessory);
   EXPECT_EQ(item.visible, 1);
   EXPECT_EQ(stage.bgm->GetName(), "夜の歌.wav");
   EXPECT_EQ(editor::GetPath(*stage.bgm), Path("夜の歌.wav"));
@@ -97,7 +97,7 @@ TEST_F(PartsTest, LoadingMarksTheWorkAndTheDefaultFaceDoesNot) {
       [this](Stage& s) { s.SetFigure(Grey("f.png"), false); },
       [this](Stage& s) { s.SetBackground(Grey("b.png")); },
       [this](Stage& s) { s.SetBgm(Sound("m.wav")); },
-      [this](Stage& s) { s.AddFashionItem(Grey("i.png"), editor::kCategoryHead); },
+      [this](Stage& s) { s.AddFashionItem(Grey("i.png"), package::kCategoryHead); },
       [this](Stage& s) { s.AddFace(Grey("c.png")); },
       [this](Stage& s) { s.AddWord(Grey("w.png")); },
   };
@@ -134,7 +134,7 @@ TEST_F(PartsTest, EachFigureCommandAddsADefaultFaceWhileThereIsRoom) {
   stage.SetFigure(figure, false);
   EXPECT_EQ(stage.faceCount, 2) << "a work file lists its faces itself";
 
-  while (stage.faceCount < editor::kMaxFaces) {
+  while (stage.faceCount < package::kFaceSlots) {
     stage.AddFace(Grey("face.png"));
   }
   stage.SetFigure(figure, true);
@@ -195,7 +195,7 @@ TEST_F(PartsTest, AFileThatDoesNotLoadIsReportedAndLeavesTheSlotEmpty) {
        [](const Stage& s) { return s.figure == nullptr && s.faceCount == 0; }, 0},
       {"background", [](Stage& s, const std::string& p) { s.SetBackground(p); },
        [](const Stage& s) { return s.background == nullptr; }, 0},
-      {"fashion item", [](Stage& s, const std::string& p) { s.AddFashionItem(p, editor::kCategoryItem); },
+      {"fashion item", [](Stage& s, const std::string& p) { s.AddFashionItem(p, package::kCategoryItem); },
        [](const Stage& s) { return s.fashionCount == 0 && s.selFashion == -1 && s.fashionItems[0] == nullptr; }, 1},
       {"face", [](Stage& s, const std::string& p) { s.AddFace(p); },
        [](const Stage& s) { return s.faceCount == 0 && s.selFace == -1 && s.faces[0] == nullptr; }, 1},
@@ -268,7 +268,7 @@ TEST_F(PartsTest, DeletingTheSelectedPartClosesTheGapAndMovesTheSelection) {
     std::function<int32_t&(Stage&)> selection;
   };
   const List lists[] = {
-      {"fashion", [&](Stage& s) { s.AddFashionItem(path, editor::kCategoryLegs); },
+      {"fashion", [&](Stage& s) { s.AddFashionItem(path, package::kCategoryLegs); },
        [](Stage& s) { s.DeleteSelectedFashionItem(); },
        [](Stage& s) { std::vector<editor::Item*> v; for (auto& p : s.fashionItems) v.push_back(p.get()); return v; },
        [](Stage& s) -> int32_t& { return s.selFashion; }},
@@ -306,8 +306,8 @@ TEST_F(PartsTest, DeletingTheSelectedPartClosesTheGapAndMovesTheSelection) {
 
 TEST_F(PartsTest, DeletingGivesThePictureBack) {
   Stage stage;
-  stage.AddFashionItem(Grey("a.png"), editor::kCategoryHead);
-  stage.AddFashionItem(Grey("b.png"), editor::kCategoryHead);
+  stage.AddFashionItem(Grey("a.png"), package::kCategoryHead);
+  stage.AddFashionItem(Grey("b.png"), package::kCategoryHead);
   const int pictures = kit::testing::LivePictureCount();
   stage.DeleteSelectedFashionItem();
   EXPECT_EQ(kit::testing::LivePictureCount(), pictures - 1);

@@ -54,8 +54,8 @@ class ProjectTest : public EditorScreenTest {
     stage.figure->y = 40;
     stage.SetBackground(Picture("back.png", 800, 600, kit::GetColour(20, 20, 20)));
     stage.SetBgm(Sound("music.wav"));
-    stage.AddFashionItem(Picture("hat.png", 50, 30, kit::GetColour(30, 30, 30)), editor::kCategoryHead);
-    stage.AddFashionItem(Picture("bag.png", 40, 40, kit::GetColour(40, 40, 40)), editor::kCategoryItem);
+    stage.AddFashionItem(Picture("hat.png", 50, 30, kit::GetColour(30, 30, 30)), package::kCategoryHead);
+    stage.AddFashionItem(Picture("bag.png", 40, 40, kit::GetColour(40, 40, 40)), package::kCategoryItem);
     stage.fashionItems[0]->visible = 0;
     stage.fashionItems[0]->x = 250;
     stage.fashionItems[1]->SetName("鞄");

@@ -38,7 +38,7 @@ class StageDrawingTest : public EditorScreenTest {
     Place(*stage.figure, 400, 200);
     stage.AddFace(Picture("face.png", 60, 40, kFace));
     Place(*stage.faces[0], 450, 220);
-    stage.AddFashionItem(Picture("item.png", 60, 40, kItem), editor::kCategoryTops);
+    stage.AddFashionItem(Picture("item.png", 60, 40, kItem), package::kCategoryTops);
     Place(*stage.fashionItems[0], 470, 230);
     stage.AddWord(Picture("word.png", 60, 40, kWord));
     Place(*stage.words[0], 490, 240);
@@ -57,7 +57,7 @@ TEST_F(StageDrawingTest, PartsLieInTheirOrderOverTheOpaqueBackground) {
   Stage stage;
   Build(stage);
   stage.AddDefaultFace();  // never drawn
-  stage.AddFashionItem(Picture("keyed.png", 30, 30, kKey), editor::kCategoryItem);
+  stage.AddFashionItem(Picture("keyed.png", 30, 30, kKey), package::kCategoryItem);
   Place(*stage.fashionItems[1], 405, 205);
   DrawAfresh(stage, editor::kModeNone);
   struct Case {
@@ -184,11 +184,11 @@ TEST_F(StageDrawingTest, AComposedStage) {
   Place(*stage.faces[1], 609, 140);
   stage.AddFace(Picture("blush.png", 90, 10, kit::GetColour(255, 150, 160)));
   Place(*stage.faces[2], 579, 125);
-  stage.AddFashionItem(Picture("hat.png", 130, 36, kit::GetColour(120, 70, 30)), editor::kCategoryHead);
+  stage.AddFashionItem(Picture("hat.png", 130, 36, kit::GetColour(120, 70, 30)), package::kCategoryHead);
   Place(*stage.fashionItems[0], 559, 30);
-  stage.AddFashionItem(samples::Path("tops.png"), editor::kCategoryTops);  // 160x200
+  stage.AddFashionItem(samples::Path("tops.png"), package::kCategoryTops);  // 160x200
   Place(*stage.fashionItems[1], 544, 170);
-  stage.AddFashionItem(Picture("bangle.png", 24, 12, kit::GetColour(230, 190, 40)), editor::kCategoryAccessory);
+  stage.AddFashionItem(Picture("bangle.png", 24, 12, kit::GetColour(230, 190, 40)), package::kCategoryAccessory);
   Place(*stage.fashionItems[2], 560, 330);
   stage.AddWord(samples::Path("word_hello.png"));  // 240x60
   Place(*stage.words[0], 250, 40);

@@ -83,8 +83,8 @@ class TableFilesTest : public TableScreenTest {
     first.figure->y = -40;
     first.SetBackground(Picture("back.png", 800, 600, kit::GetColour(20, 20, 20)));
     first.SetBgm(Sound("music.wav"));
-    first.AddFashionItem(Picture("hat.png", 50, 30, kit::GetColour(30, 30, 30)), editor::kCategoryHead);
-    first.AddFashionItem(Picture("bag.png", 40, 40, kit::GetColour(40, 40, 40)), editor::kCategoryItem);
+    first.AddFashionItem(Picture("hat.png", 50, 30, kit::GetColour(30, 30, 30)), package::kCategoryHead);
+    first.AddFashionItem(Picture("bag.png", 40, 40, kit::GetColour(40, 40, 40)), package::kCategoryItem);
     first.fashionItems[0]->visible = 0;
     first.fashionItems[0]->x = 100;
     first.fashionItems[1]->SetName("鞄");
@@ -220,7 +220,7 @@ TEST_F(TableFilesTest, AFileShorterThanTheRecordIsDamagedAndChangesNothing) {
 TEST_F(TableFilesTest, AMissingFashionPictureGivesOneBoxAndTheOthersReopenInOrder) {
   Stage& stage = *project().stages[0];
   for (const char* name : {"one.png", "two.png", "three.png"}) {
-    stage.AddFashionItem(Picture(name, 20, 20, kit::GetColour(1, 2, 3)), editor::kCategoryTops);
+    stage.AddFashionItem(Picture(name, 20, 20, kit::GetColour(1, 2, 3)), package::kCategoryTops);
   }
   for (int i = 0; i < 3; ++i) {
     stage.fashionItems[static_cast<size_t>(i)]->x = 300 + i;

@@ -315,10 +315,10 @@ TEST_F(TableTest, ItemPageEnablesFollowTheList) {
 TEST_F(TableTest, ThirtyTwoItemsDisableEveryAddButton) {
   Stage& stage = Current();
   const std::string picture = Picture("i.png", 8, 8, kit::GetColour(1, 2, 3));
-  for (int i = 0; i < editor::kMaxFashionItems; ++i) {
+  for (int i = 0; i < package::kFashionSlots; ++i) {
     stage.AddFashionItem(picture, i % 6);
   }
-  for (int i = 0; i < editor::kMaxWords; ++i) {
+  for (int i = 0; i < package::kWordSlots; ++i) {
     stage.AddWord(picture);
   }
   Frame();
@@ -327,7 +327,7 @@ TEST_F(TableTest, ThirtyTwoItemsDisableEveryAddButton) {
   }
   EXPECT_EQ(Panel().addWordButton.enabled, 0);
   table_->RunFashionCommand(editor::kCommandAddFashion);  // even called, it adds nothing
-  EXPECT_EQ(stage.fashionCount, editor::kMaxFashionItems);
+  EXPECT_EQ(stage.fashionCount, package::kFashionSlots);
 }
 
 TEST_F(TableTest, FacesNeedAFigureAndTheDefaultFaceMovesAndRenamesButStays) {

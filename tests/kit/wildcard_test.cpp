@@ -25,7 +25,7 @@ TEST(WildcardTest, StarsAndQuestionMarks) {
       {"back", "", false},              {"", "", true},
   };
   for (const WildcardCase& c : cases) {
-    EXPECT_EQ(kit::MatchWildcard(c.name, c.pattern), c.matches) << c.name << " / " << c.pattern;
+    EXPECT_EQ(kit::MatchFileNameGlob(c.name, c.pattern), c.matches) << c.name << " / " << c.pattern;
   }
 }
 

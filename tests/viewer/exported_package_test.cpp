@@ -39,7 +39,7 @@ TEST_F(ExportedPackage, OpensWithEveryPartWhereTheCreatorPutIt) {
 
   std::string error;
   auto data = std::make_unique<package::StageDataFile>();
-  ASSERT_TRUE(package::ExportPackage(Path("doll.svp"), project, *data, error)) << error;
+  ASSERT_TRUE(package::ExportPackage(Path("doll.svp"), project, kCanvasLeft, *data, error)) << error;
 
   ASSERT_TRUE(table().LoadPackage(Path("doll.svp")));
   EXPECT_TRUE(Boxes().empty());

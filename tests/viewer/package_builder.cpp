@@ -3,7 +3,7 @@
 #include <fstream>
 #include <utility>
 
-#include "package/archive_writer.h"
+#include "archive/archive_writer.h"
 #include "system/files.h"
 #include "tests/samples/sample_folder.h"
 #include "tests/samples/sample_pictures.h"
@@ -102,7 +102,8 @@ void PackageBuilder::RawFile(int stage, const std::string& fileName, const std::
 
 bool PackageBuilder::Write() {
   return package::WriteStageDataFile(StageDataPath(), *data_) &&
-         pkg::ArchiveWriter::EncodeFolder(base_, PackagePath()) == 0 && sys::DeleteFolderTree(base_);
+         archive::ArchiveWriter::EncodeFolder(base_, PackagePath()) == 0 &&
+         sys::DeleteFolderTree(base_);
 }
 
 }  // namespace viewer_test

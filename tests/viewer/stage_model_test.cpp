@@ -18,7 +18,7 @@ TEST_F(StageModel, TheLastDefaultFaceIsSelectedAndFacesFromFilesAreNot) {
   } cases[] = {
       {{kDefault, kPicture, kPicture}, 0},
       {{kDefault, kDefault}, 1},
-      {{kPicture, kPicture}, viewer::kNoFace},
+      {{kPicture, kPicture}, package::kNoSelection},
       {{kPicture, kDefault, kPicture}, 1},
   };
   int number = 0;

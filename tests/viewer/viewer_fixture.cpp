@@ -2,14 +2,15 @@
 
 #include <new>
 
+#include "archive/archive_key_string.h"
 #include "archive/archive_path_layer.h"
 #include "frame/app_state.h"
+#include "frame/file_dialogs.h"
 #include "frame/input_state.h"
 #include "kit/app.h"
 #include "kit/sound.h"
 #include "kit/streams.h"
 #include "kit/testing.h"
-#include "package/archive_key_string.h"
 #include "system/message_box.h"
 #include "tests/input_events.h"
 #include "viewer/viewer_program.h"
@@ -67,8 +68,8 @@ void ViewerTest::SetUp() {
   // As the viewer's start-up sets the archive layer, before the kit starts.
   archive::RegisterArchivePathLayer();
   kit::SetUseArchive(1);
-  archive::SetArchiveExtension(viewer::kPackageExtension);
-  archive::SetArchiveKeyString(pkg::kArchiveKeyString);
+  archive::SetArchiveExtension(frame::kPackageFiles.defaultExtension);
+  archive::SetArchiveKeyString(archive::kArchiveKeyString);
   archive::ArchivePathLayer::State().lastFolderLength = 0;
   StartKit(kWidth, kHeight);
   if (HasFatalFailure()) {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace pkg {
+namespace archive {
 
 constexpr size_t kArchiveKeySize = 12;
 
@@ -20,4 +20,4 @@ struct ArchiveKey {
   static void Apply(void* data, size_t size, uint64_t keyPosition, const ArchiveKey& key);
 };
 
-}  // namespace pkg
+}  // namespace archive

@@ -1,7 +1,7 @@
-#include "package/archive_decoder.h"
+#include "archive/archive_decoder.h"
 
-#include "package/archive_decoder_variants.h"
-#include "package/archive_format.h"
+#include "archive/archive_decoder_variants.h"
+#include "archive/archive_format.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include <immintrin.h>
 #endif
 
-namespace pkg {
+namespace archive {
 namespace {
 
 constexpr size_t kWord = 8;
@@ -443,4 +443,4 @@ int64_t ArchiveDecompress(const uint8_t* block, size_t available, uint8_t* out, 
   return fastest(block, available, out, capacity);
 }
 
-}  // namespace pkg
+}  // namespace archive

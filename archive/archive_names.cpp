@@ -1,9 +1,9 @@
 // Name entries of the archive and the name comparison the writer uses.
-#include "package/archive_writer.h"
+#include "archive/archive_writer.h"
 
 #include <cstring>
 
-namespace pkg {
+namespace archive {
 namespace {
 
 constexpr uint8_t kUpperFirst = 'A';
@@ -77,4 +77,4 @@ int32_t CompareNameNoCase(const char* name, const char* other) {
   }
 }
 
-}  // namespace pkg
+}  // namespace archive

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "package/archive_format.h"
+#include "archive/archive_format.h"
 
-namespace pkg {
+namespace archive {
 
 constexpr int64_t kArchiveDecodeFailed = -1;
 
@@ -23,4 +23,4 @@ constexpr uint64_t ArchiveMostDecodedSize(uint64_t blockSize) {
 // kArchiveDecodeFailed; nothing outside the two buffers is read or written.
 int64_t ArchiveDecompress(const uint8_t* block, size_t available, uint8_t* out, size_t capacity);
 
-}  // namespace pkg
+}  // namespace archive

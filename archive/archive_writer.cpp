@@ -1,7 +1,7 @@
-#include "package/archive_writer.h"
+#include "archive/archive_writer.h"
 
-#include "package/archive_compress.h"
-#include "package/archive_key_string.h"
+#include "archive/archive_compress.h"
+#include "archive/archive_key_string.h"
 #include "system/files.h"
 #include "system/text.h"
 
@@ -13,7 +13,7 @@
 #include <memory>
 #include <new>
 
-namespace pkg {
+namespace archive {
 namespace {
 
 constexpr int32_t kOk = 0;
@@ -417,4 +417,4 @@ int32_t DeleteFolder(const std::string& path) {
   return sys::DeleteFolderTree(path) ? kOk : kFailed;
 }
 
-}  // namespace pkg
+}  // namespace archive

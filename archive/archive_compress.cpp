@@ -1,6 +1,6 @@
-#include "package/archive_compress.h"
+#include "archive/archive_compress.h"
 
-#include "package/archive_format.h"
+#include "archive/archive_format.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 #include <sys/mman.h>
 
-namespace pkg {
+namespace archive {
 namespace {
 
 constexpr uint32_t kPrefixCount = 65536;  // first-level slots, keyed by two bytes
@@ -407,4 +407,4 @@ uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size) {
   return head.blockSize;
 }
 
-}  // namespace pkg
+}  // namespace archive

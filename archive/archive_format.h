@@ -12,7 +12,7 @@
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "archive records are stored as in-memory images; a big-endian host needs byte swaps");
 
-namespace pkg {
+namespace archive {
 
 constexpr uint16_t kArchiveMagic = 0x5844;  // the bytes "DX"
 constexpr uint16_t kArchiveVersion = 4;
@@ -123,4 +123,4 @@ void StoreRecord(uint8_t* at, const Record& record) {
   std::memcpy(at, &record, sizeof record);
 }
 
-}  // namespace pkg
+}  // namespace archive

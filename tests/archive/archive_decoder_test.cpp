@@ -1,6 +1,6 @@
-#include "package/archive_decoder.h"
+#include "archive/archive_decoder.h"
 
-#include "package/archive_decoder_variants.h"
+#include "archive/archive_decoder_variants.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-namespace pkg {
+namespace archive {
 
 // Test names and messages show the variant by its name.
 void PrintTo(const ArchiveDecoderVariant& variant, std::ostream* out) { *out << variant.name; }
@@ -342,4 +342,4 @@ TEST_P(ArchiveDecoder, RejectsDamagedTokensFarFromTheEnds) {
 }
 
 }  // namespace
-}  // namespace pkg
+}  // namespace archive

@@ -1,8 +1,8 @@
-#include "package/archive_writer.h"
+#include "archive/archive_writer.h"
 
-#include "package/archive_compress.h"
-#include "package/archive_decoder.h"
-#include "package/archive_key_string.h"
+#include "archive/archive_compress.h"
+#include "archive/archive_decoder.h"
+#include "archive/archive_key_string.h"
 #include "system/files.h"
 #include "tests/samples/sample_folder.h"
 
@@ -38,7 +38,7 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
-namespace pkg {
+namespace archive {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -506,4 +506,4 @@ TEST_F(ArchiveWriterTest, FilePastTheFourGigabyteOffsetsFails) {
 }
 
 }  // namespace
-}  // namespace pkg
+}  // namespace archive

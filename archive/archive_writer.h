@@ -1,14 +1,14 @@
 // Packs one folder of the file system into one package archive (see archive_format.h).
 #pragma once
-#include "package/archive_format.h"
-#include "package/archive_key.h"
+#include "archive/archive_format.h"
+#include "archive/archive_key.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-namespace pkg {
+namespace archive {
 
 constexpr uint32_t kArchiveTableCapacity = 16 * 1024 * 1024;  // each of the three tables
 constexpr uint32_t kArchiveCopyChunk = 16 * 1024 * 1024;      // files stored unchanged go through this
@@ -66,4 +66,4 @@ int32_t CompareNameNoCase(const char* name, const char* other);
 // Deletes a folder and everything in it for good, never following symbolic links; 0 on success.
 int32_t DeleteFolder(const std::string& path);
 
-}  // namespace pkg
+}  // namespace archive

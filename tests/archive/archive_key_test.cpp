@@ -1,6 +1,6 @@
-#include "package/archive_key.h"
+#include "archive/archive_key.h"
 
-#include "package/archive_key_string.h"
+#include "archive/archive_key_string.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-namespace pkg {
+namespace archive {
 namespace {
 
 bool SameKey(const ArchiveKey& a, const ArchiveKey& b) {
@@ -98,4 +98,4 @@ TEST(ArchiveKeyApply, PositionElevenWrapsToKeyByteZero) {
 }
 
 }  // namespace
-}  // namespace pkg
+}  // namespace archive

@@ -1,8 +1,8 @@
-#include "package/archive_key.h"
+#include "archive/archive_key.h"
 
 #include <cstring>
 
-namespace pkg {
+namespace archive {
 namespace {
 
 constexpr uint8_t kDefaultFill = 0x5B;
@@ -74,4 +74,4 @@ void ArchiveKey::Apply(void* data, size_t size, uint64_t keyPosition, const Arch
   }
 }
 
-}  // namespace pkg
+}  // namespace archive

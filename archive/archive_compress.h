@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace pkg {
+namespace archive {
 
 constexpr uint32_t kArchiveCompressFailed = 0;  // its working memory could not be allocated
 
@@ -17,4 +17,4 @@ constexpr size_t ArchiveCompressBound(size_t size) { return 9 + size + size / 25
 // input (writer and tests rely on its exact bytes).
 uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size);
 
-}  // namespace pkg
+}  // namespace archive

@@ -1,6 +1,6 @@
-#include "package/archive_compress.h"
+#include "archive/archive_compress.h"
 
-#include "package/archive_decoder.h"
+#include "archive/archive_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace pkg {
+namespace archive {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -372,4 +372,4 @@ TEST(ArchiveCompress, GivesTheSameBytesAsTheRulesTakenLiterally) {
 }
 
 }  // namespace
-}  // namespace pkg
+}  // namespace archive

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace pkg {
+namespace archive {
 
 using ArchiveDecodeFunction = int64_t (*)(const uint8_t* block, size_t available, uint8_t* out, size_t capacity);
 
@@ -17,4 +17,4 @@ struct ArchiveDecoderVariant {
 // The variants this processor can run, the portable one first and the fastest last.
 std::vector<ArchiveDecoderVariant> ArchiveDecoderVariants();
 
-}  // namespace pkg
+}  // namespace archive
