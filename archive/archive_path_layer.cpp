@@ -282,4 +282,12 @@ void RegisterArchivePathLayer() {
       {&ArchivePathLayer::Functions(), ArchivePathLayer::Initialize, ArchivePathLayer::Terminate});
 }
 
+void UseArchivePathLayer(const char* extension, const char* keyString) {
+  constexpr int kArchiveReadingOn = 1;
+  RegisterArchivePathLayer();
+  kit::SetUseArchive(kArchiveReadingOn);
+  SetArchiveExtension(extension);
+  SetArchiveKeyString(keyString);
+}
+
 }  // namespace archive

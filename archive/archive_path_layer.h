@@ -94,4 +94,8 @@ int SetArchiveKeyString(const char* text);
 // Hands the layer to the kit as its archive set; the programs call it before the kit starts.
 void RegisterArchivePathLayer();
 
+// Registers the layer, switches the kit's archive reading on and sets the layer's extension
+// and key string (null: the defaults, "DXA" and the default key). Before the kit starts.
+void UseArchivePathLayer(const char* extension, const char* keyString);
+
 }  // namespace archive

@@ -10,6 +10,7 @@
 #include "frame/error_report.h"
 #include "frame/file_dialogs.h"
 #include "kit/app.h"
+#include "package/creator_settings.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
     settings.SetLastFolder(argv[3]);
   }
   std::string path;
-  bool chosen = save ? frame::ChooseSaveFile(path, *kind, settings)
+  bool chosen = save ? frame::ChooseSaveFile(path, *kind, settings.LastFolder())
                      : frame::ChooseOpenFile(path, *kind);
   std::printf(chosen ? "chosen %s\n" : "cancelled%s\n", path.c_str());
   std::fflush(stdout);

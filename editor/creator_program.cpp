@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "archive/archive_path_layer.h"
 #include "editor/table.h"
 #include "frame/app_state.h"
 #include "package/creator_settings.h"
@@ -29,8 +30,7 @@ const frame::ProgramTraits& CreatorProgram() {
       kCreatorScreenWidth,
       kCreatorScreenHeight,
       true,     // the name fields' cursor blinks
-      nullptr,  // the archive layer's default extension
-      nullptr,  // and key string
+      [] { archive::UseArchivePathLayer(nullptr, nullptr); },  // its default extension and key
       kCreatorFonts,
       static_cast<int>(std::size(kCreatorFonts)),
       frame::SettingsHooksFor<package::CreatorSettings>(),

@@ -51,6 +51,15 @@ frame::Button MakeButton(int x, int y, int width, const char* label, bool enable
   return button;
 }
 
+// The item pages' name fields, label included.
+constexpr int kNameFieldX = 624;
+constexpr int kNameFieldY = 640;
+constexpr int kNameFieldWidth = 320;
+
+frame::TextField MakeNameField() {
+  return frame::TextField(kNameFieldX, kNameFieldY, kNameFieldWidth, BlueScheme());
+}
+
 frame::CheckBox MakeBox(int x, int y, const char* label, bool checked) {
   frame::CheckBox box;
   box.enabled = 1;
@@ -94,19 +103,19 @@ EditPanel::EditPanel()
       fashionPrevButton(MakeButton(468, 674, 45, "←", false)),
       fashionNextButton(MakeButton(523, 674, 45, "→", false)),
       fashionDeleteButton(MakeButton(468, 708, 100, "削除", false)),
-      fashionNameField(BlueScheme()),
+      fashionNameField(MakeNameField()),
       addFaceButton(MakeButton(240, 640, 100, "表情追加", true)),
       faceToggleButton(MakeButton(468, 640, 100, "表示切替", false)),
       facePrevButton(MakeButton(468, 674, 45, "←", false)),
       faceNextButton(MakeButton(523, 674, 45, "→", false)),
       faceDeleteButton(MakeButton(468, 708, 100, "削除", false)),
-      faceNameField(BlueScheme()),
+      faceNameField(MakeNameField()),
       addWordButton(MakeButton(240, 640, 100, "ﾜｰﾄﾞ追加", true)),
       wordToggleButton(MakeButton(468, 640, 100, "表示切替", false)),
       wordPrevButton(MakeButton(468, 674, 45, "←", false)),
       wordNextButton(MakeButton(523, 674, 45, "→", false)),
       wordDeleteButton(MakeButton(468, 708, 100, "削除", false)),
-      wordNameField(BlueScheme()),
+      wordNameField(MakeNameField()),
       confirmOverwriteBox(
           MakeBox(240, 640, "上書き保存時に確認する", Settings().confirmOverwrite == 1)),
       confirmDeleteBox(

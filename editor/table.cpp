@@ -27,15 +27,23 @@ bool IsDeleteCommand(CommandId id) {
          id == kFaceCommands.remove || id == kWordCommands.remove;
 }
 
+// The dialog box lies in the middle of the screen.
+constexpr int kDialogX = (kCreatorScreenWidth - frame::ConfirmDialog::width) / 2;
+constexpr int kDialogY = (kCreatorScreenHeight - frame::ConfirmDialog::height) / 2;
+
+std::unique_ptr<frame::ConfirmDialog> MakeDialog(ConfirmKind kind) {
+  return std::make_unique<frame::ConfirmDialog>(kDialogTitles[kind], kDialogX, kDialogY);
+}
+
 }  // namespace
 
 Table::Table(frame::IFSceneChanger* changer) : BaseScene(changer) {}
 
 void Table::Initialize() {
   project = std::make_unique<Project>();
-  newDialog = std::make_unique<frame::ConfirmDialog>(kDialogTitles[kConfirmNew]);
-  overwriteDialog = std::make_unique<frame::ConfirmDialog>(kDialogTitles[kConfirmOverwrite]);
-  deleteDialog = std::make_unique<frame::ConfirmDialog>(kDialogTitles[kConfirmDelete]);
+  newDialog = MakeDialog(kConfirmNew);
+  overwriteDialog = MakeDialog(kConfirmOverwrite);
+  deleteDialog = MakeDialog(kConfirmDelete);
   CloseDialog();
   BeginScene();
 }

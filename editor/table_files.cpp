@@ -33,7 +33,7 @@ void MarkSaved(Table& table, const std::string& path) {
 
 void Export(Table& table) {
   std::string path;
-  if (!frame::ChooseSaveFile(path, frame::kPackageFiles, Settings())) {
+  if (!frame::ChooseSaveFile(path, frame::kPackageFiles, Settings().LastFolder())) {
     return;
   }
   frame::RememberFolder(path, Settings());
@@ -56,7 +56,7 @@ void Open(Table& table) {
 // The path becomes the current one only once the file is written.
 void Save(Table& table) {
   std::string path;
-  if (!frame::ChooseSaveFile(path, frame::kWorkFiles, Settings())) {
+  if (!frame::ChooseSaveFile(path, frame::kWorkFiles, Settings().LastFolder())) {
     return;
   }
   frame::RememberFolder(path, Settings());

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "archive/archive_path_layer.h"
 #include "frame/app_state.h"
 #include "frame/error_report.h"
 #include "frame/input_state.h"
@@ -11,13 +10,10 @@
 #include "kit/app.h"
 #include "kit/graphics.h"
 #include "kit/sound.h"
-#include "kit/streams.h"
 #include "system/display_loss.h"
 
 namespace frame {
 namespace {
-
-constexpr int kArchiveReadingOn = 1;
 
 constexpr int kDisplayLostStatus = 1;
 
@@ -50,11 +46,9 @@ Application::~Application() {
 void Application::StartUp() {
   const ProgramTraits& program = CurrentProgram();
   sys::SetDisplayLostAction(EndAfterDisplayLoss);
-  archive::RegisterArchivePathLayer();
-  kit::SetUseArchive(kArchiveReadingOn);
-  // Null leaves the layer's defaults: the extension "DXA" and the default key.
-  archive::SetArchiveExtension(program.archiveExtension);
-  archive::SetArchiveKeyString(program.archiveKeyString);
+  if (program.startFileStreams != nullptr) {
+    program.startFileStreams();
+  }
   kit::SetLogFile(false);
   frames.frameCounter = 0;
   frames.framesPerSecond = kFramesPerSecond;

@@ -23,21 +23,23 @@ WidgetColours ButtonGreys() {
           kit::GetColour(188, 188, 188), kit::GetColour(172, 172, 172)};
 }
 
-Button MakeButton(int buttonX, const char* label) {
-  Button button(buttonX, ConfirmDialog::y + ConfirmDialog::height - kButtonsFromBottom,
-                kButtonWidth, label, ButtonGreys());
+Button MakeButton(int buttonX, int dialogY, const char* label) {
+  Button button(buttonX, dialogY + ConfirmDialog::height - kButtonsFromBottom, kButtonWidth, label,
+                ButtonGreys());
   button.enabled = 1;
   return button;
 }
 
 }  // namespace
 
-ConfirmDialog::ConfirmDialog(const std::string& title)
-    : title(title),
+ConfirmDialog::ConfirmDialog(const std::string& title, int x, int y)
+    : x(x),
+      y(y),
+      title(title),
       fillColour(kit::GetColour(236, 236, 236)),
       lineColour(kit::GetColour(172, 172, 172)),
-      okButton(MakeButton(x + width / 2 - kButtonGap - kButtonWidth, "OK")),
-      cancelButton(MakeButton(x + width / 2 + kButtonGap, "ｷｬﾝｾﾙ")) {}
+      okButton(MakeButton(x + width / 2 - kButtonGap - kButtonWidth, y, "OK")),
+      cancelButton(MakeButton(x + width / 2 + kButtonGap, y, "ｷｬﾝｾﾙ")) {}
 
 int32_t ConfirmDialog::HitTest() {
   if (okButton.IsClicked()) {

@@ -14,15 +14,16 @@ constexpr int kConfirmCancel = 1;
 constexpr int kConfirmNone = -1;
 
 struct ConfirmDialog {
-  explicit ConfirmDialog(const std::string& title);
+  // (x, y): the box's top left on the owner's screen.
+  ConfirmDialog(const std::string& title, int x, int y);
 
   // kConfirmOk, kConfirmCancel or kConfirmNone for this frame; "OK" is tested first.
   int32_t HitTest();
   // The message is drawn as it is: neither wrapped nor clipped by the box.
   void Draw(const std::string& message) const;
 
-  static constexpr int32_t x = 312;
-  static constexpr int32_t y = 324;
+  int32_t x;
+  int32_t y;
   static constexpr int32_t width = 400;
   static constexpr int32_t height = 120;
   std::string title;

@@ -7,7 +7,6 @@
 #include "frame/error_report.h"
 #include "kit/app.h"
 #include "system/file_chooser.h"
-#include "system/paths.h"
 #include "system/text.h"
 
 namespace frame {
@@ -60,14 +59,8 @@ bool ChooseOpenFile(std::string& path, const FileKind& kind) {
   return Choose(path, sys::FileChooserAction::Open, kOpenDialogTitle, kind, "");
 }
 
-bool ChooseSaveFile(std::string& path, const FileKind& kind,
-                    const package::CreatorSettings& settings) {
-  return Choose(path, sys::FileChooserAction::Save, kSaveDialogTitle, kind,
-                settings.LastFolder());
-}
-
-void RememberFolder(const std::string& path, package::CreatorSettings& settings) {
-  settings.SetLastFolder(sys::RemoveFileSpec(path));
+bool ChooseSaveFile(std::string& path, const FileKind& kind, const std::string& startFolder) {
+  return Choose(path, sys::FileChooserAction::Save, kSaveDialogTitle, kind, startFolder);
 }
 
 int FormatPath(std::string& path, const char* format, ...) {

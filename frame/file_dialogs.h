@@ -1,10 +1,10 @@
-// The common Open and Save dialogs as the programs use them, the folder the creator's Save
-// dialogs start in, and the bounded formatting of paths.
+// The common Open and Save dialogs as the programs use them, the folder a Save dialog
+// starts in, and the bounded formatting of paths.
 #pragma once
 #include <cstddef>
 #include <string>
 
-#include "package/creator_settings.h"
+#include "system/paths.h"
 
 namespace frame {
 
@@ -50,16 +50,18 @@ constexpr const char* kSaveDialogTitle = "名前を付けて保存";
 // empty when the author cancelled or no dialog could be shown, and after the read-error box
 // when the chosen path has no Shift-JIS form of at most kPathMaxBytes.
 bool ChooseOpenFile(std::string& path, const FileKind& kind);
-// The same with the Save dialog, which starts in the settings' last folder and asks before
-// it names an existing file; a path that does not fit is refused with the box of a file that
-// cannot be written ("File name too long", or for no Shift-JIS form "Invalid or incomplete
-// multibyte or wide character").
-bool ChooseSaveFile(std::string& path, const FileKind& kind,
-                    const package::CreatorSettings& settings);
+// The same with the Save dialog, which starts in `startFolder` and asks before it names an
+// existing file; a path that does not fit is refused with the box of a file that cannot be
+// written ("File name too long", or for no Shift-JIS form "Invalid or incomplete multibyte or
+// wide character").
+bool ChooseSaveFile(std::string& path, const FileKind& kind, const std::string& startFolder);
 
-// The settings' last folder := the folder part of `path` ("/x/y/z.svp" gives "/x/y",
-// "/z.svp" gives "/", a bare name ""). A folder that does not fit the field leaves it as it was.
-void RememberFolder(const std::string& path, package::CreatorSettings& settings);
+// The record's last folder := the folder part of `path` ("/x/y/z.svp" gives "/x/y",
+// "/z.svp" gives "/", a bare name ""). The record decides what a folder that does not fit does.
+template <class FolderRecord>
+void RememberFolder(const std::string& path, FolderRecord& record) {
+  record.SetLastFolder(sys::RemoveFileSpec(path));
+}
 
 // printf into `path`. Answers the bytes its Shift-JIS form takes, or -1 with `path` empty
 // when that form would not fit kPathMaxBytes or does not exist, so callers can refuse it.

@@ -35,9 +35,9 @@ struct ProgramTraits {
   int screenWidth;
   int screenHeight;
   bool textInputBlink;
-  const char* archiveExtension;  // nullptr: the archive layer's default
-  const char* archiveKeyString;  // nullptr: the archive layer's default
-  const FontSpec* fonts;         // in the order of creation
+  // Where the kit opens files, set before it starts; nullptr: the kit's plain files.
+  void (*startFileStreams)();
+  const FontSpec* fonts;  // in the order of creation
   int fontCount;
   SettingsHooks settings;
   SceneFactory createTable;

@@ -16,8 +16,11 @@ constexpr int kNoKeyInput = -1;
 
 }  // namespace
 
-TextField::TextField(const WidgetColours& colours)
-    : colours(colours),
+TextField::TextField(int x, int y, int width, const WidgetColours& colours)
+    : x(x),
+      y(y),
+      width(width),
+      colours(colours),
       keyInput_(kit::MakeKeyInput(kNameMaxBytes, /*cancelValid=*/false, /*singleByteOnly=*/false,
                                   /*numbersOnly=*/false)) {}
 

@@ -18,8 +18,9 @@ constexpr int kTextFieldLabelWidth = 40;
 
 class TextField {
  public:
-  // Makes the field's key input; the field owns it for its whole life.
-  explicit TextField(const WidgetColours& colours);
+  // Makes the field's key input; the field owns it for its whole life. The owner places the
+  // field: (x, y) is the click area's top left, `width` its width, label included.
+  TextField(int x, int y, int width, const WidgetColours& colours);
   ~TextField();
   TextField(const TextField&) = delete;
   TextField& operator=(const TextField&) = delete;
@@ -34,9 +35,9 @@ class TextField {
 
   uint8_t enabled = 0;
   std::string text;  // the owner writes it; while editing the commit replaces it
-  static constexpr int32_t x = 624;
-  static constexpr int32_t y = 640;
-  static constexpr int32_t width = 320;
+  int32_t x;
+  int32_t y;
+  int32_t width;
   std::string label = "名前";
   WidgetColours colours;
 

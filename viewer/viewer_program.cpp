@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "archive/archive_key_string.h"
+#include "archive/archive_path_layer.h"
 #include "frame/app_state.h"
 #include "frame/file_dialogs.h"
 #include "viewer/table.h"
@@ -30,8 +31,10 @@ const frame::ProgramTraits& ViewerProgram() {
       kViewerScreenWidth,
       kViewerScreenHeight,
       false,  // no text input
-      frame::kPackageFiles.defaultExtension,
-      archive::kArchiveKeyString,
+      [] {
+        archive::UseArchivePathLayer(frame::kPackageFiles.defaultExtension,
+                                     archive::kArchiveKeyString);
+      },
       kViewerFonts,
       static_cast<int>(std::size(kViewerFonts)),
       frame::SettingsHooksFor<ViewerSettings>(),

@@ -7,6 +7,9 @@
 
 namespace {
 
+// Where the creator places the box on its screen.
+constexpr int kDialogX = 312;
+constexpr int kDialogY = 324;
 constexpr int kOkX = 462;  // inside "OK" (422..501, 400..423)
 constexpr int kCancelX = 562;
 constexpr int kButtonsY = 410;
@@ -21,7 +24,7 @@ class ConfirmDialogTest : public WidgetScreenTest {
 };
 
 TEST_F(ConfirmDialogTest, ButtonsSitBelowTheCentreAndAreEnabled) {
-  frame::ConfirmDialog dialog("確認");
+  frame::ConfirmDialog dialog("確認", kDialogX, kDialogY);
   EXPECT_EQ(dialog.okButton.x, 422);
   EXPECT_EQ(dialog.okButton.y, 400);
   EXPECT_EQ(dialog.cancelButton.x, 522);
@@ -49,7 +52,7 @@ TEST_F(ConfirmDialogTest, AnswersFollowWhereTheButtonIsReleased) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     frame::InputState::Instance().pressFlag = 0;
-    frame::ConfirmDialog dialog("確認");
+    frame::ConfirmDialog dialog("確認", kDialogX, kDialogY);
     EXPECT_EQ(Frame(dialog, test.pressX, test.pressY, true), frame::kConfirmNone);
     EXPECT_EQ(Frame(dialog, test.releaseX, test.releaseY, false), test.answer);
     EXPECT_EQ(Frame(dialog, test.releaseX, test.releaseY, false), frame::kConfirmNone);
@@ -57,7 +60,7 @@ TEST_F(ConfirmDialogTest, AnswersFollowWhereTheButtonIsReleased) {
 }
 
 TEST_F(ConfirmDialogTest, OkIsTestedFirst) {
-  frame::ConfirmDialog dialog("確認");
+  frame::ConfirmDialog dialog("確認", kDialogX, kDialogY);
   dialog.cancelButton.x = dialog.okButton.x;  // both under the pointer
   frame::InputState::Instance().pressFlag = 1;
   MoveMouse(kOkX, kButtonsY);
@@ -65,7 +68,7 @@ TEST_F(ConfirmDialogTest, OkIsTestedFirst) {
 }
 
 TEST_F(ConfirmDialogTest, FramesTitleBarAndButtonsInTheirGreys) {
-  frame::ConfirmDialog dialog("上書き確認");
+  frame::ConfirmDialog dialog("上書き確認", kDialogX, kDialogY);
   Clear();
   dialog.Draw("上書きしますか?");
   Shot("confirm_dialog");
@@ -98,7 +101,7 @@ TEST_F(ConfirmDialogTest, FramesTitleBarAndButtonsInTheirGreys) {
 }
 
 TEST_F(ConfirmDialogTest, LongMessageRunsPastTheBoxUnclipped) {
-  frame::ConfirmDialog dialog("確認");
+  frame::ConfirmDialog dialog("確認", kDialogX, kDialogY);
   Clear();
   dialog.Draw(std::string(120, 'W'));
   Shot("confirm_dialog_long");
@@ -108,7 +111,7 @@ TEST_F(ConfirmDialogTest, LongMessageRunsPastTheBoxUnclipped) {
 }
 
 TEST_F(ConfirmDialogTest, MessageIsPlainTextNotAFormat) {
-  frame::ConfirmDialog dialog("%s%n");
+  frame::ConfirmDialog dialog("%s%n", kDialogX, kDialogY);
   Clear();
   dialog.Draw("%s%s%s%n 100%");
   auto [first, last] = InkedColumns(328, 364, 712, 380, kit::GetColour(236, 236, 236));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/file_dialogs.h"
+#include "package/creator_settings.h"
 #include "system/file_chooser.h"
 #include "system/message_box.h"
 #include "system/text.h"
@@ -75,7 +76,7 @@ TEST_F(FileDialogTest, EachUseShowsItsTitleFiltersAndDefaultExtension) {
   for (const UseCase& test : cases) {
     SCOPED_TRACE(test.use);
     std::string path = "stale";
-    bool chosen = test.save ? frame::ChooseSaveFile(path, test.kind, settings)
+    bool chosen = test.save ? frame::ChooseSaveFile(path, test.kind, settings.LastFolder())
                             : frame::ChooseOpenFile(path, test.kind);
     EXPECT_TRUE(chosen);
     EXPECT_EQ(path, TheScript().answer);
@@ -91,10 +92,10 @@ TEST_F(FileDialogTest, EachUseShowsItsTitleFiltersAndDefaultExtension) {
 TEST_F(FileDialogTest, SaveStartsInTheLastFolderAndOpenLeavesItToTheChooser) {
   package::CreatorSettings settings{};
   std::string path;
-  frame::ChooseSaveFile(path, frame::kWorkFiles, settings);
+  frame::ChooseSaveFile(path, frame::kWorkFiles, settings.LastFolder());
   EXPECT_EQ(LastRequest().initialFolder, "") << "first run: the chooser decides";
   ASSERT_TRUE(settings.SetLastFolder("/home/作者/作品"));
-  frame::ChooseSaveFile(path, frame::kPackageFiles, settings);
+  frame::ChooseSaveFile(path, frame::kPackageFiles, settings.LastFolder());
   EXPECT_EQ(LastRequest().initialFolder, "/home/作者/作品");
   frame::ChooseOpenFile(path, frame::kWorkFiles);
   EXPECT_EQ(LastRequest().initialFolder, "");
@@ -107,7 +108,7 @@ TEST_F(FileDialogTest, CancelLeavesThePathEmpty) {
   EXPECT_FALSE(frame::ChooseOpenFile(path, frame::kWorkFiles));
   EXPECT_EQ(path, "");
   path = "/previous/choice.svw";
-  EXPECT_FALSE(frame::ChooseSaveFile(path, frame::kWorkFiles, settings));
+  EXPECT_FALSE(frame::ChooseSaveFile(path, frame::kWorkFiles, settings.LastFolder()));
   EXPECT_EQ(path, "");
 }
 
@@ -154,7 +155,8 @@ TEST_F(FileDialogTest, AChosenPathThatDoesNotFitAShiftJisFieldIsReportedAndCance
       BoxTexts().clear();
       TheScript().answer = test.answer;
       std::string path = "stale";
-      bool chosen = save ? frame::ChooseSaveFile(path, frame::kPictureFiles, settings)
+      bool chosen = save ? frame::ChooseSaveFile(path, frame::kPictureFiles,
+                                                 settings.LastFolder())
                          : frame::ChooseOpenFile(path, frame::kPictureFiles);
       EXPECT_EQ(chosen, test.fits);
       EXPECT_EQ(path, test.fits ? test.answer : "");
@@ -190,7 +192,7 @@ TEST_F(FileDialogAcrossRunsTest, SaveStartsWhereThePreviousRunLastChose) {
     ASSERT_TRUE(firstRun.Load());
     std::string path;
     TheScript().answer = "/home/作者/作品/人形.svw";
-    ASSERT_TRUE(frame::ChooseSaveFile(path, frame::kWorkFiles, firstRun));
+    ASSERT_TRUE(frame::ChooseSaveFile(path, frame::kWorkFiles, firstRun.LastFolder()));
     EXPECT_EQ(TheScript().requests.back().initialFolder, "");
     frame::RememberFolder(path, firstRun);
     ASSERT_TRUE(firstRun.Save());
@@ -198,7 +200,7 @@ TEST_F(FileDialogAcrossRunsTest, SaveStartsWhereThePreviousRunLastChose) {
   package::CreatorSettings nextRun{};
   ASSERT_TRUE(nextRun.Load());
   std::string path;
-  frame::ChooseSaveFile(path, frame::kPackageFiles, nextRun);
+  frame::ChooseSaveFile(path, frame::kPackageFiles, nextRun.LastFolder());
   EXPECT_EQ(TheScript().requests.back().initialFolder, "/home/作者/作品");
 }
 

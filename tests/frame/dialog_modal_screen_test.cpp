@@ -8,6 +8,7 @@
 #include "frame/file_dialogs.h"
 #include "frame/input_state.h"
 #include "kit/input.h"
+#include "package/creator_settings.h"
 #include "screen_fixture.h"
 #include "system/file_chooser.h"
 #include "system/message_box.h"
@@ -97,7 +98,7 @@ TEST_F(ModalDialogTest, InputAndCloseRequestsMadeWhileADialogRanAreDropped) {
          sys::SetScriptedFileChooser(ChooseWhileActing);
          package::CreatorSettings settings{};
          std::string path;
-         EXPECT_TRUE(frame::ChooseSaveFile(path, frame::kWorkFiles, settings));
+         EXPECT_TRUE(frame::ChooseSaveFile(path, frame::kWorkFiles, settings.LastFolder()));
        }},
       {"read-error box",
        [] {

@@ -83,8 +83,7 @@ void InstallTestProgram() {
       kTestScreenWidth,
       kTestScreenHeight,
       false,
-      nullptr,
-      nullptr,
+      nullptr,  // plain files
       kTestFonts,
       static_cast<int>(std::size(kTestFonts)),
       frame::SettingsHooksFor<NoFileSettings>(),

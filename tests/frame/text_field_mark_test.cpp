@@ -17,7 +17,7 @@ class TextFieldMarkTest : public WidgetScreenTest {
  protected:
   // The columns the field's text inks when it shows `text`.
   std::pair<int, int> TextColumns(const std::string& text, const std::string& shot) {
-    frame::TextField field(Colours());
+    frame::TextField field = MakeField();
     field.enabled = 1;
     field.text = text;
     Clear();

@@ -5,6 +5,7 @@
 
 #include "frame/app_state.h"
 #include "frame/input_state.h"
+#include "frame/text_field.h"
 #include "frame/widget_paint.h"
 #include "kit/text.h"
 #include "test_program.h"
@@ -41,6 +42,14 @@ class WidgetScreenTest : public FrameInputTest<> {
   static frame::WidgetColours Colours() {
     return {kit::GetColour(10, 20, 30), kit::GetColour(40, 50, 60), kit::GetColour(70, 80, 90),
             kit::GetColour(200, 210, 220)};
+  }
+
+  // A name field where the creator places its own.
+  static constexpr int kFieldX = 624;
+  static constexpr int kFieldY = 640;
+  static constexpr int kFieldWidth = 320;
+  static frame::TextField MakeField() {
+    return frame::TextField(kFieldX, kFieldY, kFieldWidth, Colours());
   }
 
   static int MakeFont(int size) {

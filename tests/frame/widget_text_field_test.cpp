@@ -19,7 +19,7 @@ class TextFieldTest : public WidgetScreenTest {
  protected:
   void SetUp() override {
     WidgetScreenTest::SetUp();
-    field_ = std::make_unique<frame::TextField>(Colours());
+    field_ = std::make_unique<frame::TextField>(kFieldX, kFieldY, kFieldWidth, Colours());
     field_->enabled = 1;
   }
   void TearDown() override {
@@ -46,7 +46,7 @@ class TextFieldTest : public WidgetScreenTest {
 };
 
 TEST_F(TextFieldTest, StartsIdleAndDisabledWithItsFixedPlace) {
-  frame::TextField field(Colours());
+  frame::TextField field = MakeField();
   EXPECT_EQ(field.enabled, 0);
   EXPECT_FALSE(field.IsActive());
   EXPECT_EQ(field.GetText(), "");
@@ -70,7 +70,7 @@ TEST_F(TextFieldTest, WhereAClickStartsAnEdit) {
   for (const Case& test : cases) {
     SCOPED_TRACE(testing::Message() << test.x << "," << test.y);
     frame::InputState::Instance().pressFlag = 0;
-    frame::TextField field(Colours());
+    frame::TextField field = MakeField();
     field.enabled = 1;
     MoveMouse(test.x, test.y);
     Press();
