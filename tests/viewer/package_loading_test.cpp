@@ -305,7 +305,8 @@ TEST_F(PackageLoadingDeathTest, AMissingStageDataFileShowsItsPathAndTheSystemTex
         sys::SetMessageBoxRecorder(PrintBox);
         table().LoadPackage(Path("nothing.svp"));
       },
-      ::testing::ExitedWithCode(1), "\\[ERROR\\] " + Path("nothing.svd") + ": No such file or directory#");
+      // The child makes a temporary folder of its own, so only the file's name is known here.
+      ::testing::ExitedWithCode(1), "\\[ERROR\\] /[^ ]*/nothing\\.svd: No such file or directory#");
 }
 
 TEST_F(PackageLoadingDeathTest, AnExceptionWhileLoadingShowsTheSystemTextAndExits1) {
