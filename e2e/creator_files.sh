@@ -22,14 +22,14 @@ wait_file() {
 start "$work/run" "$creator"
 id=$(wait_window "$creator_title" "$pid") || fail "no creator window"
 sleep 1.5
-click "$id" 60 214    # ﾍﾞｰｽ
-choose_path "$id" 290 652 "$open_title" "$src/figure.png"
-click "$id" 160 214   # ﾌｧｯｼｮﾝ
-choose_path "$id" 290 652 "$open_title" "$src/hat.png"   # ﾍｯﾄﾞ追加
-click "$id" 60 138    # ｽﾃｰｼﾞ追加
-click "$id" 60 214
-choose_path "$id" 290 652 "$open_title" "$src/figure2.png"
-choose_path "$id" 160 62 "$save_title" "$work/doll.svw"    # 保存
+click "$id" $(point command 20)  # ﾍﾞｰｽ
+choose_path "$id" $(point command 100) "$open_title" "$src/figure.png"  # ﾌｨｷﾞｭｱ読込
+click "$id" $(point command 21)  # ﾌｧｯｼｮﾝ
+choose_path "$id" $(point command 110) "$open_title" "$src/hat.png"  # ﾍｯﾄﾞ追加
+click "$id" $(point command 5)   # ｽﾃｰｼﾞ追加
+click "$id" $(point command 20)  # ﾍﾞｰｽ
+choose_path "$id" $(point command 100) "$open_title" "$src/figure2.png"  # ﾌｨｷﾞｭｱ読込
+choose_path "$id" $(point command 3) "$save_title" "$work/doll.svw"  # 保存
 wait_file "$work/doll.svw"
 sleep 0.5
 screenshot "$id" creator_files_saved
@@ -41,10 +41,10 @@ echo "ok: saved through the screen"
 start "$work/run" "$creator"
 id=$(wait_window "$creator_title" "$pid") || fail "no creator window the second time"
 sleep 1.5
-choose_path "$id" 60 62 "$open_title" "$work/doll.svw"     # 開く
+choose_path "$id" $(point command 2) "$open_title" "$work/doll.svw"  # 開く
 sleep 0.5
 screenshot "$id" creator_files_opened
-choose_path "$id" 160 28 "$save_title" "$work/out/doll.svp"    # ｴｸｽﾎﾟｰﾄ
+choose_path "$id" $(point command 1) "$save_title" "$work/out/doll.svp"  # ｴｸｽﾎﾟｰﾄ
 wait_file "$work/out/doll.svp"
 wait_file "$work/out/doll.svd"
 end_with_escape "$pid" "$id"

@@ -47,17 +47,17 @@ start "$work/creator" "$creator"
 id=$(wait_window "$creator_title" "$pid") || fail "no creator window"
 sleep 0.5
 
-click "$id" 60 214                                   # ﾍﾞｰｽ
-choose_file "$id" 290 652 "$pictures/figure.png"     # ﾌｨｷﾞｭｱ読込
-choose_file "$id" 400 652 "$pictures/back.png"       # 背景読込
-click "$id" 160 214                                  # ﾌｧｯｼｮﾝ
-choose_file "$id" 290 652 "$pictures/hat.png"        # ﾍｯﾄﾞ追加
-click "$id" 160 248                                  # ﾜｰﾄﾞ
-choose_file "$id" 290 652 "$pictures/hello.png"      # ﾜｰﾄﾞ追加
+click "$id" $(point command 20)                      # ﾍﾞｰｽ
+choose_file "$id" $(point command 100) "$pictures/figure.png"  # ﾌｨｷﾞｭｱ読込
+choose_file "$id" $(point command 101) "$pictures/back.png"    # 背景読込
+click "$id" $(point command 21)                      # ﾌｧｯｼｮﾝ
+choose_file "$id" $(point command 110) "$pictures/hat.png"     # ﾍｯﾄﾞ追加
+click "$id" $(point command 23)                      # ﾜｰﾄﾞ
+choose_file "$id" $(point command 140) "$pictures/hello.png"   # ﾜｰﾄﾞ追加
 echo "ok: figure, background, item and word loaded through the Open dialog"
 
 # The hat, centred at (624, 300) under the word, is dragged 140 left and 120 up on its page.
-click "$id" 160 214
+click "$id" $(point command 21)  # ﾌｧｯｼｮﾝ
 xdotool mousemove --window "$id" 600 330
 sleep 0.1
 xdotool mousedown 1
@@ -74,7 +74,7 @@ marked=$(mapped_windows "$creator_title *")
 echo "ok: drag, and the title is marked"
 
 # Renamed in the fashion page's name field, with Enter.
-click "$id" 700 652
+click "$id" $(point command 120)  # the name field
 xdotool type --delay 50 "_hat"
 hold_key "$id" Return
 screenshot "$marked" creator_fashion_page
@@ -85,9 +85,9 @@ expect_pixel creator_overlay_off 300 30 "40,120,40" "no fashion strip with F1 of
 hold_key "$marked" F1
 
 # A second, empty stage; back to the first; its copy becomes the third stage, current.
-click "$marked" 60 138     # ｽﾃｰｼﾞ追加
-click "$marked" 254 30     # tab 1
-click "$marked" 60 172     # ｽﾃｰｼﾞｺﾋﾟｰ
+click "$marked" $(point command 5)     # ｽﾃｰｼﾞ追加
+click "$marked" $(point tab creator 0)  # tab 1
+click "$marked" $(point command 7)     # ｽﾃｰｼﾞｺﾋﾟｰ
 sleep 0.3
 screenshot "$marked" creator_composed
 
@@ -111,7 +111,7 @@ sleep 0.3
 screenshot "$marked" creator_quick_f1
 expect_pixel creator_quick_f1 300 30 "40,120,40" "a quick F1 hides the strips"
 xdotool key F1
-xdotool mousemove --window "$marked" 60 214      # ﾍﾞｰｽ
+xdotool mousemove --window "$marked" $(point command 20)  # ﾍﾞｰｽ
 sleep 0.1
 xdotool mousedown 1
 sleep 0.15
@@ -119,7 +119,7 @@ xdotool mousemove --window "$marked" 600 500     # released over the canvas
 sleep 0.1
 xdotool mouseup 1
 sleep 0.1
-xdotool mousemove --window "$marked" 60 138      # resting on ｽﾃｰｼﾞ追加
+xdotool mousemove --window "$marked" $(point command 5)   # resting on ｽﾃｰｼﾞ追加
 sleep 0.3
 screenshot "$marked" creator_abandoned_press
 expect_pixel creator_abandoned_press 256 120 "236,236,236" "no stage added by resting on ｽﾃｰｼﾞ追加"

@@ -116,8 +116,8 @@ for moment in after:0 after:0.5 after:2; do
   try creator "$creator" "$creator_title" setting.dat 280 "$moment"
   try viewer "$viewer" "$viewer_title" configs.dat 274 "$moment"
 done
-try creator "$creator" "$creator_title" setting.dat 280 dialog:60:62    # 開く
-try viewer "$viewer" "$viewer_title" configs.dat 274 dialog:120:150     # ﾊﾟｯｹｰｼﾞを開く
+try creator "$creator" "$creator_title" setting.dat 280 "dialog:$(point command 2 | tr ' ' :)"       # 開く
+try viewer "$viewer" "$viewer_title" configs.dat 274 "dialog:$(point viewer-open | tr ' ' :)"  # ﾊﾟｯｹｰｼﾞを開く
 try_error_box
 starts_again creator "$creator" "$creator_title"
 starts_again viewer "$viewer" "$viewer_title"

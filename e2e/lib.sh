@@ -71,6 +71,13 @@ wait_exit() {
   fi
 }
 
+# point WHAT...: "X Y" of a widget from the programs' own layouts (e2e/click_point.cpp); it
+# runs in $(...), where a failure cannot end the script, so the tool is checked here once.
+[[ -x ${SORVANE_CLICK_POINT:-} ]] || fail "SORVANE_CLICK_POINT names no click_point tool"
+point() {
+  "$SORVANE_CLICK_POINT" "$@"
+}
+
 # click WINDOW X Y: the button is held across frames, as a hand would, so the press is seen.
 click() {
   xdotool mousemove --window "$1" "$2" "$3"

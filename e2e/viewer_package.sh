@@ -42,7 +42,7 @@ mkdir -p "$work/sources" "$work/pkg"
 start "$work/box" "$viewer"
 id=$(wait_window "$viewer_title" "$pid") || fail "no viewer window"
 sleep 0.5
-click "$id" 245 145
+click "$id" $(point viewer-no-bgm)
 screenshot "$id" viewer_box_ticked
 expect_pixel viewer_box_ticked 246 146 172,0,172 "the check box's mark"
 end_with_escape "$pid" "$id"
@@ -56,7 +56,7 @@ id=$(wait_window "$viewer_title" "$pid") || fail "no viewer window"
 sleep 0.5
 screenshot "$id" viewer_start
 expect_pixel viewer_start 400 400 255,236,255 "the start screen"
-choose_path "$id" 70 150 "$open_title" "$work/pkg/doll.svp"
+choose_path "$id" $(point viewer-open) "$open_title" "$work/pkg/doll.svp"
 sleep 1
 [[ -z $(mapped_windows "$error_title") ]] || fail "an ERROR box after opening"
 still_screenshot viewer_stage2
@@ -66,20 +66,20 @@ expect_pixel viewer_stage2 410 110 240,220,200 "stage 2's hidden word"
 expect_pixel viewer_stage2 17 47 172,172,172 "stage 2's tab"
 echo "ok: the package opens on its last stage"
 
-click "$id" 72 44   # the skirt's box: off
-click "$id" 674 44  # the word's box: shown
+click "$id" $(point strip viewer fashion 0)  # the skirt's box: off
+click "$id" $(point strip viewer word 0)     # the word's box: shown
 still_screenshot viewer_stage2_toggled
 expect_pixel viewer_stage2_toggled 150 320 200,120,220 "the skirt taken off"
 expect_pixel viewer_stage2_toggled 410 110 250,250,50 "the word shown"
 echo "ok: items and words toggle"
 
-click "$id" 30 30   # stage 1's tab
+click "$id" $(point tab viewer 0)  # stage 1's tab
 still_screenshot viewer_stage1
 expect_pixel viewer_stage1 330 95 50,200,50 "stage 1's hat"
 expect_pixel viewer_stage1 360 160 250,200,150 "the default face shows no expression"
 expect_pixel viewer_stage1 610 410 250,250,50 "stage 1's word"
 expect_pixel viewer_stage1 700 500 100,150,250 "stage 1's background"
-click "$id" 556 44  # the smile's box
+click "$id" $(point strip viewer face 1)  # the smile's box
 still_screenshot viewer_stage1_smile
 expect_pixel viewer_stage1_smile 360 160 250,50,50 "the smile"
 echo "ok: stages switch and faces are chosen"
@@ -92,7 +92,7 @@ xdotool keyup F1
 sleep 0.4
 screenshot "$id" viewer_overlay_off
 expect_pixel viewer_overlay_off 30 30 100,150,250 "the overlay hidden"
-click "$id" 72 44   # where the hat's box was: nothing
+click "$id" $(point strip viewer fashion 0)  # where the hat's box was: nothing
 screenshot "$id" viewer_overlay_off_click
 expect_pixel viewer_overlay_off_click 330 95 50,200,50 "a click on the hidden overlay"
 echo "ok: F1 hides the overlay"
@@ -109,7 +109,7 @@ mkdir -p "$work/cut_sources" "$work/cut_pkg"
 start "$work/cut" "$viewer" 2>"$work/cut_stderr"
 id=$(wait_window "$viewer_title" "$pid") || fail "no viewer window"
 sleep 0.5
-choose_path "$id" 70 150 "$open_title" "$work/cut_pkg/doll.svp"
+choose_path "$id" $(point viewer-open) "$open_title" "$work/cut_pkg/doll.svp"
 error_id=$(wait_window "$error_title" "$pid") || fail "no read-error box for the cut hat"
 screenshot "$error_id" viewer_cut_hat_box
 close_error_box "$error_id"
@@ -117,7 +117,7 @@ poll 50 hidden "$error_title" || fail "the read-error box stays"
 wait_pixel viewer_cut_stage2 150 150 200,120,220 || fail "stage 2's figure does not show after the cut hat"
 [[ -z $(mapped_windows "$error_title") ]] || fail "a second ERROR box after the cut hat"
 expect_pixel viewer_cut_stage2 150 320 60,160,60 "stage 2's skirt after the cut hat"
-click "$id" 30 30   # stage 1's tab
+click "$id" $(point tab viewer 0)  # stage 1's tab
 still_screenshot viewer_cut_stage1
 expect_pixel viewer_cut_stage1 330 95 100,150,250 "no hat on stage 1"
 expect_pixel viewer_cut_stage1 610 410 250,250,50 "stage 1's word after the cut hat"

@@ -45,44 +45,114 @@ const frame::WidgetColours& BlueScheme() {
   return scheme;
 }
 
-frame::Button MakeButton(int x, int y, int width, const char* label, bool enabled) {
-  frame::Button button(x, y, width, label, BlueScheme());
-  button.enabled = enabled ? 1 : 0;
-  return button;
-}
-
 // The item pages' name fields, label included.
 constexpr int kNameFieldX = 624;
 constexpr int kNameFieldY = 640;
 constexpr int kNameFieldWidth = 320;
 
+// Where the pages' widgets lie, by the command each runs: the constructor places them and
+// AreaOf answers from here.
+enum class Kind { Button, Box, NameField };
+struct Place {
+  CommandId id;
+  Kind kind;
+  int x, y, width;
+};
+constexpr Place kPlaces[] = {
+    {kCommandLoadFigure, Kind::Button, 240, 640, 100},
+    {kCommandLoadBackground, Kind::Button, 350, 640, 100},
+    {kCommandLoadBgm, Kind::Button, 240, 674, 100},
+    {kCommandPlayBgm, Kind::Button, 468, 640, 100},
+    {kCommandStopBgm, Kind::Button, 468, 674, 100},
+    {kCommandDeleteBgm, Kind::Button, 468, 708, 100},
+    {kCommandFashionSnap, Kind::Box, 578, 640, frame::kCheckBoxSize},
+    {kCommandFaceSnap, Kind::Box, 578, 660, frame::kCheckBoxSize},
+    {kCommandAddFashion + package::kCategoryHead, Kind::Button, 240, 640, 100},
+    {kCommandAddFashion + package::kCategoryTops, Kind::Button, 240, 674, 100},
+    {kCommandAddFashion + package::kCategoryBottoms, Kind::Button, 240, 708, 100},
+    {kCommandAddFashion + package::kCategoryLegs, Kind::Button, 350, 640, 100},
+    {kCommandAddFashion + package::kCategoryAccessory, Kind::Button, 350, 674, 100},
+    {kCommandAddFashion + package::kCategoryItem, Kind::Button, 350, 708, 100},
+    {kCommandAddFace, Kind::Button, 240, 640, 100},
+    {kCommandAddWord, Kind::Button, 240, 640, 100},
+    {kCommandConfirmOverwrite, Kind::Box, 240, 640, frame::kCheckBoxSize},
+    {kCommandConfirmDelete, Kind::Box, 240, 660, frame::kCheckBoxSize},
+    {kCommandRedFrame, Kind::Box, 252, 704, frame::kCheckBoxSize},
+    {kCommandWhiteFrame, Kind::Box, 294, 704, frame::kCheckBoxSize},
+    {kCommandBlackFrame, Kind::Box, 336, 704, frame::kCheckBoxSize},
+};
+// The three item pages place their selection's widgets alike.
+struct ItemPlace {
+  CommandId ItemCommands::*command;
+  Kind kind;
+  int x, y, width;
+};
+constexpr ItemPlace kItemPlaces[] = {
+    {&ItemCommands::toggle, Kind::Button, 468, 640, 100},
+    {&ItemCommands::prev, Kind::Button, 468, 674, 45},
+    {&ItemCommands::next, Kind::Button, 523, 674, 45},
+    {&ItemCommands::remove, Kind::Button, 468, 708, 100},
+    {&ItemCommands::rename, Kind::NameField, kNameFieldX, kNameFieldY, kNameFieldWidth},
+};
+
+// Kind::Button with id kNoCommand for a command no widget runs.
+Place PlaceOf(CommandId id) {
+  for (const Place& place : kPlaces) {
+    if (place.id == id) {
+      return place;
+    }
+  }
+  for (const ItemCommands* commands : {&kFashionCommands, &kFaceCommands, &kWordCommands}) {
+    for (const ItemPlace& place : kItemPlaces) {
+      if (commands->*place.command == id) {
+        return {id, place.kind, place.x, place.y, place.width};
+      }
+    }
+  }
+  return {kNoCommand, Kind::Button, 0, 0, 0};
+}
+
+int HeightOf(Kind kind) {
+  switch (kind) {
+    case Kind::Button:
+      return frame::kButtonHeight;
+    case Kind::Box:
+      return frame::kCheckBoxSize;
+    case Kind::NameField:
+      return frame::kTextFieldHeight;
+  }
+  return 0;
+}
+
+frame::Button MakeButton(CommandId id, const char* label, bool enabled) {
+  const Place place = PlaceOf(id);
+  frame::Button button(place.x, place.y, place.width, label, BlueScheme());
+  button.enabled = enabled ? 1 : 0;
+  return button;
+}
+
 frame::TextField MakeNameField() {
   return frame::TextField(kNameFieldX, kNameFieldY, kNameFieldWidth, BlueScheme());
 }
 
-frame::CheckBox MakeBox(int x, int y, const char* label, bool checked) {
+frame::CheckBox MakeBox(CommandId id, const char* label, bool checked) {
+  const Place place = PlaceOf(id);
   frame::CheckBox box;
   box.enabled = 1;
   box.checked = checked ? 1 : 0;
-  box.x = x;
-  box.y = y;
+  box.x = place.x;
+  box.y = place.y;
   box.label = label;
   box.colours = BlueScheme();
   return box;
 }
 
 std::vector<frame::Button> MakeAddFashionButtons() {
-  struct AddButton {
-    const char* label;
-    int x, y;
-  };
-  static constexpr AddButton kAddButtons[package::kFashionCategoryCount] = {
-      {"ﾍｯﾄﾞ追加", 240, 640},   {"ﾄｯﾌﾟｽ追加", 240, 674}, {"ﾎﾞﾄﾑｽ追加", 240, 708},
-      {"ﾚｯｸﾞ追加", 350, 640},   {"ｱｸｾｻﾘｰ追加", 350, 674}, {"ｱｲﾃﾑ追加", 350, 708},
-  };
+  static constexpr const char* kLabels[package::kFashionCategoryCount] = {
+      "ﾍｯﾄﾞ追加", "ﾄｯﾌﾟｽ追加", "ﾎﾞﾄﾑｽ追加", "ﾚｯｸﾞ追加", "ｱｸｾｻﾘｰ追加", "ｱｲﾃﾑ追加"};
   std::vector<frame::Button> buttons;
-  for (const AddButton& add : kAddButtons) {
-    buttons.push_back(MakeButton(add.x, add.y, 100, add.label, true));
+  for (int category = 0; category < package::kFashionCategoryCount; ++category) {
+    buttons.push_back(MakeButton(kCommandAddFashion + category, kLabels[category], true));
   }
   return buttons;
 }
@@ -90,41 +160,41 @@ std::vector<frame::Button> MakeAddFashionButtons() {
 }  // namespace
 
 EditPanel::EditPanel()
-    : loadFigureButton(MakeButton(240, 640, 100, "ﾌｨｷﾞｭｱ読込", true)),
-      loadBackgroundButton(MakeButton(350, 640, 100, "背景読込", true)),
-      loadBgmButton(MakeButton(240, 674, 100, "BGM読込", true)),
-      playBgmButton(MakeButton(468, 640, 100, "BGM再生", false)),
-      stopBgmButton(MakeButton(468, 674, 100, "BGM停止", false)),
-      deleteBgmButton(MakeButton(468, 708, 100, "BGM削除", false)),
-      fashionSnapBox(MakeBox(578, 640, "ﾌｧｯｼｮﾝ吸着", false)),
-      faceSnapBox(MakeBox(578, 660, "表情吸着", false)),
+    : loadFigureButton(MakeButton(kCommandLoadFigure, "ﾌｨｷﾞｭｱ読込", true)),
+      loadBackgroundButton(MakeButton(kCommandLoadBackground, "背景読込", true)),
+      loadBgmButton(MakeButton(kCommandLoadBgm, "BGM読込", true)),
+      playBgmButton(MakeButton(kCommandPlayBgm, "BGM再生", false)),
+      stopBgmButton(MakeButton(kCommandStopBgm, "BGM停止", false)),
+      deleteBgmButton(MakeButton(kCommandDeleteBgm, "BGM削除", false)),
+      fashionSnapBox(MakeBox(kCommandFashionSnap, "ﾌｧｯｼｮﾝ吸着", false)),
+      faceSnapBox(MakeBox(kCommandFaceSnap, "表情吸着", false)),
       addFashionButtons(MakeAddFashionButtons()),
-      fashionToggleButton(MakeButton(468, 640, 100, "表示切替", false)),
-      fashionPrevButton(MakeButton(468, 674, 45, "←", false)),
-      fashionNextButton(MakeButton(523, 674, 45, "→", false)),
-      fashionDeleteButton(MakeButton(468, 708, 100, "削除", false)),
+      fashionToggleButton(MakeButton(kFashionCommands.toggle, "表示切替", false)),
+      fashionPrevButton(MakeButton(kFashionCommands.prev, "←", false)),
+      fashionNextButton(MakeButton(kFashionCommands.next, "→", false)),
+      fashionDeleteButton(MakeButton(kFashionCommands.remove, "削除", false)),
       fashionNameField(MakeNameField()),
-      addFaceButton(MakeButton(240, 640, 100, "表情追加", true)),
-      faceToggleButton(MakeButton(468, 640, 100, "表示切替", false)),
-      facePrevButton(MakeButton(468, 674, 45, "←", false)),
-      faceNextButton(MakeButton(523, 674, 45, "→", false)),
-      faceDeleteButton(MakeButton(468, 708, 100, "削除", false)),
+      addFaceButton(MakeButton(kCommandAddFace, "表情追加", true)),
+      faceToggleButton(MakeButton(kFaceCommands.toggle, "表示切替", false)),
+      facePrevButton(MakeButton(kFaceCommands.prev, "←", false)),
+      faceNextButton(MakeButton(kFaceCommands.next, "→", false)),
+      faceDeleteButton(MakeButton(kFaceCommands.remove, "削除", false)),
       faceNameField(MakeNameField()),
-      addWordButton(MakeButton(240, 640, 100, "ﾜｰﾄﾞ追加", true)),
-      wordToggleButton(MakeButton(468, 640, 100, "表示切替", false)),
-      wordPrevButton(MakeButton(468, 674, 45, "←", false)),
-      wordNextButton(MakeButton(523, 674, 45, "→", false)),
-      wordDeleteButton(MakeButton(468, 708, 100, "削除", false)),
+      addWordButton(MakeButton(kCommandAddWord, "ﾜｰﾄﾞ追加", true)),
+      wordToggleButton(MakeButton(kWordCommands.toggle, "表示切替", false)),
+      wordPrevButton(MakeButton(kWordCommands.prev, "←", false)),
+      wordNextButton(MakeButton(kWordCommands.next, "→", false)),
+      wordDeleteButton(MakeButton(kWordCommands.remove, "削除", false)),
       wordNameField(MakeNameField()),
-      confirmOverwriteBox(
-          MakeBox(240, 640, "上書き保存時に確認する", Settings().confirmOverwrite == 1)),
-      confirmDeleteBox(
-          MakeBox(240, 660, "ｵﾌﾞｼﾞｪｸﾄ削除時に確認する", Settings().confirmDelete == 1)),
-      redFrameBox(MakeBox(252, 704, "赤", Settings().frameColour == kRedFrame)),
-      whiteFrameBox(MakeBox(294, 704, "白",
+      confirmOverwriteBox(MakeBox(kCommandConfirmOverwrite, "上書き保存時に確認する",
+                                  Settings().confirmOverwrite == 1)),
+      confirmDeleteBox(MakeBox(kCommandConfirmDelete, "ｵﾌﾞｼﾞｪｸﾄ削除時に確認する",
+                               Settings().confirmDelete == 1)),
+      redFrameBox(MakeBox(kCommandRedFrame, "赤", Settings().frameColour == kRedFrame)),
+      whiteFrameBox(MakeBox(kCommandWhiteFrame, "白",
                             Settings().frameColour != kRedFrame &&
                                 Settings().frameColour != kBlackFrame)),
-      blackFrameBox(MakeBox(336, 704, "黒", Settings().frameColour == kBlackFrame)) {
+      blackFrameBox(MakeBox(kCommandBlackFrame, "黒", Settings().frameColour == kBlackFrame)) {
   CreateFonts();
   std::vector<Command<frame::Button>> fashionButtons;
   for (int category = 0; category < package::kFashionCategoryCount; ++category) {
@@ -176,6 +246,14 @@ EditPanel::EditPanel()
                   {&redFrameBox, kCommandRedFrame},
                   {&whiteFrameBox, kCommandWhiteFrame},
                   {&blackFrameBox, kCommandBlackFrame}};
+}
+
+frame::HitArea EditPanel::AreaOf(CommandId id) {
+  const Place place = PlaceOf(id);
+  if (place.id == kNoCommand) {
+    return {0, 0, 0, 0};
+  }
+  return {place.x, place.y, place.x + place.width, place.y + HeightOf(place.kind)};
 }
 
 EditPanel::~EditPanel() {

@@ -35,6 +35,9 @@ class EditPanel {
   // Ends the edits of the name fields that are not on page `kept`, renaming nothing;
   // kModeNone ends them all.
   void DropNameEdits(EditMode kept = kModeNone);
+  // Where the widget that runs `id` lies (a rename: its name field's click area), whichever
+  // page is shown; an empty area for an id no widget runs.
+  static frame::HitArea AreaOf(CommandId id);
 
   int titleFont;
   int textFont;

@@ -87,4 +87,13 @@ void MenuPanel::SetEnabled(CommandId id, bool enabled) {
   }
 }
 
+frame::HitArea MenuPanel::AreaOf(CommandId id) {
+  for (const MenuButton& entry : kMenuButtons) {
+    if (entry.id == id) {
+      return {entry.x, entry.y, entry.x + entry.width, entry.y + frame::kButtonHeight};
+    }
+  }
+  return {0, 0, 0, 0};
+}
+
 }  // namespace editor

@@ -18,6 +18,8 @@ struct MenuPanel {
   void Draw() const;
   // For the file, stage and page commands (0 to 9, 20 to 23); any other id changes nothing.
   void SetEnabled(CommandId id, bool enabled);
+  // Where the button of `id` lies; an empty area for an id the column has no button for.
+  static frame::HitArea AreaOf(CommandId id);
 
   std::vector<frame::Button> buttons;  // in the order of hit-testing and drawing
 };

@@ -10,6 +10,8 @@ namespace viewer {
 
 constexpr int32_t kNoStage = -1;
 constexpr int kStageNumberFontSize = 18;
+// The overlay is laid out from the window's left edge: the viewer's window is the canvas.
+constexpr int kOverlayOrigin = 0;
 
 struct Project {
   // Needs the kit: makes the font.

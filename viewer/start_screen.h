@@ -3,9 +3,16 @@
 #pragma once
 #include <string>
 
+#include "frame/button.h"
+#include "frame/check_box.h"
 #include "frame/widget_paint.h"
 
 namespace viewer {
+
+// Where the Table places the start screen's two widgets.
+constexpr frame::HitArea kOpenPackageButtonArea{60, 140, 60 + 120, 140 + frame::kButtonHeight};
+constexpr frame::HitArea kNoBgmBoxArea{240, 140, 240 + frame::kCheckBoxSize,
+                                       140 + frame::kCheckBoxSize};
 
 class Table;
 

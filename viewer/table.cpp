@@ -6,15 +6,6 @@
 #include "viewer/viewer_settings.h"
 
 namespace viewer {
-namespace {
-
-constexpr int kOpenButtonX = 60;
-constexpr int kOpenButtonY = 140;
-constexpr int kOpenButtonWidth = 120;
-constexpr int kNoBgmBoxX = 240;
-constexpr int kNoBgmBoxY = 140;
-
-}  // namespace
 
 Table::Table(frame::IFSceneChanger* changer) : BaseScene(changer) {}
 
@@ -22,11 +13,13 @@ void Table::Initialize() {
   project.reset();
   BeginScene();
   openPackageButton =
-      std::make_unique<frame::Button>(kOpenButtonX, kOpenButtonY, kOpenButtonWidth, "ﾊﾟｯｹｰｼﾞを開く", StartScreenColours());
+      std::make_unique<frame::Button>(kOpenPackageButtonArea.x1, kOpenPackageButtonArea.y1,
+                                      kOpenPackageButtonArea.x2 - kOpenPackageButtonArea.x1,
+                                      "ﾊﾟｯｹｰｼﾞを開く", StartScreenColours());
   openPackageButton->enabled = 1;
   noBgmCheckBox = std::make_unique<frame::CheckBox>();
-  noBgmCheckBox->x = kNoBgmBoxX;
-  noBgmCheckBox->y = kNoBgmBoxY;
+  noBgmCheckBox->x = kNoBgmBoxArea.x1;
+  noBgmCheckBox->y = kNoBgmBoxArea.y1;
   noBgmCheckBox->label = "ﾊﾟｯｹｰｼﾞを開いた時BGMを再生しない";
   noBgmCheckBox->colours = StartScreenColours();
   noBgmCheckBox->enabled = 1;

@@ -6,11 +6,14 @@
 #include <atomic>
 #include <vector>
 
+#include "editor/edit_panel.h"
+#include "editor/menu_panel.h"
 #include "editor_test_program.h"
 #include "frame/app_state.h"
 #include "frame/application.h"
 #include "kit/testing.h"
 #include "package/creator_settings.h"
+#include "tests/click_point.h"
 #include "tests/input_events.h"
 
 namespace {
@@ -54,9 +57,11 @@ TEST(CreatorLoop, MouseMoveAndClickReachTheMenuAndThePageInTheShippedLoop) {
   // "ｺﾝﾌｨｸﾞ" in the command column, then "上書き保存時に確認する" on its page, then Escape.
   Feed feed;
   feed.frames = &application.frames;
-  feed.events = {MouseMotion(60, 324),          Button(60, 324, true),
-                 Button(60, 324, false),   MouseMotion(246, 646),
-                 Button(246, 646, true),   Button(246, 646, false),
+  const ClickPoint tab = MiddleOf(editor::MenuPanel::AreaOf(editor::kCommandConfigPage));
+  const ClickPoint box = MiddleOf(editor::EditPanel::AreaOf(editor::kCommandConfirmOverwrite));
+  feed.events = {MouseMotion(tab.x, tab.y),     Button(tab.x, tab.y, true),
+                 Button(tab.x, tab.y, false),   MouseMotion(box.x, box.y),
+                 Button(box.x, box.y, true),    Button(box.x, box.y, false),
                  Key(SDL_SCANCODE_ESCAPE, true), Key(SDL_SCANCODE_ESCAPE, false)};
   const SDL_TimerID timer = SDL_AddTimer(kFeedPollMilliseconds, FeedNext, &feed);
   ASSERT_NE(timer, 0);

@@ -9,7 +9,9 @@
 
 #include "editor/project.h"
 #include "editor/stage.h"
+#include "editor/overlay.h"
 #include "editor_fixture.h"
+#include "tests/click_point.h"
 
 namespace {
 
@@ -233,7 +235,8 @@ TEST_F(DragTest, APressOnAStripBoxOverTheObjectStartsItsDrag) {
   editor::FashionItem& item = *stage.fashionItems[0];
   item.x = 285;  // under box 0 of the fashion strip, (290,38)-(302,50)
   item.y = 35;
-  for (const Step& step : {Step{295, 44, true}, Step{305, 54, true}}) {
+  const ClickPoint box = StripBoxPoint(editor::kOverlayOrigin, frame::Strip::Fashion, 0);
+  for (const Step& step : {Step{box.x, box.y, true}, Step{box.x + 10, box.y + 10, true}}) {
     MoveAndPush(step.x, step.y, step.down);
     project.Update(editor::kModeFashion);
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
+#include "tests/click_point.h"
 
 namespace {
 
@@ -133,6 +134,29 @@ TEST_F(EditPanelTest, EachWidgetReportsItsIdOnItsPageOnly) {
       EXPECT_TRUE(id == editor::kNoCommand || id != widget.id) << "page " << other;
     }
     frame::InputState::Instance().pressFlag = 0;
+  }
+}
+
+// What tests and scripts click by: the middle of the area AreaOf gives runs the command.
+TEST_F(EditPanelTest, AreaOfTellsWhereEachCommandIsClicked) {
+  editor::EditPanel panel;
+  EnableAll(panel);
+  for (const WidgetPlace& widget : kWidgets) {
+    SCOPED_TRACE(widget.id);
+    const frame::HitArea area = editor::EditPanel::AreaOf(widget.id);
+    EXPECT_TRUE(area.Contains(widget.x, widget.y));
+    panel.mode = widget.page;
+    const ClickPoint middle = MiddleOf(area);
+    EXPECT_EQ(ClickOn(panel, middle.x, middle.y), widget.id);
+  }
+  for (CommandId rename : {120, 135, 145}) {
+    const frame::HitArea area = editor::EditPanel::AreaOf(rename);
+    EXPECT_TRUE(area.Contains(624, 640) && area.Contains(943, 663)) << rename;
+    EXPECT_FALSE(area.Contains(623, 652) || area.Contains(944, 652)) << rename;
+  }
+  for (CommandId none : {editor::kNoCommand, 0, 20, 108, 121, 146, 195}) {
+    const frame::HitArea area = editor::EditPanel::AreaOf(none);
+    EXPECT_EQ(area.x1 | area.y1 | area.x2 | area.y2, 0) << none;
   }
 }
 

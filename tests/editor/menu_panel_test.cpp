@@ -82,6 +82,20 @@ TEST_F(MenuPanelTest, EachButtonReportsItsIdOnceEnabled) {
   }
 }
 
+TEST_F(MenuPanelTest, AreaOfIsTheButtonOfTheIdAndEmptyForAnyOther) {
+  for (const ButtonPlace& button : kButtons) {
+    const frame::HitArea area = editor::MenuPanel::AreaOf(button.id);
+    EXPECT_EQ(area.x1, button.x) << button.id;
+    EXPECT_EQ(area.y1, button.y) << button.id;
+    EXPECT_EQ(area.x2, button.x + button.width) << button.id;
+    EXPECT_EQ(area.y2, button.y + 24) << button.id;
+  }
+  for (CommandId none : {editor::kNoCommand, 10, 24, 89, 92, 100}) {
+    const frame::HitArea area = editor::MenuPanel::AreaOf(none);
+    EXPECT_EQ(area.x1 | area.y1 | area.x2 | area.y2, 0) << none;
+  }
+}
+
 TEST_F(MenuPanelTest, PressOnOneButtonAndReleaseOnAnotherReportsTheSecond) {
   editor::MenuPanel menu;
   MoveAndPush(60, 28, true);  // 新規作成

@@ -5,7 +5,9 @@
 #include "editor_fixture.h"
 #include "editor/item_strips.h"
 #include "editor/stage_list.h"
+#include "editor/overlay.h"
 #include "frame/overlay_panels.h"
+#include "tests/click_point.h"
 
 namespace {
 
@@ -59,7 +61,9 @@ TEST_F(CreatorOverlayTest, LiesRightOfTheCommandColumn) {
 
 TEST_F(CreatorOverlayTest, HiddenOverlayDrawsNothingAndTakesNoClick) {
   Settings().panelsVisible = 0;
-  MoveMouse(296, 44);  // over fashion box 0
+  const ClickPoint box = StripBoxPoint(editor::kOverlayOrigin, frame::Strip::Fashion, 0);
+  const ClickPoint tab = StageTabPoint(editor::kOverlayOrigin, 1);
+  MoveMouse(box.x, box.y);
   DrawOverlay();
   EXPECT_FALSE(AnyPixel(224, 0, 1024, 60, kGrey));
   EXPECT_FALSE(AnyPixel(224, 0, 1024, 60, kPanel));
@@ -67,9 +71,9 @@ TEST_F(CreatorOverlayTest, HiddenOverlayDrawsNothingAndTakesNoClick) {
   EXPECT_FALSE(editor::FashionStrip::DrawBox(0, true, true, 4));
   int current = 0;
   for (bool down : {true, false}) {
-    MoveAndPush(250, 50, down);  // tab 2
+    MoveAndPush(tab.x, tab.y, down);
     editor::StageList::HandleClick(3, current);
-    MoveAndPush(296, 44, down);
+    MoveAndPush(box.x, box.y, down);
     EXPECT_FALSE(editor::FashionStrip::IsBoxClicked(0));
     EXPECT_FALSE(editor::FaceStrip::IsBoxClicked(0));
     EXPECT_FALSE(editor::WordStrip::IsBoxClicked(0));

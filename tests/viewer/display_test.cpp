@@ -12,7 +12,7 @@ kit::Colour PanelFill() { return kit::GetColour(236, 236, 236); }
 kit::Colour Grey() { return kit::GetColour(172, 172, 172); }
 kit::Colour GreyHover() { return kit::GetColour(220, 220, 220); }
 
-// Centres of the boxes and tabs.
+// Centres of the boxes and tabs, where their pixels are read.
 int FashionBoxX(int i) { return 72 + 14 * i; }
 int FaceBoxX(int i) { return 542 + 14 * i; }
 int WordBoxX(int i) { return 674 + 14 * i; }
@@ -143,12 +143,12 @@ TEST_F(Display, EachCategoryColoursItsBoxAndLabel) {
 TEST_F(Display, AClickOnAWornItemTakesItOffInTheSameFrameAndASecondPutsItBack) {
   OpenDoll();
   ASSERT_EQ(Pixel(330, 95), Of(kHat));
-  Click(FashionBoxX(0), kBoxY);
+  Click(StripBox(frame::Strip::Fashion, 0));
   EXPECT_EQ(stage().fashionItems[0]->visible, 0);
   EXPECT_EQ(Pixel(330, 95), Of(kSky));
   EXPECT_EQ(Pixel(330, 105), Of(kSkin));
   EXPECT_EQ(Pixel(FashionBoxX(0), kBoxY), kit::GetColour(255, 220, 220));  // hovered, no mark
-  Click(FashionBoxX(0), kBoxY);
+  Click(StripBox(frame::Strip::Fashion, 0));
   EXPECT_EQ(stage().fashionItems[0]->visible, 1);
   EXPECT_EQ(Pixel(330, 95), Of(kHat));
   EXPECT_EQ(Pixel(FashionBoxX(0), kBoxY), kit::GetColour(255, 0, 0));
@@ -158,10 +158,10 @@ TEST_F(Display, FaceBoxesSelectTheFaceAndTheDefaultFaceShowsNone) {
   OpenDoll();
   EXPECT_EQ(stage().selFace, 1);
   EXPECT_EQ(Pixel(360, 160), Of(kSkin));
-  Click(FaceBoxX(0), kBoxY);
+  Click(StripBox(frame::Strip::Face, 0));
   EXPECT_EQ(stage().selFace, 0);
   EXPECT_EQ(Pixel(360, 160), Of(kSmile));
-  Click(FaceBoxX(1), kBoxY);
+  Click(StripBox(frame::Strip::Face, 1));
   EXPECT_EQ(stage().selFace, 1);
   EXPECT_EQ(Pixel(360, 160), Of(kSkin));
   MoveTo(700, 500);
@@ -171,10 +171,10 @@ TEST_F(Display, FaceBoxesSelectTheFaceAndTheDefaultFaceShowsNone) {
 TEST_F(Display, WordBoxesShowAndHideTheirOwnWord) {
   OpenDoll();
   EXPECT_EQ(Pixel(645, 405), Of(kSky));
-  Click(WordBoxX(1), kBoxY);
+  Click(StripBox(frame::Strip::Word, 1));
   EXPECT_EQ(stage().words[1]->visible, 1);
   EXPECT_EQ(Pixel(645, 405), Of(kBubble));
-  Click(WordBoxX(0), kBoxY);
+  Click(StripBox(frame::Strip::Word, 0));
   EXPECT_EQ(stage().words[0]->visible, 0);
   EXPECT_EQ(Pixel(605, 405), Of(kSky));
   EXPECT_EQ(stage().words[1]->visible, 1);
@@ -187,16 +187,16 @@ TEST_F(Display, LabelsNameTheHoveredItemAndTheFaceStripAlsoTheSelection) {
   ExpectLabel(538, 647, "デフォルト");
   ExpectNoLabel(670, 779);
 
-  MoveTo(WordBoxX(2), kBoxY);
+  MoveTo(StripBox(frame::Strip::Word, 2));
   ExpectLabel(670, 779, "a longer word");
   ExpectLabel(538, 647, "デフォルト");
   ExpectNoLabel(68, 515);
 
-  MoveTo(FashionBoxX(0), kBoxY);
+  MoveTo(StripBox(frame::Strip::Fashion, 0));
   ExpectLabel(68, 515, "hat");
   ExpectNoLabel(670, 779);
 
-  MoveTo(FaceBoxX(0), kBoxY);
+  MoveTo(StripBox(frame::Strip::Face, 0));
   ExpectLabel(538, 647, "smile");  // hovered wins over selected
   EXPECT_EQ(stage().selFace, 1);
 }
@@ -207,7 +207,7 @@ TEST_F(Display, ANameWithPercentSignsIsShownAsItIs) {
   package.Word(0, 0, name, {0, 0, 4, 4}, kBubble);
   ASSERT_TRUE(package.Write());
   ASSERT_TRUE(table().LoadPackage(package.PackagePath()));
-  MoveTo(WordBoxX(0), kBoxY);
+  MoveTo(StripBox(frame::Strip::Word, 0));
   ExpectLabel(670, 779, name);
 }
 
@@ -219,7 +219,7 @@ TEST_F(Display, ATabShowsItsStageInTheSameFrameAndNineTabsFitThePanel) {
   }
   ASSERT_TRUE(package.Write());
   ASSERT_TRUE(table().LoadPackage(package.PackagePath()));
-  MoveTo(kTabX, TabY(4));
+  MoveTo(StageTab(4));
   Shot("display_nine_tabs");
   EXPECT_EQ(Pixel(17, TabY(4) - 13), GreyHover());
   MoveTo(700, 500);
@@ -232,7 +232,7 @@ TEST_F(Display, ATabShowsItsStageInTheSameFrameAndNineTabsFitThePanel) {
   EXPECT_EQ(Pixel(kTabX, 253), Grey());  // the bottom of tab 7's frame
   EXPECT_EQ(Pixel(kTabX, 250), PanelFill());
 
-  Click(kTabX, TabY(2));
+  Click(StageTab(2));
   EXPECT_EQ(table().project->current, 2);
   EXPECT_EQ(Pixel(145, 305), Of(kSkin));
   EXPECT_NE(Pixel(265, 305), Of(kSkin));
@@ -241,7 +241,7 @@ TEST_F(Display, ATabShowsItsStageInTheSameFrameAndNineTabsFitThePanel) {
   EXPECT_EQ(Pixel(FashionBoxX(2) - 6, 38), PanelFill());
   EXPECT_EQ(Pixel(17, TabY(2) - 13), Grey());  // now filled
   EXPECT_EQ(Pixel(17, TabY(8) - 13), PanelFill());
-  Click(kTabX, TabY(2));  // the current tab: nothing changes
+  Click(StageTab(2));  // the current tab: nothing changes
   EXPECT_EQ(table().project->current, 2);
 }
 
@@ -251,9 +251,9 @@ TEST_F(Display, WithTheOverlayOffNothingIsDrawnAndNothingReacts) {
   EXPECT_EQ(viewer::Settings().panelsVisible, 0);
   EXPECT_EQ(Pixel(30, 30), Of(kSky));
   EXPECT_EQ(Pixel(FashionBoxX(0), kBoxY), Of(kSky));
-  Click(FashionBoxX(0), kBoxY);
-  Click(FaceBoxX(0), kBoxY);
-  Click(WordBoxX(0), kBoxY);
+  Click(StripBox(frame::Strip::Fashion, 0));
+  Click(StripBox(frame::Strip::Face, 0));
+  Click(StripBox(frame::Strip::Word, 0));
   EXPECT_EQ(stage().fashionItems[0]->visible, 1);
   EXPECT_EQ(stage().selFace, 1);
   EXPECT_EQ(stage().words[0]->visible, 1);

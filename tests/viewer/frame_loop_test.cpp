@@ -10,6 +10,7 @@
 #include "tests/input_events.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "tests/wait_until.h"
+#include "viewer/start_screen.h"
 
 namespace viewer_test {
 namespace {
@@ -68,10 +69,10 @@ void Push(SDL_Event event) {
   NextFrames();
 }
 
-void ClickAt(int x, int y) {
-  Push(input_events::MouseMotion(x, y));
+void ClickAt(ClickPoint point) {
+  Push(input_events::MouseMotion(point.x, point.y));
   for (bool down : {true, false}) {
-    Push(input_events::LeftButton(x, y, down));
+    Push(input_events::LeftButton(point.x, point.y, down));
   }
 }
 
@@ -107,9 +108,9 @@ TEST_F(FrameLoop, TheButtonOpensTheDialogAndAStripClickTogglesTheItem) {
 
   std::thread user([] {
     NextFrames();
-    ClickAt(70, 150);  // "ﾊﾟｯｹｰｼﾞを開く"
+    ClickAt(MiddleOf(viewer::kOpenPackageButtonArea));
     WaitUntil([] { return Seen().loaded.load(); });
-    ClickAt(72, 44);  // the hat's box: takes it off
+    ClickAt(StripBox(frame::Strip::Fashion, 0));  // the hat's box: takes it off
     TapEscape();
   });
   {

@@ -9,9 +9,6 @@
 namespace viewer_test {
 namespace {
 
-constexpr int kTabX = 30;
-int TabY(int i) { return 30 + 30 * i; }
-
 class Music : public ViewerTest {
  protected:
   // Stages 0 and 1 with music of three seconds, stage 2 without; stage 2 is current.
@@ -33,23 +30,23 @@ TEST_F(Music, TheCurrentStagesMusicPlaysAndLeavingItPausesItUntilTheReturn) {
   EXPECT_EQ(Playing(0), 0);  // the stage current after loading has none
   EXPECT_EQ(Playing(1), 0);
 
-  Click(kTabX, TabY(0));
+  Click(StageTab(0));
   EXPECT_EQ(Playing(0), 1);
   EXPECT_EQ(Playing(1), 0);
   ASSERT_TRUE(WaitUntil([&] { return kit::testing::SoundPosition(Sound(0)) > 0.3; }));
 
-  Click(kTabX, TabY(1));  // stops the one and starts the other in the frame of the click
+  Click(StageTab(1));  // stops the one and starts the other in the frame of the click
   EXPECT_EQ(Playing(0), 0);
   EXPECT_EQ(Playing(1), 1);
   double kept = kit::testing::SoundPosition(Sound(0));
   EXPECT_GT(kept, 0.3);
   EXPECT_LT(kit::testing::SoundPosition(Sound(1)), 0.3);  // from its beginning
 
-  Click(kTabX, TabY(0));
+  Click(StageTab(0));
   EXPECT_EQ(Playing(0), 1);
   EXPECT_GE(kit::testing::SoundPosition(Sound(0)), kept - 0.1);
 
-  Click(kTabX, TabY(2));  // a stage without music: the other's still stops
+  Click(StageTab(2));  // a stage without music: the other's still stops
   EXPECT_EQ(Playing(0), 0);
   EXPECT_EQ(Playing(1), 0);
 }
@@ -58,7 +55,7 @@ TEST_F(Music, WithNoBgmOnOpenNothingEverPlays) {
   viewer::Settings().noBgmOnOpen = 1;
   Open();
   for (int stage : {0, 1, 0}) {
-    Click(kTabX, TabY(stage));
+    Click(StageTab(stage));
     EXPECT_EQ(table().project->current, stage);
     EXPECT_EQ(Playing(0), 0);
     EXPECT_EQ(Playing(1), 0);

@@ -2,15 +2,14 @@
 // the package.
 #include "system/file_chooser.h"
 #include "tests/viewer/viewer_fixture.h"
+#include "viewer/start_screen.h"
 #include "viewer/viewer_settings.h"
 
 namespace viewer_test {
 namespace {
 
-constexpr int kButtonX = 70;  // inside the button (60,140)-(180,164)
-constexpr int kButtonY = 150;
-constexpr int kBoxX = 245;  // inside the check box (240,140)-(252,152)
-constexpr int kBoxY = 145;
+constexpr ClickPoint kButton = MiddleOf(viewer::kOpenPackageButtonArea);
+constexpr ClickPoint kBox = MiddleOf(viewer::kNoBgmBoxArea);
 
 struct ChooserScript {
   std::vector<sys::FileChooserRequest> requests;
@@ -69,11 +68,11 @@ TEST_F(StartScreenTest, APinkPageWithABorderOfFourAndTwoLines) {
   EXPECT_EQ(Pixel(179, 163), Ink());
   EXPECT_EQ(Pixel(240, 140), Ink());
   EXPECT_EQ(Pixel(251, 151), Ink());
-  EXPECT_EQ(Pixel(kBoxX + 1, kBoxY + 1), Pink());  // not ticked
+  EXPECT_EQ(Pixel(kBox.x, kBox.y), Pink());  // not ticked
 }
 
 TEST_F(StartScreenTest, TheButtonOpensThePackageDialogAndACancelChangesNothing) {
-  Click(kButtonX, kButtonY);
+  Click(kButton);
   ASSERT_EQ(Script().requests.size(), 1u);
   const sys::FileChooserRequest& request = Script().requests[0];
   EXPECT_EQ(request.action, sys::FileChooserAction::Open);
@@ -86,7 +85,7 @@ TEST_F(StartScreenTest, TheButtonOpensThePackageDialogAndACancelChangesNothing) 
   EXPECT_EQ(table().project, nullptr);
   EXPECT_TRUE(Boxes().empty());
 
-  Click(kButtonX, kButtonY);  // the start screen can be used again
+  Click(kButton);  // the start screen can be used again
   EXPECT_EQ(Script().requests.size(), 2u);
 }
 
@@ -96,22 +95,22 @@ TEST_F(StartScreenTest, TheChosenPackageIsShownFromTheNextFrameAndTheWidgetsAreG
   ASSERT_TRUE(package.Write());
   Script().answer = package.PackagePath();
 
-  Click(kButtonX, kButtonY);
+  Click(kButton);
   ASSERT_NE(table().project, nullptr);
   Frame();
   EXPECT_EQ(Pixel(320, 220), kit::GetColour(0, 0, 250));
   EXPECT_NE(Pixel(400, 400), Pink());
   // The check box is neither drawn nor tested any more.
-  Click(kBoxX, kBoxY);
+  Click(kBox);
   EXPECT_EQ(viewer::Settings().noBgmOnOpen, 0);
   EXPECT_EQ(table().noBgmCheckBox->checked, 0);
 }
 
 TEST_F(StartScreenTest, TheCheckBoxSetsNoBgmOnOpenAtOnce) {
-  Click(kBoxX, kBoxY);
+  Click(kBox);
   EXPECT_EQ(viewer::Settings().noBgmOnOpen, 1);
-  EXPECT_EQ(Pixel(kBoxX + 1, kBoxY + 1), Ink());  // the mark
-  Click(kBoxX, kBoxY);
+  EXPECT_EQ(Pixel(kBox.x, kBox.y), Ink());  // the mark
+  Click(kBox);
   EXPECT_EQ(viewer::Settings().noBgmOnOpen, 0);
   EXPECT_TRUE(Script().requests.empty());
 }
@@ -125,10 +124,10 @@ TEST_F(StartScreenTest, TheBoxStartsFromTheSettings) {
 
 TEST_F(StartScreenTest, F1TogglesTheOverlaySettingAndTheStartScreenLooksTheSame) {
   Frame();
-  kit::Colour before = Pixel(kBoxX + 1, kBoxY + 1);
+  kit::Colour before = Pixel(kBox.x, kBox.y);
   TapF1();
   EXPECT_EQ(viewer::Settings().panelsVisible, 0);
-  EXPECT_EQ(Pixel(kBoxX + 1, kBoxY + 1), before);
+  EXPECT_EQ(Pixel(kBox.x, kBox.y), before);
   EXPECT_EQ(Pixel(400, 400), Pink());
   TapF1();
   EXPECT_EQ(viewer::Settings().panelsVisible, 1);

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "frame/program_traits.h"
+#include "tests/click_point.h"
 #include "tests/screen_fixture.h"
 #include "tests/temp_folder.h"
 #include "tests/viewer/package_builder.h"
+#include "viewer/project.h"
 #include "viewer/table.h"
 
 namespace viewer_test {
@@ -23,6 +25,12 @@ constexpr Rgb kHat{50, 200, 50};
 constexpr Rgb kBubble{250, 250, 50};
 
 inline kit::Colour Of(Rgb rgb) { return kit::GetColour(rgb.red, rgb.green, rgb.blue); }
+
+// Where the user points at the open package's overlay.
+inline ClickPoint StripBox(frame::Strip strip, int index) {
+  return StripBoxPoint(viewer::kOverlayOrigin, strip, index);
+}
+inline ClickPoint StageTab(int index) { return StageTabPoint(viewer::kOverlayOrigin, index); }
 
 // The viewer's program with a settings record that touches no file.
 const frame::ProgramTraits& ViewerTestProgram();
@@ -48,8 +56,10 @@ class ViewerTest : public HeadlessKitTest<TempFolderTest> {
   void Frame();
   // The pointer moves to (x, y), then one frame runs.
   void MoveTo(int x, int y);
+  void MoveTo(ClickPoint point) { MoveTo(point.x, point.y); }
   // Press and release over (x, y), a frame each: the click acts in the second.
   void Click(int x, int y);
+  void Click(ClickPoint point) { Click(point.x, point.y); }
   void TapF1();
 
   // Writes the back buffer as a BMP when SORVANE_SHOTS names a folder.
