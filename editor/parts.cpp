@@ -17,7 +17,7 @@ constexpr int kPlaybackBuffers = 3;
 // does not fit is refused as an unreadable file is, so that whatever loads can be saved.
 bool FitsPathField(const std::string& path) {
   int length = sys::SjisLength(path);
-  return length >= 0 && static_cast<size_t>(length) < frame::kPathFieldSize;
+  return length >= 0 && static_cast<size_t>(length) < sys::kTextFieldSize;
 }
 
 // The kit's handle for the file, or kNoHandle after the read-error box.

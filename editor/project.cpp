@@ -11,7 +11,6 @@
 namespace editor {
 namespace {
 
-constexpr const char* kFontFace = "Meiryo";
 constexpr int kFontSize = 18;
 constexpr int kDefaultThickness = -1;  // the kit's own
 
@@ -130,12 +129,8 @@ void DrawStrip(const std::array<std::unique_ptr<Part>, N>& list, int32_t count, 
 
 }  // namespace
 
-Project::Project() : stages{{std::make_unique<Stage>()}} {
-  font = kit::CreateFontToHandle(kFontFace, kFontSize, kDefaultThickness, kit::FontType::Antialiased);
-  if (font == frame::kNoFont) {
-    font = kit::CreateFontToHandle(nullptr, kFontSize, kDefaultThickness, kit::FontType::Antialiased);
-  }
-}
+Project::Project()
+    : stages{{std::make_unique<Stage>()}}, font(frame::CreateMeiryoFont(kFontSize, kDefaultThickness)) {}
 
 Project::~Project() {
   for (std::unique_ptr<Stage>& stage : stages) {

@@ -11,7 +11,6 @@ namespace frame {
 namespace {
 
 constexpr const char* kFontFace = "Meiryo";
-constexpr int kFontThickness = 0;
 
 void SetTextInputColours() {
   const kit::Colour black = kit::GetColour(0, 0, 0);
@@ -41,10 +40,10 @@ AppState*& BuiltState() {
 
 }  // namespace
 
-int CreateMeiryoFont(int size) {
-  int handle = kit::CreateFontToHandle(kFontFace, size, kFontThickness, kit::FontType::Antialiased);
+int CreateMeiryoFont(int size, int thickness) {
+  int handle = kit::CreateFontToHandle(kFontFace, size, thickness, kit::FontType::Antialiased);
   if (handle == kNoFont) {
-    handle = kit::CreateFontToHandle(nullptr, size, kFontThickness, kit::FontType::Antialiased);
+    handle = kit::CreateFontToHandle(nullptr, size, thickness, kit::FontType::Antialiased);
   }
   return handle;
 }

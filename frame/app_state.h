@@ -5,19 +5,22 @@
 #include <cstdint>
 #include <new>
 
+#include "system/text.h"
+
 namespace frame {
 
 struct ProgramTraits;
 
 constexpr int kNoFont = -1;
-constexpr size_t kPathFieldSize = 256;
 // Big enough for either program's settings record (280 and 274 bytes).
 constexpr size_t kSettingsStorageSize = 280;
 constexpr const char* kNoCurrentPath = "none";
 
+// The thickness of the programs' fonts, unless a caller asks the kit for its own (-1).
+constexpr int kFontThickness = 0;
 // A Meiryo font of the given size, antialiased; the default face when Meiryo cannot be had.
 // -1 only when neither can be made.
-int CreateMeiryoFont(int size);
+int CreateMeiryoFont(int size, int thickness = kFontThickness);
 
 class AppState {
  public:
@@ -52,7 +55,7 @@ class AppState {
   int stripFont = kNoFont;
   int32_t mouseX = 0;
   int32_t mouseY = 0;
-  char currentPath[kPathFieldSize];
+  char currentPath[sys::kTextFieldSize];
   uint8_t modified;
 
  private:

@@ -14,7 +14,7 @@ namespace {
 
 bool FitsPathField(const std::string& path) {
   int sjisLength = sys::SjisLength(path);
-  return sjisLength >= 0 && sjisLength <= kPathMaxBytes;
+  return sjisLength >= 0 && sjisLength <= sys::kTextFieldMaxBytes;
 }
 
 // A chosen path that no record field can hold: an Open dialog's cannot be read, and a Save

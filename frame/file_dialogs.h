@@ -5,11 +5,9 @@
 #include <string>
 
 #include "system/paths.h"
+#include "system/text.h"
 
 namespace frame {
-
-// Paths, like names, must fit a 256-byte record field in Shift-JIS with the terminator.
-constexpr int kPathMaxBytes = 255;
 
 struct FileDialogFilter {
   const char* description;
@@ -48,7 +46,7 @@ constexpr const char* kSaveDialogTitle = "名前を付けて保存";
 
 // Modal, over the kit's window. True with the chosen full path in `path`; false with `path`
 // empty when the author cancelled or no dialog could be shown, and after the read-error box
-// when the chosen path has no Shift-JIS form of at most kPathMaxBytes.
+// when the chosen path has no Shift-JIS form of at most sys::kTextFieldMaxBytes.
 bool ChooseOpenFile(std::string& path, const FileKind& kind);
 // The same with the Save dialog, which starts in `startFolder` and asks before it names an
 // existing file; a path that does not fit is refused with the box of a file that cannot be
@@ -64,7 +62,7 @@ void RememberFolder(const std::string& path, FolderRecord& record) {
 }
 
 // printf into `path`. Answers the bytes its Shift-JIS form takes, or -1 with `path` empty
-// when that form would not fit kPathMaxBytes or does not exist, so callers can refuse it.
+// when that form would not fit sys::kTextFieldMaxBytes or does not exist, so callers can refuse it.
 int FormatPath(std::string& path, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 }  // namespace frame

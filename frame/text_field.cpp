@@ -3,6 +3,7 @@
 #include "frame/app_state.h"
 #include "kit/key_input.h"
 #include "kit/text.h"
+#include "system/text.h"
 
 namespace frame {
 namespace {
@@ -21,8 +22,8 @@ TextField::TextField(int x, int y, int width, const WidgetColours& colours)
       y(y),
       width(width),
       colours(colours),
-      keyInput_(kit::MakeKeyInput(kNameMaxBytes, /*cancelValid=*/false, /*singleByteOnly=*/false,
-                                  /*numbersOnly=*/false)) {}
+      keyInput_(kit::MakeKeyInput(sys::kTextFieldMaxBytes, /*cancelValid=*/false,
+                                  /*singleByteOnly=*/false, /*numbersOnly=*/false)) {}
 
 TextField::~TextField() {
   kit::DeleteKeyInput(keyInput_);
@@ -52,7 +53,8 @@ bool TextField::Update() {
     return false;
   }
   active_ = 0;
-  char committed[kNameMaxBytes * 4 + 1];  // room for every character at its widest in UTF-8
+  // Room for every character at its widest in UTF-8.
+  char committed[sys::kTextFieldMaxBytes * 4 + 1];
   kit::GetKeyInputString(committed, sizeof committed, keyInput_);
   text = committed;
   return true;

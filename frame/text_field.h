@@ -10,8 +10,6 @@
 
 namespace frame {
 
-// A name's Shift-JIS form fits its 256-byte field with the terminator.
-constexpr int kNameMaxBytes = 255;
 constexpr int kTextFieldHeight = 24;
 // The box is drawn this far right of the click area; the label sits in the gap.
 constexpr int kTextFieldLabelWidth = 40;

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "package/settings_version.h"
+#include "system/text.h"
 
 namespace package {
 
 constexpr const char* kCreatorSettingsFile = "setting.dat";
-constexpr size_t kFolderFieldSize = 256;
 
 // Selection frame colours; any other value draws black.
 constexpr int32_t kFrameColourRed = 0;
@@ -21,7 +21,7 @@ constexpr int32_t kFrameColourWhite = 4;
 struct CreatorSettings {
   char version[kSettingsVersionSize];
   uint8_t panelsVisible;
-  char lastFolder[kFolderFieldSize];  // Shift-JIS, zero-terminated
+  char lastFolder[sys::kTextFieldSize];  // Shift-JIS, zero-terminated
   uint8_t confirmOverwrite;
   uint8_t confirmDelete;
   uint8_t padding;  // stored as it is in memory

@@ -12,8 +12,6 @@
 namespace package {
 namespace {
 
-constexpr int kPathMaxBytes = 255;
-
 std::string Join(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
@@ -166,7 +164,7 @@ bool ExportPackage(const std::string& packagePath, const ProjectSnapshot& projec
     return Fail(error, packagePath);
   }
   int longest = sys::SjisLength(folder);
-  if (longest < 0 || longest + kLongestExportSuffix > kPathMaxBytes) {
+  if (longest < 0 || longest + kLongestExportSuffix > sys::kTextFieldMaxBytes) {
     errno = ENAMETOOLONG;
     return Fail(error, packagePath);
   }

@@ -8,25 +8,23 @@
 namespace package {
 namespace {
 
-constexpr size_t kMostTextBytes = kNameFieldSize - 1;
-
 // The text bytes; `terminated` tells whether a zero ends them inside the field.
-std::string_view FieldText(const char (&field)[kNameFieldSize], bool* terminated = nullptr) {
+std::string_view FieldText(const char (&field)[sys::kTextFieldSize], bool* terminated = nullptr) {
   const void* zero = std::memchr(field, 0, sizeof field);
   if (terminated != nullptr) {
     *terminated = zero != nullptr;
   }
   return {field, zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - field)
-                                 : kMostTextBytes};
+                                 : sizeof field - 1};
 }
 
 }  // namespace
 
-std::string NameText(const char (&field)[kNameFieldSize]) {
+std::string NameText(const char (&field)[sys::kTextFieldSize]) {
   return sys::SjisToUtf8Marked(FieldText(field));
 }
 
-bool SetNameText(char (&field)[kNameFieldSize], const std::string& utf8) {
+bool SetNameText(char (&field)[sys::kTextFieldSize], const std::string& utf8) {
   std::string sjis;
   std::string_view rest = utf8;
   for (;;) {
@@ -42,7 +40,7 @@ bool SetNameText(char (&field)[kNameFieldSize], const std::string& utf8) {
     sjis += kMarkByte;
     rest.remove_prefix(mark + sys::kReplacementMark.size());
   }
-  if (sjis.size() > kMostTextBytes || sjis.find('\0') != std::string::npos) {
+  if (sjis.size() >= sizeof field || sjis.find('\0') != std::string::npos) {
     return false;
   }
   std::memset(field, 0, sizeof field);
@@ -50,7 +48,7 @@ bool SetNameText(char (&field)[kNameFieldSize], const std::string& utf8) {
   return true;
 }
 
-std::string PathText(const char (&field)[kNameFieldSize]) {
+std::string PathText(const char (&field)[sys::kTextFieldSize]) {
   bool terminated = false;
   std::string_view text = FieldText(field, &terminated);
   std::string utf8;

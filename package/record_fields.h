@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "system/text.h"
+
 namespace package {
 
 constexpr int kStageSlots = 9;
@@ -13,7 +15,6 @@ constexpr int kFaceSlots = 8;
 constexpr int kWordSlots = 8;
 // An item list's selection when the list is empty.
 constexpr int32_t kNoSelection = -1;
-constexpr size_t kNameFieldSize = 256;
 // The kind of a fashion item, chosen by the add button; a file may bring any other value.
 using FashionCategory = int32_t;
 constexpr FashionCategory kCategoryHead = 0;
@@ -29,17 +30,17 @@ constexpr FashionCategory kNoCategory = -1;
 constexpr char kMarkByte = '\xFF';
 
 // A field's text ends at its first zero byte and never takes in the field's last byte, the
-// terminator's place, whatever a damaged file holds there: at most kNameFieldSize - 1 bytes.
+// terminator's place, whatever a damaged file holds there: at most sys::kTextFieldMaxBytes bytes.
 
 // The name in UTF-8, for showing: each byte that does not begin a Shift-JIS character becomes
 // sys::kReplacementMark, the valid characters stay.
-std::string NameText(const char (&field)[kNameFieldSize]);
+std::string NameText(const char (&field)[sys::kTextFieldSize]);
 // Zero-pads the field around the name's Shift-JIS form, each replacement mark stored as
 // kMarkByte, so that a name read with marks is saved with them. False, the field unchanged,
 // when the name has no such form of at most 255 bytes or holds a zero byte.
-bool SetNameText(char (&field)[kNameFieldSize], const std::string& utf8);
+bool SetNameText(char (&field)[sys::kTextFieldSize], const std::string& utf8);
 // The path in UTF-8; empty when the field has no terminator or its text is not Shift-JIS
 // throughout, so that a damaged path names no file at all.
-std::string PathText(const char (&field)[kNameFieldSize]);
+std::string PathText(const char (&field)[sys::kTextFieldSize]);
 
 }  // namespace package

@@ -7,6 +7,7 @@
 
 #include "package/record_fields.h"
 #include "package/settings_version.h"
+#include "system/text.h"
 
 namespace package {
 
@@ -25,7 +26,7 @@ struct StageDataFashion {
   uint8_t used;
   uint8_t pad1[3];
   int32_t category;  // FashionCategory, kNoCategory in an empty entry
-  char name[kNameFieldSize];  // Shift-JIS, zero-terminated, zero-padded
+  char name[sys::kTextFieldSize];  // Shift-JIS, zero-terminated, zero-padded
   int32_t x;  // canvas coordinates
   int32_t y;
   uint8_t visible;
@@ -35,7 +36,7 @@ struct StageDataFashion {
 struct StageDataFace {
   uint8_t used;
   uint8_t isDefault;  // the picture-less default face: no file, position 0, 0
-  char name[kNameFieldSize];
+  char name[sys::kTextFieldSize];
   uint8_t pad[2];
   int32_t x;
   int32_t y;
@@ -43,7 +44,7 @@ struct StageDataFace {
 
 struct StageDataWord {
   uint8_t used;
-  char name[kNameFieldSize];
+  char name[sys::kTextFieldSize];
   uint8_t pad1[3];
   int32_t x;
   int32_t y;

@@ -8,20 +8,20 @@
 namespace package {
 namespace {
 
-void ClearPath(char (&field)[kNameFieldSize]) {
+void ClearPath(char (&field)[sys::kTextFieldSize]) {
   std::memset(field, 0, sizeof field);
   std::memcpy(field, kNoFilePath, sizeof kNoFilePath);
 }
 
-bool HasFile(const char (&field)[kNameFieldSize]) {
+bool HasFile(const char (&field)[sys::kTextFieldSize]) {
   return std::memcmp(field, kNoFilePath, sizeof kNoFilePath) != 0;
 }
 
-std::optional<std::string> OptionalPath(const char (&field)[kNameFieldSize]) {
+std::optional<std::string> OptionalPath(const char (&field)[sys::kTextFieldSize]) {
   return HasFile(field) ? std::optional<std::string>(PathText(field)) : std::nullopt;
 }
 
-void SetOptionalPath(char (&field)[kNameFieldSize], const std::optional<std::string>& path) {
+void SetOptionalPath(char (&field)[sys::kTextFieldSize], const std::optional<std::string>& path) {
   if (path) {
     SetNameText(field, *path);
   }

@@ -9,6 +9,7 @@
 #include "package/project_snapshot.h"
 #include "package/record_fields.h"
 #include "package/settings_version.h"
+#include "system/text.h"
 
 namespace package {
 
@@ -16,9 +17,9 @@ namespace package {
 constexpr char kNoFilePath[] = "none";
 
 struct WorkStageFashion {
-  char path[kNameFieldSize];  // Shift-JIS, or kNoFilePath in an empty entry
+  char path[sys::kTextFieldSize];  // Shift-JIS, or kNoFilePath in an empty entry
   int32_t category;           // FashionCategory, kNoCategory in an empty entry
-  char name[kNameFieldSize];
+  char name[sys::kTextFieldSize];
   int32_t x;  // creator screen coordinates
   int32_t y;
   uint8_t visible;
@@ -26,9 +27,9 @@ struct WorkStageFashion {
 };
 
 struct WorkStageFace {
-  char path[kNameFieldSize];  // kNoFilePath for a default face and in an empty entry
+  char path[sys::kTextFieldSize];  // kNoFilePath for a default face and in an empty entry
   uint8_t isDefault;
-  char name[kNameFieldSize];
+  char name[sys::kTextFieldSize];
   uint8_t pad1[3];
   int32_t x;
   int32_t y;
@@ -37,8 +38,8 @@ struct WorkStageFace {
 };
 
 struct WorkStageWord {
-  char path[kNameFieldSize];
-  char name[kNameFieldSize];
+  char path[sys::kTextFieldSize];
+  char name[sys::kTextFieldSize];
   int32_t x;
   int32_t y;
   uint8_t visible;
@@ -47,12 +48,12 @@ struct WorkStageWord {
 
 struct WorkStage {
   uint8_t used;
-  char figurePath[kNameFieldSize];
+  char figurePath[sys::kTextFieldSize];
   uint8_t pad[3];
   int32_t figureX;
   int32_t figureY;
-  char backgroundPath[kNameFieldSize];
-  char bgmPath[kNameFieldSize];
+  char backgroundPath[sys::kTextFieldSize];
+  char bgmPath[sys::kTextFieldSize];
   WorkStageFashion fashion[kFashionSlots];
   int32_t selectedFashion;
   WorkStageFace faces[kFaceSlots];

@@ -1,10 +1,16 @@
 // Shift-JIS (code page 932) <-> UTF-8. Text is UTF-8 in memory and Shift-JIS in record files.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace sys {
+
+// A text field of the record files: 256 bytes of Shift-JIS, so a name or a path holds at most
+// 255 bytes before its terminator. Paths and typed names are held to the same bound.
+constexpr size_t kTextFieldSize = 256;
+constexpr int kTextFieldMaxBytes = static_cast<int>(kTextFieldSize) - 1;
 
 // False (and `out` unspecified) when the input is not valid UTF-8 or holds a character
 // that Shift-JIS cannot represent.

@@ -4,18 +4,18 @@
 #include <cstdint>
 
 #include "package/settings_version.h"
+#include "system/text.h"
 
 namespace viewer {
 
 constexpr const char* kViewerSettingsFile = "configs.dat";
-constexpr size_t kReservedFieldSize = 256;
 
 // Plain record: the owner value-initialises it (all zero) before Load, so a short file leaves
 // the later fields 0.
 struct ViewerSettings {
   char version[package::kSettingsVersionSize];  // written at every save, never compared
   uint8_t panelsVisible;
-  uint8_t reserved[kReservedFieldSize];  // the creator's folder field; kept as read
+  uint8_t reserved[sys::kTextFieldSize];  // the creator's folder field; kept as read
   uint8_t noBgmOnOpen;
 
   // Reads the file from the current folder; a missing file brings the defaults, which are

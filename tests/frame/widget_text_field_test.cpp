@@ -267,7 +267,7 @@ TEST_F(TextFieldTest, BoxLabelAndTextInEachState) {
 
 // A 255-byte name, idle and while it is edited, stops inside the box's double frame.
 TEST_F(TextFieldTest, ALongTextStopsInsideTheBox) {
-  const std::string longText(frame::kNameMaxBytes, 'W');
+  const std::string longText(sys::kTextFieldMaxBytes, 'W');
   const kit::Colour white = kit::GetColour(255, 255, 255);
   for (bool editing : {false, true}) {
     SCOPED_TRACE(editing ? "editing" : "idle");

@@ -16,7 +16,7 @@
 
 namespace {
 
-using package::kNameFieldSize;
+using sys::kTextFieldSize;
 using package::PartSnapshot;
 using package::ProjectSnapshot;
 
@@ -26,7 +26,7 @@ constexpr size_t kNextBytes = 4;
 const std::string kMark(sys::kReplacementMark);
 
 std::string Field(const std::string& text) {
-  return text + std::string(kNameFieldSize - text.size(), '\0');
+  return text + std::string(kTextFieldSize - text.size(), '\0');
 }
 
 // What a field holds, and what a name and a path read from it are.
@@ -38,7 +38,7 @@ struct Content {
 };
 
 const Content kContents[] = {
-    {"no terminator", std::string(kNameFieldSize, kText), std::string(255, kText), ""},
+    {"no terminator", std::string(kTextFieldSize, kText), std::string(255, kText), ""},
     {"no terminator, a character cut by the field's end",
      std::string(254, kText) + "\x82" + kText, std::string(254, kText) + kMark, ""},
     {"255 bytes and the terminator", Field(std::string(255, kText)), std::string(255, kText),
@@ -60,8 +60,8 @@ struct FieldCase {
 void PutField(void* record, const char* field, const std::string& bytes) {
   size_t at = static_cast<size_t>(field - static_cast<const char*>(record));
   char* base = static_cast<char*>(record);
-  std::memcpy(base + at, bytes.data(), kNameFieldSize);
-  std::memset(base + at + kNameFieldSize, kNext, kNextBytes);
+  std::memcpy(base + at, bytes.data(), kTextFieldSize);
+  std::memset(base + at + kTextFieldSize, kNext, kNextBytes);
 }
 
 PartSnapshot Part(const std::string& path) {
@@ -104,7 +104,7 @@ FieldCase StageData(const char* field, char* (*at)(package::StageDataFile&)) {
             package::ClearStageData(*file);
             char* name = at(*file);
             PutField(file.get(), name, bytes);
-            return package::NameText(*reinterpret_cast<char(*)[kNameFieldSize]>(name));
+            return package::NameText(*reinterpret_cast<char(*)[kTextFieldSize]>(name));
           }};
 }
 
@@ -158,12 +158,12 @@ TEST(RecordTextFields, EveryFieldIsReadWithinItself) {
 // programs show the same name after a save and the name never outgrows its field.
 TEST(RecordTextFields, ANameWithMarksIsSavedAndReadBackTheSame) {
   for (const Content& content : kContents) {
-    char field[kNameFieldSize];
+    char field[kTextFieldSize];
     std::memset(field, kNext, sizeof field);
     ASSERT_TRUE(package::SetNameText(field, content.name)) << content.what;
     EXPECT_EQ(package::NameText(field), content.name) << content.what;
   }
-  char field[kNameFieldSize];
+  char field[kTextFieldSize];
   ASSERT_TRUE(package::SetNameText(field, "ab" + kMark + " c"));
   EXPECT_EQ(std::string(field, 6), std::string("ab\xFF c\0", 6));
   std::string marks;

@@ -149,7 +149,7 @@ TEST(StageDataNames, ConvertAtTheFieldAndRefuseWhatDoesNotFit) {
       {std::string("a\0b", 3), false, ""},
   };
   for (const Case& c : cases) {
-    char field[package::kNameFieldSize];
+    char field[sys::kTextFieldSize];
     std::memset(field, 'x', sizeof field);
     EXPECT_EQ(package::SetNameText(field, c.utf8), c.fits) << c.utf8;
     if (c.fits) {
