@@ -95,7 +95,7 @@ constexpr ItemPlace kItemPlaces[] = {
     {&ItemCommands::rename, Kind::NameField, kNameFieldX, kNameFieldY, kNameFieldWidth},
 };
 
-// Kind::Button with id kNoCommand for a command no widget runs.
+// The place of the widget that runs `id`; its id is kNoCommand when no widget does.
 Place PlaceOf(CommandId id) {
   for (const Place& place : kPlaces) {
     if (place.id == id) {

@@ -6,13 +6,19 @@
 #include <functional>
 #include <string>
 
+#include "editor/overlay.h"
 #include "table_frames.h"
+#include "tests/click_point.h"
 
 namespace {
 
 constexpr Point kCanvas{600, 300};  // no widget there on an empty stage
-constexpr Point kFirstStageTab{250, 20};
-constexpr Point kFirstFashionBox{296, 44};
+
+// The overlay's first tab and first fashion box, where the overlay says they are.
+Point AsPoint(ClickPoint point) { return {point.x, point.y}; }
+const Point kFirstStageTab = AsPoint(StageTabPoint(editor::kOverlayOrigin, 0));
+const Point kFirstFashionBox =
+    AsPoint(StripBoxPoint(editor::kOverlayOrigin, frame::Strip::Fashion, 0));
 
 TEST_F(TableTest, APressReleasedOverTheCanvasClicksNoButtonThePointerRestsOnLater) {
   Settings().confirmDelete = 0;
