@@ -2,7 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
-#include <system_error>
+#include <exception>
 
 namespace archive {
 
@@ -16,7 +16,7 @@ OrderedWork::OrderedWork(uint32_t threads, size_t memoryBudget, size_t itemLimit
     for (uint32_t i = 0; i < threads; ++i) {
       threads_.emplace_back(&OrderedWork::Work, this);
     }
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {
   }
 }
 

@@ -123,6 +123,16 @@ class ArchiveWriterTest : public ::testing::Test {
   std::string In(const std::string& relative) const { return folder_ + "/" + relative; }
   void Put(const std::string& relative, const Bytes& bytes) const { WriteFile(In(relative), bytes); }
   void MakeFolder(const std::string& relative) const { ASSERT_TRUE(sys::CreateFolder(In(relative))); }
+  // Two folders deep, with an empty file among the root's.
+  void PutNestedTree() const {
+    MakeFolder("a");
+    MakeFolder("a/b");
+    Put("a/x", Bytes(100, 'x'));
+    Put("a/b/y", {'y', 'y'});
+    Put("c", Bytes(5000, 0));
+    Put("b0", {});
+    Put("d", {1, 2, 3});
+  }
 
   // A file that is listed with a size but cannot be opened, even by root: a link to a
   // write-only kernel attribute. False where the machine has none.
@@ -190,13 +200,7 @@ TEST_F(ArchiveWriterTest, EmptySubdirectoryGetsItsBlockAtOffset88) {
 }
 
 TEST_F(ArchiveWriterTest, LaysOutTheTreeDepthFirstInNameOrder) {
-  MakeFolder("a");
-  MakeFolder("a/b");
-  Put("a/x", Bytes(100, 'x'));
-  Put("a/b/y", {'y', 'y'});
-  Put("c", Bytes(5000, 0));
-  Put("b0", {});
-  Put("d", {1, 2, 3});
+  PutNestedTree();
   ASSERT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), 0);
   Unpacked a(archive_);
   // File table: the root, its block [a, b0, c, d], a's block [b, x], b's block [y].
@@ -538,16 +542,7 @@ TEST_F(ParallelWriterTest, WritesTheArchiveOfOneThreadForEveryTree) {
   } trees[] = {
       {"an empty folder", [] {}},
       {"an empty subdirectory", [&] { MakeFolder("stage00"); }},
-      {"folders depth first, an empty file between",
-       [&] {
-         MakeFolder("a");
-         MakeFolder("a/b");
-         Put("a/x", Bytes(100, 'x'));
-         Put("a/b/y", {'y', 'y'});
-         Put("c", Bytes(5000, 0));
-         Put("b0", {});
-         Put("d", {1, 2, 3});
-       }},
+      {"folders depth first, an empty file between", [&] { PutNestedTree(); }},
       {"names and sizes that decide the trial",
        [&] {
          for (const char* name : {"back", "bgm", "wav", "x.WAV", "a.jpeg", "a.JpG", "a.png", "a.txt"}) {
