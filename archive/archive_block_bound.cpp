@@ -1,7 +1,6 @@
 #include "archive/archive_block_bound.h"
 
 #include <cstring>
-#include <memory>
 #include <new>
 
 #include "archive/archive_format.h"
@@ -27,17 +26,19 @@ uint32_t LoadQuad(const uint8_t* at) {
 // the positions whose four bytes occurred before; a filter of the quads seen counts them, some
 // more through its false alarms, which only lowers the bound. Literals and escapes cost a byte or
 // more each.
-uint32_t ArchiveBlockSizeAtLeast(const uint8_t* input, uint32_t size) {
+uint32_t ArchiveBlockSizeAtLeast(const uint8_t* input, uint32_t size, std::vector<uint64_t>& filter) {
   static_assert(kArchiveMinMatch == sizeof(uint32_t), "positions are told by their four bytes");
   uint32_t bitsLog2 = kMinBitsLog2;
   while (bitsLog2 < kMaxBitsLog2 && (uint64_t{1} << bitsLog2) < uint64_t{size} * kBitsPerPosition) {
     ++bitsLog2;
   }
   const size_t words = (size_t{1} << bitsLog2) / 64;
-  std::unique_ptr<uint64_t[]> seen(new (std::nothrow) uint64_t[words]());
-  if (seen == nullptr) {
+  try {
+    filter.assign(words, 0);
+  } catch (const std::bad_alloc&) {
     return 0;
   }
+  uint64_t* seen = filter.data();
   uint32_t repeated = 0;
   for (uint32_t i = 0; i + sizeof(uint32_t) <= size; ++i) {
     uint32_t bit = (LoadQuad(input + i) * kQuadHashFactor) >> (32 - bitsLog2);

@@ -175,7 +175,7 @@ bool Pays(uint32_t blockSize, uint32_t size) {
 // Runs on a worker: errno is carried over from the walk so that a failure reports what one
 // thread would have. A file that does not pay is stored from the work buffer, as it was read.
 // False when the file cannot be read whole or the compressor fails.
-bool TryCompressed(PendingFile& pending) {
+bool TryCompressed(PendingFile& pending, std::vector<uint64_t>& filter) {
   std::FILE* file = pending.file.get();
   uint32_t size = pending.entry.size;
   // The file at the start, the block right behind it.
@@ -187,7 +187,11 @@ bool TryCompressed(PendingFile& pending) {
   pending.stored = work.get();
   pending.storedSize = size;
   // A file whose block could never pay, such as a picture packed already, skips the compressor.
-  if (Pays(ArchiveBlockSizeAtLeast(work.get(), size), size)) {
+  uint32_t atLeast = ArchiveBlockSizeAtLeast(work.get(), size, filter);
+  if (filter.capacity() * sizeof(uint64_t) > kArchiveKeptFilterBytes) {
+    std::vector<uint64_t>().swap(filter);
+  }
+  if (Pays(atLeast, size)) {
     uint32_t blockSize = ArchiveCompress(block, work.get(), size);
     if (blockSize == kArchiveCompressFailed) {
       return false;
@@ -261,7 +265,7 @@ bool PackFile(ArchivePacking& packing, const sys::FolderEntry& listed, const std
   if (!AppendName(packing, listed.name, pending->entry.nameOffset, archiveName)) {
     return false;
   }
-  std::function<void()> trial;
+  std::function<void(uint32_t)> trial;
   size_t memory = 0;
   if (listed.size != 0) {
     pending->file.reset(std::fopen(openPath.c_str(), "rb"));
@@ -280,9 +284,9 @@ bool PackFile(ArchivePacking& packing, const sys::FolderEntry& listed, const std
     if (compress && pending->length != 0 && pending->length < kArchiveCompressLimit &&
         NameAllowsCompression(archiveName)) {
       memory = TrialMemory(pending->entry.size);
-      trial = [pending] {
+      trial = [pending, &packing](uint32_t worker) {
         errno = pending->error;
-        pending->failed = !TryCompressed(*pending);
+        pending->failed = !TryCompressed(*pending, packing.filters[worker]);
         pending->error = errno;
       };
     }

@@ -18,6 +18,7 @@ constexpr double kArchiveCompressRatioLimit = 0.9;            // a block is kept
 // Files are tried for compression on several threads at once; these bound what they hold.
 constexpr size_t kArchiveTrialMemory = size_t{256} << 20;
 constexpr size_t kArchiveFilesInFlight = 64;
+constexpr size_t kArchiveKeptFilterBytes = size_t{4} << 20;  // each worker keeps one this large
 
 // Running sizes of one packing run, in this order.
 struct ArchiveTableSizes {
@@ -29,7 +30,8 @@ struct ArchiveTableSizes {
 
 // Working state of one packing run; lives only inside ArchiveWriter::EncodeArchive.
 struct ArchivePacking {
-  explicit ArchivePacking(uint32_t workers) : files(workers, kArchiveTrialMemory, kArchiveFilesInFlight) {}
+  explicit ArchivePacking(uint32_t workers)
+      : filters(workers == 0 ? 1 : workers), files(workers, kArchiveTrialMemory, kArchiveFilesInFlight) {}
 
   std::FILE* archive = nullptr;
   ArchiveKey key{};
@@ -39,7 +41,9 @@ struct ArchivePacking {
   uint8_t* directoryTable = nullptr;
   ArchiveTableSizes sizes{};
   std::vector<std::string> walk;  // real paths of the directories being packed, outermost first
+  std::vector<std::vector<uint64_t>> filters;  // by worker: the working memory of its trials' bounds
   // The files met by the walk: tried on the workers, written to the data area in the walk's order.
+  // Last, so that its workers end before anything they use.
   OrderedWork files;
 };
 

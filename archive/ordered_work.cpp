@@ -1,5 +1,6 @@
 #include "archive/ordered_work.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <exception>
@@ -14,7 +15,7 @@ OrderedWork::OrderedWork(uint32_t threads, size_t memoryBudget, size_t itemLimit
   // With fewer threads than asked the work only takes longer; with none it runs here.
   try {
     for (uint32_t i = 0; i < threads; ++i) {
-      threads_.emplace_back(&OrderedWork::Work, this);
+      threads_.emplace_back(&OrderedWork::Work, this, i);
     }
   } catch (const std::exception&) {
   }
@@ -32,9 +33,11 @@ OrderedWork::~OrderedWork() {
   }
 }
 
-void OrderedWork::Work() {
+uint32_t OrderedWork::Threads() const { return std::max<uint32_t>(1, static_cast<uint32_t>(threads_.size())); }
+
+void OrderedWork::Work(uint32_t thread) {
   for (;;) {
-    std::packaged_task<void()> task;
+    std::packaged_task<void(uint32_t)> task;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
@@ -44,7 +47,7 @@ void OrderedWork::Work() {
       task = std::move(waiting_.front());
       waiting_.pop_front();
     }
-    task();
+    task(thread);
   }
 }
 
@@ -64,7 +67,7 @@ bool OrderedWork::FinishFront() {
   return !failed_;
 }
 
-bool OrderedWork::Add(size_t memory, std::function<void()> run, std::function<bool()> finish) {
+bool OrderedWork::Add(size_t memory, std::function<void(uint32_t)> run, std::function<bool()> finish) {
   if (failed_) {
     return false;
   }
@@ -78,9 +81,9 @@ bool OrderedWork::Add(size_t memory, std::function<void()> run, std::function<bo
   }
   Item item{{}, std::move(finish), memory};
   if (run && threads_.empty()) {
-    run();
+    run(0);
   } else if (run) {
-    std::packaged_task<void()> task(std::move(run));
+    std::packaged_task<void(uint32_t)> task(std::move(run));
     item.ran = task.get_future();
     {
       std::lock_guard<std::mutex> lock(mutex_);

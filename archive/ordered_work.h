@@ -25,11 +25,13 @@ class OrderedWork {
   OrderedWork& operator=(const OrderedWork&) = delete;
 
   // Adds an item whose `run` (none: nothing to run) holds about `memory` bytes until its `finish`
-  // has run on this thread. Earlier items are finished first as far as the bounds need. False
+  // has run on this thread; `run` is told which thread runs it, from 0 to Threads() - 1. Earlier items are finished first as far as the bounds need. False
   // once a finish has failed: that finish's errno stands, and nothing further is finished.
-  bool Add(size_t memory, std::function<void()> run, std::function<bool()> finish);
+  bool Add(size_t memory, std::function<void(uint32_t thread)> run, std::function<bool()> finish);
   // Finishes every item added so far, in order; false as Add.
   bool FinishAll();
+  // The threads that run items, the caller's counted when it runs them itself.
+  uint32_t Threads() const;
 
  private:
   struct Item {
@@ -40,7 +42,7 @@ class OrderedWork {
 
   bool FinishFront();
   bool FrontHasRun() const;
-  void Work();
+  void Work(uint32_t thread);
 
   const size_t memoryBudget_;
   const size_t itemLimit_;
@@ -50,7 +52,7 @@ class OrderedWork {
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::packaged_task<void()>> waiting_;
+  std::deque<std::packaged_task<void(uint32_t)>> waiting_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

@@ -20,7 +20,9 @@ uint32_t BlockSize(const std::string& input) {
 }
 
 uint32_t Bound(const std::string& input) {
-  return ArchiveBlockSizeAtLeast(reinterpret_cast<const uint8_t*>(input.data()), static_cast<uint32_t>(input.size()));
+  std::vector<uint64_t> filter(3, ~uint64_t{0});  // the bound clears what it is handed
+  return ArchiveBlockSizeAtLeast(reinterpret_cast<const uint8_t*>(input.data()), static_cast<uint32_t>(input.size()),
+                                 filter);
 }
 
 TEST(ArchiveBlockBound, NeverPassesTheBlock) {

@@ -16,14 +16,21 @@ namespace {
 
 constexpr size_t kNoBound = SIZE_MAX;
 
-// Records the order of finishes and the most runs under way at once.
+// Records the order of finishes, the most runs under way at once, and whether two runs were ever
+// told the same thread at once (they share what the caller keeps per thread).
 struct Probe {
+  explicit Probe(uint32_t threads) : byThread(threads) {}
   std::vector<int> finished;
   std::atomic<int> running{0};
   std::atomic<int> mostRunning{0};
+  std::vector<std::atomic<int>> byThread;
+  std::atomic<bool> threadShared{false};
 
-  std::function<void()> Run(int index) {
-    return [this, index] {
+  std::function<void(uint32_t)> Run(int index) {
+    return [this, index](uint32_t thread) {
+      if (thread >= byThread.size() || ++byThread[thread] != 1) {
+        threadShared = true;
+      }
       int now = ++running;
       int most = mostRunning.load();
       while (now > most && !mostRunning.compare_exchange_weak(most, now)) {
@@ -31,6 +38,7 @@ struct Probe {
       // Earlier items take longer, so later ones are done first.
       std::this_thread::sleep_for(std::chrono::milliseconds(index % 4 == 0 ? 20 : 1));
       --running;
+      if (thread < byThread.size()) --byThread[thread];
     };
   }
   std::function<bool()> Finish(int index) {
@@ -55,15 +63,15 @@ TEST(OrderedWork, FinishesInTheOrderAddedWithinTheBounds) {
       {"unbounded", 8, kNoBound, kNoBound, 8},
   };
   for (const Case& c : cases) {
-    Probe probe;
-    {
-      OrderedWork work(c.threads, c.memoryBudget, c.itemLimit);
-      for (int i = 0; i < 40; ++i) {
-        // Items without anything to run keep their place among the others.
-        ASSERT_TRUE(work.Add(10, i % 5 == 0 ? nullptr : probe.Run(i), probe.Finish(i))) << c.what;
-      }
-      ASSERT_TRUE(work.FinishAll()) << c.what;
+    OrderedWork work(c.threads, c.memoryBudget, c.itemLimit);
+    Probe probe(work.Threads());
+    for (int i = 0; i < 40; ++i) {
+      // Items without anything to run keep their place among the others.
+      ASSERT_TRUE(work.Add(10, i % 5 == 0 ? nullptr : probe.Run(i), probe.Finish(i))) << c.what;
     }
+    ASSERT_TRUE(work.FinishAll()) << c.what;
+    EXPECT_EQ(work.Threads(), c.threads) << c.what;
+    EXPECT_FALSE(probe.threadShared) << c.what;
     std::vector<int> inOrder(40);
     for (int i = 0; i < 40; ++i) inOrder[i] = i;
     EXPECT_EQ(probe.finished, inOrder) << c.what;
@@ -85,12 +93,12 @@ TEST(OrderedWork, AFailedFinishStopsTheRestAndKeepsItsErrno) {
     errno = 0;
     bool added = true;
     for (int i = 0; i < 6 && added; ++i) {
-      added = work.Add(1, [] {}, finish(i));
+      added = work.Add(1, [](uint32_t) {}, finish(i));
     }
     EXPECT_FALSE(added && work.FinishAll()) << threads;
     EXPECT_EQ(errno, EIO) << threads;
     EXPECT_EQ(finished, (std::vector<int>{0, 1, 2})) << threads;
-    EXPECT_FALSE(work.Add(1, [] {}, finish(9))) << threads;
+    EXPECT_FALSE(work.Add(1, [](uint32_t) {}, finish(9))) << threads;
     EXPECT_FALSE(work.FinishAll()) << threads;
   }
 }
@@ -101,7 +109,7 @@ TEST(OrderedWork, EndingDropsWhatHasNotStarted) {
   {
     OrderedWork work(2, kNoBound, kNoBound);
     for (int i = 0; i < 50; ++i) {
-      ASSERT_TRUE(work.Add(0, [&ran] {
+      ASSERT_TRUE(work.Add(0, [&ran](uint32_t) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ++ran;
       }, [] { return true; }));
