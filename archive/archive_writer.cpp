@@ -1,5 +1,6 @@
 #include "archive/archive_writer.h"
 
+#include "archive/archive_block_bound.h"
 #include "archive/archive_compress.h"
 #include "archive/archive_key_string.h"
 #include "system/files.h"
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <memory>
 #include <new>
+#include <thread>
 
 namespace archive {
 namespace {
@@ -152,27 +154,55 @@ bool WritePadded(ArchivePacking& packing, uint8_t* buffer, uint32_t size) {
   return true;
 }
 
-enum class Trial { kKept, kNotWorth, kFailed };
+// One file on its way into the data area: opened by the walk, tried for compression by a worker,
+// written by the walk's thread in the walk's order.
+struct PendingFile {
+  ArchiveFileEntry entry{};
+  uint32_t slot = 0;
+  File file;
+  uint64_t length = 0;
+  bool failed = false;        // the trial could not read the file or compress it
+  Buffer work;                // after a trial: the file, and its block behind it
+  uint8_t* stored = nullptr;  // after a trial: the stored form in `work`, the block or the file
+  uint32_t storedSize = 0;
+  int error = 0;              // the errno of the trial, which starts from the walk's
+};
 
-Trial TryCompressed(ArchivePacking& packing, std::FILE* file, uint32_t size, ArchiveFileEntry& entry) {
+bool Pays(uint32_t blockSize, uint32_t size) {
+  return static_cast<double>(blockSize) / size <= kArchiveCompressRatioLimit;
+}
+
+// Runs on a worker: errno is carried over from the walk so that a failure reports what one
+// thread would have. A file that does not pay is stored from the work buffer, as it was read.
+// False when the file cannot be read whole or the compressor fails.
+bool TryCompressed(PendingFile& pending, std::vector<uint64_t>& filter) {
+  std::FILE* file = pending.file.get();
+  uint32_t size = pending.entry.size;
   // The file at the start, the block right behind it.
   Buffer work = AllocateBuffer(3 * size_t{size} + 64);
   if (work == nullptr || !ReadExactly(file, work.get(), size)) {
-    return Trial::kFailed;
+    return false;
   }
   uint8_t* block = work.get() + size;
-  uint32_t blockSize = ArchiveCompress(block, work.get(), size);
-  if (blockSize == kArchiveCompressFailed) {
-    return Trial::kFailed;
+  pending.stored = work.get();
+  pending.storedSize = size;
+  // A file whose block could never pay, such as a picture packed already, skips the compressor.
+  uint32_t atLeast = ArchiveBlockSizeAtLeast(work.get(), size, filter);
+  if (filter.capacity() * sizeof(uint64_t) > kArchiveKeptFilterBytes) {
+    std::vector<uint64_t>().swap(filter);
   }
-  if (static_cast<double>(blockSize) / size > kArchiveCompressRatioLimit) {
-    return std::fseek(file, 0, SEEK_SET) == 0 ? Trial::kNotWorth : Trial::kFailed;
+  if (Pays(atLeast, size)) {
+    uint32_t blockSize = ArchiveCompress(block, work.get(), size);
+    if (blockSize == kArchiveCompressFailed) {
+      return false;
+    }
+    if (Pays(blockSize, size)) {
+      pending.stored = block;
+      pending.storedSize = pending.entry.compressedSize = blockSize;
+    }
   }
-  if (!WritePadded(packing, block, blockSize)) {
-    return Trial::kFailed;
-  }
-  entry.compressedSize = blockSize;
-  return Trial::kKept;
+  pending.work = std::move(work);
+  return true;
 }
 
 bool StoreUnchanged(ArchivePacking& packing, std::FILE* file, uint32_t size) {
@@ -186,39 +216,87 @@ bool StoreUnchanged(ArchivePacking& packing, std::FILE* file, uint32_t size) {
   return true;
 }
 
-// Packs one file into file-table offset `slot`; `openPath` is its path or its bare name.
+// Writes a file's stored form at the end of the data area and its entry into its slot.
+bool WritePending(ArchivePacking& packing, PendingFile& pending) {
+  pending.entry.dataOffset = packing.sizes.dataSize;
+  if (pending.file != nullptr) {
+    if (pending.length > kMaxDataArea - packing.sizes.dataSize || pending.failed) {
+      errno = pending.error;
+      return false;
+    }
+    bool written = pending.stored == nullptr
+                       ? StoreUnchanged(packing, pending.file.get(), pending.entry.size)
+                       : WritePadded(packing, pending.stored, pending.storedSize);
+    if (!written) {
+      return false;
+    }
+  }
+  StoreRecord(packing.fileTable + pending.slot, pending.entry);
+  return true;
+}
+
+// What a trial of `size` bytes holds at most: the file and its block in the work buffer, and the
+// compressor's working tables, whose sizes the input's size fixes.
+size_t TrialMemory(uint32_t size) {
+  struct Tables {
+    uint32_t below;  // input sizes below this one
+    size_t count;    // second-level tables of 256 heads
+  };
+  constexpr Tables kTablesBySize[] = {{102400, 1}, {0x300000, 21845}, {UINT32_MAX, 65536}};
+  constexpr size_t kTableBytes = 256 * sizeof(uint32_t);
+  constexpr size_t kPrefixBytes = 65536 * (sizeof(uint32_t) + 1);  // first-level slots and flags
+  constexpr size_t kNodeBytes = 3 * sizeof(uint32_t);
+  constexpr size_t kMaxRingNodes = 1048576;
+  size_t tables = std::find_if(std::begin(kTablesBySize), std::end(kTablesBySize),
+                               [size](const Tables& t) { return size < t.below; })->count;
+  // The ring: the smallest power of two above the size, within its bounds.
+  size_t ring = std::min(kMaxRingNodes, size_t{2} << (63 - __builtin_clzll(uint64_t{size} | 1)));
+  return 2 * size_t{size} + tables * kTableBytes + kPrefixBytes + ring * kNodeBytes;
+}
+
+// Opens the file of one entry for slot `slot` (`openPath` is its path or its bare name) and hands
+// it to the workers; it reaches the data area once every file before it has.
 bool PackFile(ArchivePacking& packing, const sys::FolderEntry& listed, const std::string& openPath,
               uint32_t slot, bool compress) {
-  ArchiveFileEntry entry = EntryOf(listed);
-  entry.dataOffset = packing.sizes.dataSize;
+  auto pending = std::make_shared<PendingFile>();
+  pending->entry = EntryOf(listed);
+  pending->slot = slot;
   std::string archiveName;
-  if (!AppendName(packing, listed.name, entry.nameOffset, archiveName)) {
+  if (!AppendName(packing, listed.name, pending->entry.nameOffset, archiveName)) {
     return false;
   }
+  std::function<void(uint32_t)> trial;
+  size_t memory = 0;
   if (listed.size != 0) {
-    File file(std::fopen(openPath.c_str(), "rb"));
-    if (file == nullptr || std::fseek(file.get(), 0, SEEK_END) != 0) {
+    pending->file.reset(std::fopen(openPath.c_str(), "rb"));
+    if (pending->file == nullptr || std::fseek(pending->file.get(), 0, SEEK_END) != 0) {
       return false;
     }
     // The opened file's own length is used throughout, so a file that changed since the listing
     // still gets an entry that matches its stored bytes.
-    off_t length = ftello(file.get());
-    if (length < 0 || static_cast<uint64_t>(length) > kMaxDataArea - packing.sizes.dataSize ||
-        std::fseek(file.get(), 0, SEEK_SET) != 0) {
+    off_t length = ftello(pending->file.get());
+    if (length < 0 || std::fseek(pending->file.get(), 0, SEEK_SET) != 0) {
       return false;
     }
-    entry.size = static_cast<uint32_t>(length);
-    Trial trial = Trial::kNotWorth;
-    if (compress && entry.size != 0 && entry.size < kArchiveCompressLimit && NameAllowsCompression(archiveName)) {
-      trial = TryCompressed(packing, file.get(), entry.size, entry);
-    }
-    if (trial == Trial::kFailed ||
-        (trial == Trial::kNotWorth && !StoreUnchanged(packing, file.get(), entry.size))) {
-      return false;
+    pending->length = static_cast<uint64_t>(length);
+    pending->entry.size = static_cast<uint32_t>(length);
+    pending->error = errno;
+    if (compress && pending->length != 0 && pending->length < kArchiveCompressLimit &&
+        NameAllowsCompression(archiveName)) {
+      memory = TrialMemory(pending->entry.size);
+      trial = [pending, &packing](uint32_t worker) {
+        errno = pending->error;
+        pending->failed = !TryCompressed(*pending, packing.filters[worker]);
+        pending->error = errno;
+      };
     }
   }
-  StoreRecord(packing.fileTable + slot, entry);
-  return true;
+  return packing.files.Add(memory, std::move(trial), [&packing, pending] {
+    bool written = WritePending(packing, *pending);
+    pending->file.reset();
+    pending->work.reset();
+    return written;
+  });
 }
 
 // The header as the run's sizes make it; placeholders until the tables are written.
@@ -277,6 +355,9 @@ bool PackRoot(ArchivePacking& packing, const std::vector<std::string>& paths) {
       return false;
     }
   }
+  if (!packing.files.FinishAll()) {
+    return false;
+  }
 
   const ArchiveTableSizes& sizes = packing.sizes;
   return std::fseek(packing.archive, 0, SEEK_END) == 0 &&
@@ -288,16 +369,19 @@ bool PackRoot(ArchivePacking& packing, const std::vector<std::string>& paths) {
 
 }  // namespace
 
-int32_t ArchiveWriter::EncodeFolder(const std::string& folder, const std::string& archivePath) {
+uint32_t ArchiveWorkerCount() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+int32_t ArchiveWriter::EncodeFolder(const std::string& folder, const std::string& archivePath, uint32_t workers) {
   std::vector<std::string> paths;
   if (folder.empty() || ListDirectory(folder, &paths) < 0) {
     return kFailed;
   }
-  return EncodeArchive(archivePath, paths);
+  return EncodeArchive(archivePath, paths, workers);
 }
 
-int32_t ArchiveWriter::EncodeArchive(const std::string& archivePath, const std::vector<std::string>& paths) {
-  ArchivePacking packing;
+int32_t ArchiveWriter::EncodeArchive(const std::string& archivePath, const std::vector<std::string>& paths,
+                                     uint32_t workers) {
+  ArchivePacking packing(workers);
   packing.key = ArchiveKey::Make(kArchiveKeyString);
   Buffer copy = AllocateBuffer(kArchiveCopyChunk);
   // Slots of entries that vanish before they are packed keep zero bytes.
@@ -320,6 +404,14 @@ int32_t ArchiveWriter::EncodeArchive(const std::string& archivePath, const std::
     return kFailed;
   }
   bool packed = PackRoot(packing, paths);
+  if (!packed) {
+    // The files met before the failure are written first: one of them may have failed earlier
+    // in the walk's order, and its error is the one one thread would report.
+    int walkError = errno;
+    if (packing.files.FinishAll()) {
+      errno = walkError;
+    }
+  }
   bool closed = std::fclose(packing.archive) == 0;
   if (!packed || !closed || std::rename(beside.c_str(), archivePath.c_str()) != 0) {
     std::remove(beside.c_str());

@@ -4,6 +4,7 @@
 #include "archive/archive_decoder.h"
 #include "archive/archive_key_string.h"
 #include "system/files.h"
+#include "tests/archive/archive_test_support.h"
 #include "tests/samples/sample_folder.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <new>
@@ -120,6 +123,16 @@ class ArchiveWriterTest : public ::testing::Test {
   std::string In(const std::string& relative) const { return folder_ + "/" + relative; }
   void Put(const std::string& relative, const Bytes& bytes) const { WriteFile(In(relative), bytes); }
   void MakeFolder(const std::string& relative) const { ASSERT_TRUE(sys::CreateFolder(In(relative))); }
+  // Two folders deep, with an empty file among the root's.
+  void PutNestedTree() const {
+    MakeFolder("a");
+    MakeFolder("a/b");
+    Put("a/x", Bytes(100, 'x'));
+    Put("a/b/y", {'y', 'y'});
+    Put("c", Bytes(5000, 0));
+    Put("b0", {});
+    Put("d", {1, 2, 3});
+  }
 
   // A file that is listed with a size but cannot be opened, even by root: a link to a
   // write-only kernel attribute. False where the machine has none.
@@ -129,14 +142,16 @@ class ArchiveWriterTest : public ::testing::Test {
   }
 
   // A failed run reports -1, leaves no archive (nor a part of one) and the current folder as it
-  // was.
-  void ExpectFailure() const {
-    EXPECT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), -1);
+  // was. Answers the run's errno.
+  int ExpectFailure(uint32_t workers = ArchiveWorkerCount()) const {
+    EXPECT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_, workers), -1);
+    const int error = errno;
     EXPECT_FALSE(sys::FileExists(archive_));
     std::vector<sys::FolderEntry> left;
-    ASSERT_TRUE(sys::ListFolder(root_, left));
+    EXPECT_TRUE(sys::ListFolder(root_, left));
     EXPECT_EQ(left.size(), 1u);  // the export folder only
     EXPECT_EQ(sys::GetCurrentFolder(), start_);
+    return error;
   }
 
   std::string start_, root_, folder_, archive_;
@@ -185,13 +200,7 @@ TEST_F(ArchiveWriterTest, EmptySubdirectoryGetsItsBlockAtOffset88) {
 }
 
 TEST_F(ArchiveWriterTest, LaysOutTheTreeDepthFirstInNameOrder) {
-  MakeFolder("a");
-  MakeFolder("a/b");
-  Put("a/x", Bytes(100, 'x'));
-  Put("a/b/y", {'y', 'y'});
-  Put("c", Bytes(5000, 0));
-  Put("b0", {});
-  Put("d", {1, 2, 3});
+  PutNestedTree();
   ASSERT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), 0);
   Unpacked a(archive_);
   // File table: the root, its block [a, b0, c, d], a's block [b, x], b's block [y].
@@ -503,6 +512,144 @@ TEST_F(ArchiveWriterTest, FilePastTheFourGigabyteOffsetsFails) {
   ASSERT_EQ(ftruncate(fd, 0x100000000LL), 0);  // sparse: takes no disk space
   close(fd);
   ExpectFailure();
+}
+
+
+// The parallel writer against the one thread: the same archive byte for byte, and for a failed
+// run the same errno and nothing left behind.
+class ParallelWriterTest : public ArchiveWriterTest {
+ protected:
+  static constexpr uint32_t kWorkerCounts[] = {2, 8};
+
+  Bytes Encode(uint32_t workers) const {
+    EXPECT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_, workers), 0) << workers << " workers";
+    return ReadFile(archive_);
+  }
+  void PutText(const std::string& relative, const std::string& text) const {
+    Put(relative, Bytes(text.begin(), text.end()));
+  }
+  void Renew() const {
+    sys::DeleteFolderTree(folder_);
+    sys::DeleteFolderTree(archive_);
+    ASSERT_TRUE(sys::CreateFolder(folder_));
+  }
+};
+
+TEST_F(ParallelWriterTest, WritesTheArchiveOfOneThreadForEveryTree) {
+  struct Tree {
+    const char* what;
+    std::function<void()> make;
+  } trees[] = {
+      {"an empty folder", [] {}},
+      {"an empty subdirectory", [&] { MakeFolder("stage00"); }},
+      {"folders depth first, an empty file between", [&] { PutNestedTree(); }},
+      {"names and sizes that decide the trial",
+       [&] {
+         for (const char* name : {"back", "bgm", "wav", "x.WAV", "a.jpeg", "a.JpG", "a.png", "a.txt"}) {
+           PutText(name, TextBytes(3000));
+         }
+         Put("big", Bytes(10485760, 0));
+         Put("almost", Bytes(10485759, 0));
+       }},
+      {"blocks at and above nine tenths, and one padded",
+       [&] {
+         Put("at", ContentWithBlockSize(1000, 900));
+         Put("above", ContentWithBlockSize(1000, 901));
+         Put("padded", Bytes(15, 0x41));
+       }},
+      {"a file of 12 MB and one stored in two chunks",
+       [&] {
+         PutText("twelve", TextBytes(12 * 1024 * 1024));
+         PutText("chunks", NoiseBytes(17825793, 9));
+         Put("next", {1, 2});
+       }},
+      {"Shift-JIS names", [&] { PutText("表情.txt", TextBytes(500)); }},
+      {"the sample files, two deep",
+       [&] {
+         MakeFolder("stage00");
+         MakeFolder("stage00/deeper");
+         std::vector<sys::FolderEntry> listed;
+         ASSERT_TRUE(sys::ListFolder(samples::Folder(), listed));
+         for (const sys::FolderEntry& e : listed) {
+           ASSERT_TRUE(sys::CopyFileReplacing(samples::Path(e.name), In("stage00/deeper/" + e.name)));
+         }
+         PutText("stage00/notes", TextBytes(3000));
+       }},
+      {"links that lead nowhere",
+       [&] {
+         MakeFolder("stage00");
+         Put("stage00/figure", {2});
+         ASSERT_EQ(symlink("/nonexistent/target", In("gone").c_str()), 0);
+         ASSERT_EQ(symlink("/nonexistent/target", In("stage00/gone").c_str()), 0);
+       }},
+      {"1,000 small files of noise, text and nothing in 10 folders",
+       [&] {
+         for (int folder = 0; folder < 10; ++folder) {
+           std::string stage = "stage0" + std::to_string(folder);
+           MakeFolder(stage);
+           for (int file = 0; file < 100; ++file) {
+             unsigned seed = static_cast<unsigned>(100 * folder + file);
+             size_t size = seed % 7 == 0 ? 0 : 1 + seed * 37 % 4000;
+             PutText(stage + "/part" + std::to_string(file), seed % 2 ? NoiseBytes(size, seed) : TextBytes(size));
+           }
+         }
+       }},
+  };
+  for (const Tree& tree : trees) {
+    Renew();
+    tree.make();
+    // Reading a fresh file once sets its access time, which the archive keeps.
+    Encode(1);
+    const Bytes oneThread = Encode(1);
+    for (uint32_t workers : kWorkerCounts) {
+      EXPECT_TRUE(Encode(workers) == oneThread) << tree.what << ", " << workers << " workers";
+    }
+  }
+}
+
+TEST_F(ParallelWriterTest, FailsWithTheErrorOneThreadMeetsFirst) {
+  // A kernel attribute file claims 4096 bytes and yields only a few: the short read of a worker,
+  // whose errno stays as the walk left it.
+  const char* shortFile = "/sys/kernel/profiling";
+  if (!sys::FileExists(shortFile)) GTEST_SKIP() << "no " << shortFile;
+  const std::string emoji = "\xF0\x9F\x98\x80";  // no Shift-JIS name: EILSEQ on the walk
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a worker's failure before the walk's",
+       [&] {
+         ASSERT_EQ(symlink(shortFile, In("a").c_str()), 0);
+         for (int i = 0; i < 20; ++i) PutText("b" + std::to_string(i), NoiseBytes(200000, i));
+         Put("c" + emoji, {1});
+       }},
+      {"the walk's failure before a worker's",
+       [&] {
+         PutText("a", NoiseBytes(200000, 1));
+         Put("b" + emoji, {1});
+         ASSERT_EQ(symlink(shortFile, In("c").c_str()), 0);
+       }},
+      {"a worker's failure one folder down, behind many files",
+       [&] {
+         MakeFolder("stage00");
+         for (int i = 0; i < 100; ++i) PutText("stage00/a" + std::to_string(i), TextBytes(1000 + i));
+         ASSERT_EQ(symlink(shortFile, In("stage00/b").c_str()), 0);
+         MakeFolder("stage01");
+         Put("stage01/c" + emoji, {1});
+       }},
+  };
+  for (const Case& c : cases) {
+    Renew();
+    c.make();
+    errno = 0;
+    EXPECT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_, 1), -1) << c.what;
+    const int oneThread = errno;
+    for (uint32_t workers : kWorkerCounts) {
+      errno = 0;
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(workers) + " workers");
+      EXPECT_EQ(ExpectFailure(workers), oneThread);
+    }
+  }
 }
 
 }  // namespace

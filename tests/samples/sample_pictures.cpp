@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 
 namespace samples {
 namespace {
@@ -124,6 +126,20 @@ bool WriteSolidPicture(const std::string& path, int width, int height, int red, 
   }
   Fill(picture.get(), 0, 0, width, height,
        {static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue), 255});
+  return IMG_SavePNG(picture.get(), path.c_str()) == 0;
+}
+
+bool WriteNoisyPicture(const std::string& path, int width, int height, unsigned seed) {
+  Surface picture = NewPicture(width, height);
+  if (picture == nullptr || SDL_LockSurface(picture.get()) != 0) {
+    return false;
+  }
+  std::mt19937 engine(seed);
+  for (int y = 0; y < height; ++y) {
+    auto* row = static_cast<Uint32*>(picture->pixels) + y * picture->pitch / sizeof(Uint32);
+    std::generate(row, row + width, [&] { return static_cast<Uint32>(engine()); });
+  }
+  SDL_UnlockSurface(picture.get());
   return IMG_SavePNG(picture.get(), path.c_str()) == 0;
 }
 

@@ -24,6 +24,10 @@ constexpr int kWordAlpha = 0xC0;
 // there.
 bool WriteSolidPicture(const std::string& path, int width, int height, int red, int green, int blue);
 
+// A PNG of random opaque-or-not pixels at `path`, the same for the same seed: like a photograph
+// with grain, it packs no smaller.
+bool WriteNoisyPicture(const std::string& path, int width, int height, unsigned seed);
+
 // Writes figure.png, back.png, head.png, tops.png and word_hello.png into `folder`.
 bool WritePictures(const std::string& folder);
 
