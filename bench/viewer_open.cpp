@@ -8,6 +8,7 @@
 // decoded pictures plus 40 MB of anonymous memory.
 // Run on demand, in a Release build: bench_viewer_open.
 #include <SDL_image.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "frame/program_traits.h"
 #include "kit/app.h"
 #include "kit/graphics.h"
+#include "kit/picture_decoding.h"
 #include "kit/pictures_ahead.h"
 #include "kit/streams.h"
 #include "kit/testing.h"
@@ -170,19 +172,36 @@ double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double CpuSeconds(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Processor time beside the wall time: what the main thread spent, which the other threads
+// cannot take over, and what all threads spent, which a loaded machine spreads over fewer cores.
+struct OpenTimes {
+  double wall = 0;
+  double mainThread = 0;
+  double allThreads = 0;
+};
+
 // The viewer: the dialog's answer to the first drawn frame, decoding ahead on `threads` threads
 // (negative: one per processor).
-double OpenPackage(std::unique_ptr<viewer::Table>& table, int threads) {
+OpenTimes OpenPackage(std::unique_ptr<viewer::Table>& table, int threads) {
   kit::testing::SetDecodeAheadThreads(threads);
   table = std::make_unique<viewer::Table>(nullptr);
   table->Initialize();
+  const double mainStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+  const double allStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   auto start = std::chrono::steady_clock::now();
   table->LoadPackage(std::string(kFolder) + "/doll.svp");
   kit::ClearDrawTarget();
   table->Update();
   table->Draw();
   kit::PresentBackBuffer();
-  return Seconds(start);
+  return {Seconds(start), CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart,
+          CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - allStart};
 }
 
 // The peer: the same pictures from plain files, then one frame of the last stage's pictures.
@@ -196,6 +215,15 @@ double LoadPlain(const std::vector<std::string>& paths, std::vector<int>& pictur
     kit::DrawPicture(0, 0, pictures[i], true);
   }
   kit::PresentBackBuffer();
+  return Seconds(start);
+}
+
+// Where the plain time goes: the same files decoded into pixels alone, with no texture made.
+double DecodePlain(const std::vector<std::string>& paths) {
+  auto start = std::chrono::steady_clock::now();
+  for (const std::string& path : paths) {
+    SDL_FreeSurface(kit::DecodePicture(path.c_str(), kit::GetColour(0, 0, 1)));
+  }
   return Seconds(start);
 }
 
@@ -279,19 +307,24 @@ int main() {
 
   std::vector<double> viewerTimes;
   std::vector<double> oneThreadTimes;
+  std::vector<double> decodeTimes;
+  std::vector<double> mainThreadTimes;
   std::vector<double> plainTimes;
   Resident viewerResident;
   double decodedMegabytes = 0;
   for (int round = 0; round < kRounds; ++round) {
     std::unique_ptr<viewer::Table> table;
-    oneThreadTimes.push_back(OpenPackage(table, 0));
+    oneThreadTimes.push_back(OpenPackage(table, 0).wall);
     std::printf("  round %d: viewer on one thread %8.1f ms %s\n", round + 1, 1000 * oneThreadTimes.back(),
                 Machine().c_str());
     table->Finalize();
     table.reset();
 
-    viewerTimes.push_back(OpenPackage(table, -1));
-    std::printf("  round %d: viewer on all cores %8.1f ms %s\n", round + 1, 1000 * viewerTimes.back(), Machine().c_str());
+    const OpenTimes open = OpenPackage(table, -1);
+    viewerTimes.push_back(open.wall);
+    mainThreadTimes.push_back(open.mainThread);
+    std::printf("  round %d: viewer on all cores %8.1f ms (processor time: main thread %.1f ms, all threads %.1f ms) %s\n",
+                round + 1, 1000 * open.wall, 1000 * open.mainThread, 1000 * open.allThreads, Machine().c_str());
     Resident resident = ResidentNow();
     viewerResident.anonymous = std::max(viewerResident.anonymous, resident.anonymous);
     viewerResident.file = std::max(viewerResident.file, resident.file);
@@ -301,6 +334,9 @@ int main() {
     std::vector<int> pictures;
     plainTimes.push_back(LoadPlain(plainPaths, pictures));
     std::printf("  round %d: plain files %8.1f ms %s\n", round + 1, 1000 * plainTimes.back(), Machine().c_str());
+    decodeTimes.push_back(DecodePlain(plainPaths));
+    std::printf("  round %d: plain files decoded only %8.1f ms %s\n", round + 1, 1000 * decodeTimes.back(),
+                Machine().c_str());
     decodedMegabytes = DecodedMegabytes(pictures);
     for (int picture : pictures) {
       kit::DeletePicture(picture);
@@ -312,9 +348,12 @@ int main() {
   std::printf("%d pictures, %.0f MB of parts, medians of %d rounds\n", static_cast<int>(plainPaths.size()),
               partMegabytes, kRounds);
   std::printf("  viewer, dialog answer to first frame: %8.1f ms %s\n", 1000 * viewerSeconds, Machine().c_str());
+  std::printf("  of which the main thread's processor time: %8.1f ms (ratio %.3f) %s\n", 1000 * Median(mainThreadTimes),
+              Median(mainThreadTimes) / plainSeconds, Machine().c_str());
   std::printf("  the same, decoding on one thread:     %8.1f ms (ratio %.3f) %s\n", 1000 * Median(oneThreadTimes),
               Median(oneThreadTimes) / plainSeconds, Machine().c_str());
   std::printf("  plain files on one thread, drawn:     %8.1f ms %s\n", 1000 * plainSeconds, Machine().c_str());
+  std::printf("  of which decoding alone:               %8.1f ms %s\n", 1000 * Median(decodeTimes), Machine().c_str());
   std::printf("  ratio %.3f (goal at most %.2f): %s %s\n", ratio, kTimeGoal, ratio <= kTimeGoal ? "met" : "NOT met",
               Machine().c_str());
   double growth = viewerResident.anonymous - before.anonymous;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -11,9 +12,10 @@
 namespace kit {
 namespace {
 
-// Decodes held per thread before the caller takes them: enough that no thread idles while the
-// caller makes a texture, few enough that the held pixels stay a few pictures' worth.
-constexpr size_t kHeldPerThread = 2;
+// Decodes held per thread before the caller takes them. The caller takes them in order, so one
+// slow decode at the head stops the others once they are this far ahead: with a few threads
+// that is more than a stage of a package, and the held pixels stay some ten megabytes.
+constexpr size_t kHeldPerThread = 8;
 constexpr int kOnePerProcessor = -1;
 
 enum class AheadState { Waiting, Decoding, Done, Taken };
@@ -22,6 +24,7 @@ struct AheadPicture {
   std::string path;
   AheadState state = AheadState::Waiting;
   SDL_Surface* pixels = nullptr;
+  std::exception_ptr thrown;  // by the stream set: it reaches the caller as from its own decode
 };
 
 // The fields below `lock` change under it; `pictures` keeps its size until the threads are joined.
@@ -61,9 +64,16 @@ void DecodeInTurn(Ahead& ahead) {
     }
     picture.state = AheadState::Decoding;
     hold.unlock();
-    SDL_Surface* pixels = DecodePicture(picture.path.c_str(), ahead.colourKey);
+    SDL_Surface* pixels = nullptr;
+    std::exception_ptr thrown;
+    try {
+      pixels = DecodePicture(picture.path.c_str(), ahead.colourKey);
+    } catch (...) {
+      thrown = std::current_exception();
+    }
     hold.lock();
     picture.pixels = pixels;
+    picture.thrown = thrown;
     picture.state = AheadState::Done;
     ahead.changed.notify_all();
   }
@@ -105,7 +115,11 @@ void DecodePicturesAhead(const std::vector<std::string>& paths) {
     ahead.held = kHeldPerThread * static_cast<size_t>(threads);
   }
   for (int i = 0; i < threads; ++i) {
-    ahead.threads.emplace_back(DecodeInTurn, std::ref(ahead));
+    ahead.threads.emplace_back([&ahead] {
+      DecodeInTurn(ahead);
+      // SDL frees what it keeps per thread (its error text) by itself only for threads of its own.
+      SDL_TLSCleanup();
+    });
   }
 }
 
@@ -152,6 +166,9 @@ bool TakePictureAhead(const char* path, Colour colourKey, SDL_Surface** pixels) 
   SDL_Surface* decoded = picture.pixels;
   picture.pixels = nullptr;
   MarkTaken(ahead, picture);
+  if (picture.thrown) {
+    std::rethrow_exception(picture.thrown);
+  }
   if (colourKey != ahead.colourKey) {
     SDL_FreeSurface(decoded);
     return false;

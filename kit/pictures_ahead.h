@@ -31,7 +31,8 @@ class PicturesAheadScope {
 
 // For LoadPicture: true when `path` is listed and was decoded with `colourKey`; `pixels` then
 // holds the decode, null when it failed. Waits for the decode when it is under way or among the
-// few held next; false otherwise, and the caller decodes the file itself.
+// few held next; false otherwise, and the caller decodes the file itself. What the stream set
+// threw while decoding is thrown here.
 bool TakePictureAhead(const char* path, Colour colourKey, SDL_Surface** pixels);
 
 namespace testing {
