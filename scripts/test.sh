@@ -84,7 +84,8 @@ fi
 echo "== thread sanitizer build"
 if cmake -S . -B build-tsan -G Ninja -DSORVANE_THREAD_SANITIZE=ON && cmake --build build-tsan --target test_archive; then
   echo "== tests of threads under the thread sanitizer"
-  build-tsan/tests/test_archive --gtest_filter='ThreadsTest.*' || failures+=("tests of threads in build-tsan")
+  build-tsan/tests/test_archive --gtest_filter='ThreadsTest.*:KitLoadingTest.*Ahead*' ||
+    failures+=("tests of threads in build-tsan")
 else
   failures+=("thread sanitizer build")
 fi
