@@ -1,16 +1,24 @@
-// Opening a package in the viewer: 9 stages of 48 pictures each, from the moment the Open
-// dialog has answered (Table::LoadPackage) to the first drawn frame, against loading the same
-// pictures as plain files and drawing one frame, in the same run. Goal: at most 1.10 times the
-// plain time (ratio of medians). Memory: the resident size after loading, against the decoded
-// pictures; goal at most the decoded pictures plus 40 MB.
+// Opening an author-sized package in the viewer (9 stages, each: a noisy 800x600 background, a
+// noisy 360x560 figure, 32 noisy items of 200x200, 7 faces, 8 words and a minute of WAV), from
+// the moment the Open dialog has answered (Table::LoadPackage) to the first drawn frame, against
+// loading the same 441 pictures as plain files on one thread through the kit and drawing one
+// frame, in the same run; the viewer's open with its pictures decoded on its own thread is shown
+// beside. Goal: at most 0.35 times the plain time (ratio of medians). Memory:
+// the resident size after loading, anonymous and mapped file pages apart; goal at most the
+// decoded pictures plus 40 MB of anonymous memory.
 // Run on demand, in a Release build: bench_viewer_open.
+#include <SDL_image.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,11 +30,13 @@
 #include "frame/program_traits.h"
 #include "kit/app.h"
 #include "kit/graphics.h"
+#include "kit/picture_decoding.h"
+#include "kit/pictures_ahead.h"
 #include "kit/streams.h"
 #include "kit/testing.h"
 #include "package/stage_data_file.h"
 #include "system/files.h"
-#include "tests/samples/sample_folder.h"
+#include "tests/samples/tone_wav.h"
 #include "viewer/table.h"
 #include "viewer/viewer_program.h"
 #include "viewer/viewer_settings.h"
@@ -36,10 +46,12 @@ namespace {
 constexpr int kStages = 9;
 constexpr int kFashionItems = 32;
 constexpr int kFaces = 7;
-constexpr int kWords = 7;  // with the figure and the background: 48 pictures a stage
-constexpr int kRounds = 11;
-constexpr double kTimeGoal = 1.10;
+constexpr int kWords = 8;
+constexpr int kMusicMilliseconds = 60 * 1000;
+constexpr int kRounds = 5;
+constexpr double kTimeGoal = 0.35;
 constexpr double kMemoryMarginMegabytes = 40.0;
+constexpr double kBytesPerMegabyte = 1024.0 * 1024.0;
 constexpr const char* kFolder = "/tmp/sorvane-bench-viewer-open";
 
 bool LoadDefaults(void* storage) {
@@ -48,53 +60,101 @@ bool LoadDefaults(void* storage) {
 }
 bool SaveNothing(void*) { return true; }
 
-// A stage folder's files, by the sample picture each holds.
-struct PartFile {
+// A stage folder's picture, by its name in the folder and its size.
+struct PartPicture {
   std::string name;
-  const char* sample;
+  int width;
+  int height;
+  bool opaque;
 };
 
-std::vector<PartFile> StageFiles() {
-  std::vector<PartFile> files = {{package::kFigureFileName, "figure.png"}, {package::kBackgroundFileName, "back.png"}};
+std::vector<PartPicture> StagePictures() {
+  std::vector<PartPicture> pictures = {{package::kBackgroundFileName, 800, 600, true},
+                                       {package::kFigureFileName, 360, 560, false}};
   for (int j = 0; j < kFashionItems; ++j) {
-    files.push_back({package::FashionFileName(j), j % 2 == 0 ? "head.png" : "tops.png"});
+    pictures.push_back({package::FashionFileName(j), 200, 200, false});
   }
   for (int m = 0; m < kFaces; ++m) {
-    files.push_back({package::FaceFileName(m), "head.png"});
+    pictures.push_back({package::FaceFileName(m), 200, 200, false});
   }
   for (int k = 0; k < kWords; ++k) {
-    files.push_back({package::WordFileName(k), "word_hello.png"});
+    pictures.push_back({package::WordFileName(k), 320, 96, false});
   }
-  return files;
+  return pictures;
 }
 
-// The package "doll" (archive and stage data file) and the same files unpacked in "plain".
-bool WritePackage(std::vector<std::string>& plainPictures) {
-  auto data = std::make_unique<package::StageDataFile>();
-  package::ClearStageData(*data);
+// Noise packs no smaller than the pixels, as photographs and painted pictures nearly do.
+bool WriteNoisyPng(const std::string& path, const PartPicture& picture, std::mt19937& noise) {
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+      SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32, SDL_PIXELFORMAT_ARGB8888),
+      SDL_FreeSurface);
+  if (!surface) {
+    return false;
+  }
+  for (int y = 0; y < picture.height; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < picture.width; ++x) {
+      row[x] = picture.opaque ? (noise() | 0xFF000000u) : noise();
+    }
+  }
+  return IMG_SavePNG(surface.get(), path.c_str()) == 0;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file << bytes;
+  return static_cast<bool>(file);
+}
+
+// One stage's files are written once and copied into every stage folder of the package "doll"
+// (archive and stage data file) and of the same files unpacked in "plain".
+bool WritePackage(std::vector<std::string>& plainPictures, double& partMegabytes) {
+  const std::string parts = std::string(kFolder) + "/parts";
+  sys::CreateFolder(parts);
+  std::mt19937 noise(22);
+  for (const PartPicture& picture : StagePictures()) {
+    if (!WriteNoisyPng(parts + "/" + picture.name, picture, noise)) {
+      return false;
+    }
+  }
+  if (!WriteFile(parts + "/" + package::kBgmFileName, samples::ToneWav(kMusicMilliseconds))) {
+    return false;
+  }
   const std::string base = std::string(kFolder) + "/doll";
+  std::vector<std::string> names = {package::kBgmFileName};
+  for (const PartPicture& picture : StagePictures()) {
+    names.push_back(picture.name);
+  }
+  partMegabytes = 0;
   for (const std::string& root : {base, std::string(kFolder) + "/plain"}) {
     sys::CreateFolder(root);
     for (int i = 0; i < kStages; ++i) {
       std::string stage = root + "/" + package::StageFolderName(i);
       sys::CreateFolder(stage);
-      for (const PartFile& file : StageFiles()) {
-        if (!sys::CopyFileReplacing(samples::Path(file.sample), stage + "/" + file.name)) {
+      for (const std::string& name : names) {
+        if (!sys::CopyFileReplacing(parts + "/" + name, stage + "/" + name)) {
           return false;
         }
-        if (root != base) {
-          plainPictures.push_back(stage + "/" + file.name);
+        if (root == base) {
+          std::ifstream file(stage + "/" + name, std::ios::binary | std::ios::ate);
+          partMegabytes += static_cast<double>(file.tellg()) / kBytesPerMegabyte;
+        } else if (name != package::kBgmFileName) {
+          plainPictures.push_back(stage + "/" + name);
         }
       }
     }
   }
+  auto data = std::make_unique<package::StageDataFile>();
+  package::ClearStageData(*data);
   for (package::StageData& stage : data->stages) {
     stage.used = 1;
     stage.hasFigure = 1;
     stage.hasBackground = 1;
+    stage.hasBgm = 1;
     for (int j = 0; j < kFashionItems; ++j) {
       stage.fashionItems[j].used = 1;
       stage.fashionItems[j].category = j % 6;
+      stage.fashionItems[j].visible = 1;
     }
     for (int m = 0; m < kFaces; ++m) {
       stage.faces[m].used = 1;
@@ -104,29 +164,44 @@ bool WritePackage(std::vector<std::string>& plainPictures) {
     }
   }
   return package::WriteStageDataFile(base + ".svd", *data) &&
-         archive::ArchiveWriter::EncodeFolder(base, base + ".svp") == 0 &&
-         sys::DeleteFolderTree(base);
+         archive::ArchiveWriter::EncodeFolder(base, base + ".svp") == 0 && sys::DeleteFolderTree(base) &&
+         sys::DeleteFolderTree(parts);
 }
 
 double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void DrawFrame() {
-  kit::ClearDrawTarget();
+double CpuSeconds(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The viewer: the dialog's answer to the first drawn frame. Keeps the table when asked.
-double OpenPackage(std::unique_ptr<viewer::Table>& table) {
+// Processor time beside the wall time: what the main thread spent, which the other threads
+// cannot take over, and what all threads spent, which a loaded machine spreads over fewer cores.
+struct OpenTimes {
+  double wall = 0;
+  double mainThread = 0;
+  double allThreads = 0;
+};
+
+// The viewer: the dialog's answer to the first drawn frame, decoding ahead on `threads` threads
+// (negative: one per processor).
+OpenTimes OpenPackage(std::unique_ptr<viewer::Table>& table, int threads) {
+  kit::testing::SetDecodeAheadThreads(threads);
   table = std::make_unique<viewer::Table>(nullptr);
   table->Initialize();
+  const double mainStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+  const double allStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   auto start = std::chrono::steady_clock::now();
   table->LoadPackage(std::string(kFolder) + "/doll.svp");
   kit::ClearDrawTarget();
   table->Update();
   table->Draw();
   kit::PresentBackBuffer();
-  return Seconds(start);
+  return {Seconds(start), CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart,
+          CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - allStart};
 }
 
 // The peer: the same pictures from plain files, then one frame of the last stage's pictures.
@@ -143,20 +218,38 @@ double LoadPlain(const std::vector<std::string>& paths, std::vector<int>& pictur
   return Seconds(start);
 }
 
+// Where the plain time goes: the same files decoded into pixels alone, with no texture made.
+double DecodePlain(const std::vector<std::string>& paths) {
+  auto start = std::chrono::steady_clock::now();
+  for (const std::string& path : paths) {
+    SDL_FreeSurface(kit::DecodePicture(path.c_str(), kit::GetColour(0, 0, 1)));
+  }
+  return Seconds(start);
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
 }
 
-double ResidentMegabytes() {
+// Resident memory in MB: anonymous pages and mapped file pages apart.
+struct Resident {
+  double anonymous = 0;
+  double file = 0;
+};
+
+Resident ResidentNow() {
   std::ifstream status("/proc/self/status");
   std::string line;
+  Resident resident;
   while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) {
-      return std::stod(line.substr(6)) / 1024.0;
+    if (line.rfind("RssAnon:", 0) == 0) {
+      resident.anonymous = std::stod(line.substr(8)) / 1024.0;
+    } else if (line.rfind("RssFile:", 0) == 0) {
+      resident.file = std::stod(line.substr(8)) / 1024.0;
     }
   }
-  return -1.0;
+  return resident;
 }
 
 double DecodedMegabytes(const std::vector<int>& pictures) {
@@ -167,7 +260,16 @@ double DecodedMegabytes(const std::vector<int>& pictures) {
     kit::GetPictureSize(picture, &width, &height);
     bytes += 4.0 * width * height;
   }
-  return bytes / (1024.0 * 1024.0);
+  return bytes / kBytesPerMegabyte;
+}
+
+// The machine beside every figure: its processors and its load over the last minute.
+std::string Machine() {
+  double load[1] = {-1};
+  getloadavg(load, 1);
+  char text[64];
+  std::snprintf(text, sizeof text, "[nproc %ld, load %.2f]", sysconf(_SC_NPROCESSORS_ONLN), load[0]);
+  return text;
 }
 
 }  // namespace
@@ -182,7 +284,8 @@ int main() {
   sys::DeleteFolderTree(kFolder);
   sys::CreateFolder(kFolder);
   std::vector<std::string> plainPaths;
-  if (!WritePackage(plainPaths)) {
+  double partMegabytes = 0;
+  if (!WritePackage(plainPaths, partMegabytes)) {
     std::fputs("the package could not be written\n", stderr);
     return 1;
   }
@@ -200,23 +303,40 @@ int main() {
   }
   kit::SetColourKey(0, 0, 1);
   frame::AppState::Instance().CreateFonts();
-  double startMegabytes = ResidentMegabytes();
+  const Resident before = ResidentNow();
 
   std::vector<double> viewerTimes;
+  std::vector<double> oneThreadTimes;
+  std::vector<double> decodeTimes;
+  std::vector<double> mainThreadTimes;
   std::vector<double> plainTimes;
-  double viewerMegabytes = 0;
-  double plainMegabytes = 0;
+  Resident viewerResident;
   double decodedMegabytes = 0;
   for (int round = 0; round < kRounds; ++round) {
     std::unique_ptr<viewer::Table> table;
-    viewerTimes.push_back(OpenPackage(table));
-    viewerMegabytes = std::max(viewerMegabytes, ResidentMegabytes());
+    oneThreadTimes.push_back(OpenPackage(table, 0).wall);
+    std::printf("  round %d: viewer on one thread %8.1f ms %s\n", round + 1, 1000 * oneThreadTimes.back(),
+                Machine().c_str());
+    table->Finalize();
+    table.reset();
+
+    const OpenTimes open = OpenPackage(table, -1);
+    viewerTimes.push_back(open.wall);
+    mainThreadTimes.push_back(open.mainThread);
+    std::printf("  round %d: viewer on all cores %8.1f ms (processor time: main thread %.1f ms, all threads %.1f ms) %s\n",
+                round + 1, 1000 * open.wall, 1000 * open.mainThread, 1000 * open.allThreads, Machine().c_str());
+    Resident resident = ResidentNow();
+    viewerResident.anonymous = std::max(viewerResident.anonymous, resident.anonymous);
+    viewerResident.file = std::max(viewerResident.file, resident.file);
     table->Finalize();
     table.reset();
 
     std::vector<int> pictures;
     plainTimes.push_back(LoadPlain(plainPaths, pictures));
-    plainMegabytes = std::max(plainMegabytes, ResidentMegabytes());
+    std::printf("  round %d: plain files %8.1f ms %s\n", round + 1, 1000 * plainTimes.back(), Machine().c_str());
+    decodeTimes.push_back(DecodePlain(plainPaths));
+    std::printf("  round %d: plain files decoded only %8.1f ms %s\n", round + 1, 1000 * decodeTimes.back(),
+                Machine().c_str());
     decodedMegabytes = DecodedMegabytes(pictures);
     for (int picture : pictures) {
       kit::DeletePicture(picture);
@@ -225,15 +345,24 @@ int main() {
   double viewerSeconds = Median(viewerTimes);
   double plainSeconds = Median(plainTimes);
   double ratio = viewerSeconds / plainSeconds;
-  std::printf("%d pictures, medians of %d rounds\n", static_cast<int>(plainPaths.size()), kRounds);
-  std::printf("  viewer, dialog answer to first frame: %8.1f ms\n", 1000 * viewerSeconds);
-  std::printf("  plain files, loaded and drawn:        %8.1f ms\n", 1000 * plainSeconds);
-  std::printf("  ratio %.3f (goal at most %.2f): %s\n", ratio, kTimeGoal, ratio <= kTimeGoal ? "met" : "NOT met");
-  std::printf("resident size: %.1f MB before loading, %.1f MB with the package, %.1f MB with the plain files\n",
-              startMegabytes, viewerMegabytes, plainMegabytes);
+  std::printf("%d pictures, %.0f MB of parts, medians of %d rounds\n", static_cast<int>(plainPaths.size()),
+              partMegabytes, kRounds);
+  std::printf("  viewer, dialog answer to first frame: %8.1f ms %s\n", 1000 * viewerSeconds, Machine().c_str());
+  std::printf("  of which the main thread's processor time: %8.1f ms (ratio %.3f) %s\n", 1000 * Median(mainThreadTimes),
+              Median(mainThreadTimes) / plainSeconds, Machine().c_str());
+  std::printf("  the same, decoding on one thread:     %8.1f ms (ratio %.3f) %s\n", 1000 * Median(oneThreadTimes),
+              Median(oneThreadTimes) / plainSeconds, Machine().c_str());
+  std::printf("  plain files on one thread, drawn:     %8.1f ms %s\n", 1000 * plainSeconds, Machine().c_str());
+  std::printf("  of which decoding alone:               %8.1f ms %s\n", 1000 * Median(decodeTimes), Machine().c_str());
+  std::printf("  ratio %.3f (goal at most %.2f): %s %s\n", ratio, kTimeGoal, ratio <= kTimeGoal ? "met" : "NOT met",
+              Machine().c_str());
+  double growth = viewerResident.anonymous - before.anonymous;
+  std::printf("resident after loading: %.1f MB anonymous (%.1f MB before), %.1f MB mapped file pages (%.1f MB "
+              "before)\n",
+              viewerResident.anonymous, before.anonymous, viewerResident.file, before.file);
   double memoryGoal = decodedMegabytes + kMemoryMarginMegabytes;
-  std::printf("  decoded pictures %.1f MB; goal at most %.1f MB: %s\n", decodedMegabytes, memoryGoal,
-              viewerMegabytes <= memoryGoal ? "met" : "NOT met");
+  std::printf("  anonymous growth %.1f MB, decoded pictures %.1f MB; goal at most %.1f MB: %s\n", growth,
+              decodedMegabytes, memoryGoal, growth <= memoryGoal ? "met" : "NOT met");
 
   frame::AppState::Instance().DeleteFonts();
   kit::End();

@@ -6,6 +6,7 @@
 #include "kit/graphics.h"
 #include "kit/handle_table.h"
 #include "kit/picture_decoding.h"
+#include "kit/pictures_ahead.h"
 #include "kit/state.h"
 #include "kit/testing.h"
 
@@ -67,7 +68,10 @@ int LoadPicture(const char* path) {
   if (!state.running) {
     return -1;
   }
-  SDL_Surface* pixels = DecodeKeyed(path);
+  SDL_Surface* pixels = nullptr;
+  if (!TakePictureAhead(path, state.settings.colourKey, &pixels)) {
+    pixels = DecodeKeyed(path);
+  }
   if (pixels == nullptr) {
     return -1;
   }
@@ -122,6 +126,7 @@ int DeletePicture(int picture) {
 }
 
 void DeleteAllPictures() {
+  DropPicturesAhead();
   Pictures().Clear();
 }
 

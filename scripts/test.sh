@@ -79,6 +79,17 @@ else
   failures+=("sanitizer build")
 fi
 
+# Only the tests of threads, and only the program that holds them: the thread sanitizer cannot
+# see into the uninstrumented display and sound libraries that the other tests use.
+echo "== thread sanitizer build"
+if cmake -S . -B build-tsan -G Ninja -DSORVANE_THREAD_SANITIZE=ON && cmake --build build-tsan --target test_archive; then
+  echo "== tests of threads under the thread sanitizer"
+  build-tsan/tests/test_archive --gtest_filter='ThreadsTest.*:KitLoadingTest.*Ahead*' ||
+    failures+=("tests of threads in build-tsan")
+else
+  failures+=("thread sanitizer build")
+fi
+
 if compgen -G "fuzz/*.cpp" >/dev/null; then
   echo "== fuzz build"
   # The tests ran in the two builds above; this one needs only the targets.

@@ -2,6 +2,7 @@
 // under the folder that the package archive stands for.
 #include "frame/error_report.h"
 #include "frame/file_dialogs.h"
+#include "kit/pictures_ahead.h"
 #include "system/paths.h"
 #include "viewer/table.h"
 
@@ -26,6 +27,40 @@ bool HasStage(const package::StageDataFile& file) {
     }
   }
   return false;
+}
+
+// Every picture of the used records, in loading order, to be decoded ahead.
+std::vector<std::string> PicturePaths(const package::StageDataFile& file, const std::string& base) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < package::kStageSlots; ++i) {
+    const package::StageData& data = file.stages[i];
+    if (data.used != kUsed) {
+      continue;
+    }
+    const std::string folder = PartPath(base, package::StageFolderName(i));
+    if (data.hasFigure == 1) {
+      paths.push_back(PartPath(folder, package::kFigureFileName));
+    }
+    if (data.hasBackground == 1) {
+      paths.push_back(PartPath(folder, package::kBackgroundFileName));
+    }
+    for (int j = 0; j < package::kFashionSlots; ++j) {
+      if (data.fashionItems[j].used == kUsed) {
+        paths.push_back(PartPath(folder, package::FashionFileName(j)));
+      }
+    }
+    for (int j = 0; j < package::kFaceSlots; ++j) {
+      if (data.faces[j].used == kUsed && data.faces[j].isDefault != 1) {
+        paths.push_back(PartPath(folder, package::FaceFileName(j)));
+      }
+    }
+    for (int k = 0; k < package::kWordSlots; ++k) {
+      if (data.words[k].used == kUsed) {
+        paths.push_back(PartPath(folder, package::WordFileName(k)));
+      }
+    }
+  }
+  return paths;
 }
 
 }  // namespace
@@ -55,6 +90,8 @@ bool Table::ReadPackage(const std::string& packagePath) {
     return false;
   }
   project = std::make_unique<Project>();
+  // The pictures decode on every core; the loading below takes them, and shows its boxes, in order.
+  const kit::PicturesAheadScope ahead(PicturePaths(stageData, base));
   for (int i = 0; i < package::kStageSlots; ++i) {
     if (stageData.stages[i].used == kUsed) {
       project->AddStage();

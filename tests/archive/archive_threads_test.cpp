@@ -1,10 +1,12 @@
 // The sound thread streams music from a package entry while the main thread opens and closes
-// the other parts of the same package. Run under a sanitizer build to catch races.
+// the other parts of the same package, and the pictures of a package are read on every core at
+// once. Run under the sanitizer builds (the thread sanitizer's runs these tests) to catch races.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "archive/archive_path_layer.h"
 #include "tests/archive/archive_test_support.h"
@@ -14,10 +16,30 @@ namespace {
 
 using archive::ArchivePathLayer;
 
-TEST(ThreadsTest, OneThreadStreamsWhileAnotherOpensAndCloses) {
-  char pattern[] = "/tmp/sorvane-threads-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string folder = pattern;
+// The layer as the viewer sets it up, over the archive FIG.svp of the test's folder.
+class ThreadsTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    archive::SetArchiveExtension("svp");
+    archive::SetArchiveKeyString(SORVANE_ARCHIVE_KEY);
+    ArchivePathLayer::Initialize();
+    ArchivePathLayer::State().lastFolderLength = 0;
+  }
+  void TearDown() override {
+    ArchivePathLayer::Terminate();
+    ArchivePathLayer::State().lastFolderLength = 0;
+    archive::SetArchiveExtension(nullptr);
+    archive::SetArchiveKeyString(nullptr);
+    TempFolderTest::TearDown();
+  }
+
+  void WriteArchive(const std::vector<FixtureEntry>& stage) {
+    std::ofstream(Path("FIG.svp"), std::ios::binary) << BuildFixtureArchive({FixtureFolder("stage00", stage)});
+  }
+};
+
+TEST_F(ThreadsTest, OneThreadStreamsWhileAnotherOpensAndCloses) {
   const std::string music = NoiseBytes(3 << 20, 21);
   std::vector<FixtureEntry> parts;
   for (int i = 0; i < 20; ++i) {
@@ -25,14 +47,9 @@ TEST(ThreadsTest, OneThreadStreamsWhileAnotherOpensAndCloses) {
   }
   std::vector<FixtureEntry> stage = parts;
   stage.push_back(FixtureFile("bgm", music));
-  std::ofstream(folder + "/FIG.svp", std::ios::binary)
-      << BuildFixtureArchive({FixtureFolder("stage01", stage)});
-  archive::SetArchiveExtension("svp");
-  archive::SetArchiveKeyString(SORVANE_ARCHIVE_KEY);
-  ArchivePathLayer::Initialize();
-  ArchivePathLayer::State().lastFolderLength = 0;
+  WriteArchive(stage);
 
-  const std::string base = folder + "/FIG/stage01/";
+  const std::string base = Path("FIG/stage00/");
   kit::StreamHandle bgm = ArchivePathLayer::Open((base + "bgm").c_str(), 0, 1, 0);
   ASSERT_NE(bgm, 0u);
   std::atomic<bool> streamed{false};
@@ -64,12 +81,67 @@ TEST(ThreadsTest, OneThreadStreamsWhileAnotherOpensAndCloses) {
   EXPECT_TRUE(streamed);
   EXPECT_EQ(opened, 60 * 20);
   EXPECT_EQ(ArchivePathLayer::Close(bgm), 0);
+}
 
-  ArchivePathLayer::Terminate();
-  ArchivePathLayer::State().lastFolderLength = 0;
-  archive::SetArchiveExtension(nullptr);
-  archive::SetArchiveKeyString(nullptr);
-  sys::DeleteFolderTree(folder);
+// Several readers at once, each through its own handles: every entry of one archive, stored and
+// compressed, the same entries by several threads together, and plain files beside the archive.
+TEST_F(ThreadsTest, SeveralThreadsReadTheirOwnEntriesOfOneArchiveAtOnce) {
+  constexpr int kThreads = 6;
+  constexpr int kRounds = 8;
+  constexpr int kEntries = 12;
+  std::vector<std::string> contents;
+  std::vector<FixtureEntry> stage;
+  for (int i = 0; i < kEntries; ++i) {
+    contents.push_back(i % 2 == 0 ? NoiseBytes(30000 + 977 * i, i) : TextBytes(30000 + 977 * i));
+    stage.push_back(FixtureFile("part" + std::to_string(i), contents.back(), i % 3 == 0));
+  }
+  WriteArchive(stage);
+  const std::string plain = NoiseBytes(50000, 99);
+  WriteBytes(Path("plain"), plain);
+
+  // Reads in pieces of a size of its own per thread, after a look at the end and back.
+  auto readWhole = [](const std::string& path, size_t piece, std::string& out) {
+    kit::StreamHandle file = ArchivePathLayer::Open(path.c_str(), 0, 1, 0);
+    if (file == 0) {
+      return false;
+    }
+    bool ok = ArchivePathLayer::Seek(file, 0, kit::kSeekEnd) == 0;
+    const int64_t size = ArchivePathLayer::Tell(file);
+    ok = ok && ArchivePathLayer::Seek(file, 0, kit::kSeekSet) == 0;
+    out.clear();
+    std::string buffer(piece, '\0');
+    size_t n;
+    while ((n = ArchivePathLayer::Read(&buffer[0], 1, piece, file)) > 0) {
+      out.append(buffer, 0, n);
+    }
+    ok = ok && ArchivePathLayer::Eof(file) == -1 && size == static_cast<int64_t>(out.size());
+    return ArchivePathLayer::Close(file) == 0 && ok;
+  };
+  std::vector<int> wrong(kThreads, 0);
+  std::vector<std::thread> readers;
+  for (int t = 0; t < kThreads; ++t) {
+    readers.emplace_back([&, t] {
+      std::string got;
+      for (int round = 0; round < kRounds; ++round) {
+        // Half the threads go through the entries in the same order, so that they meet on one.
+        for (int k = 0; k < kEntries; ++k) {
+          const int i = t % 2 == 0 ? k : (k + t * 5) % kEntries;
+          std::string path = Path("FIG/stage00\\PART") + std::to_string(i);
+          wrong[t] += !readWhole(path, 1000 + 313 * t, got) || got != contents[i];
+        }
+        wrong[t] += !readWhole(Path("plain"), 4096, got) || got != plain;
+      }
+    });
+  }
+  for (std::thread& reader : readers) {
+    reader.join();
+  }
+  EXPECT_EQ(wrong, std::vector<int>(kThreads, 0));
+  EXPECT_EQ(ArchivePathLayer::State().openFiles.count, 0);
+  EXPECT_EQ(ArchivePathLayer::State().cache.count, 1);
+  const int index = ArchivePathLayer::State().lastArchiveIndex;
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(ArchivePathLayer::State().cache.entries[index]->refCount, 0);
 }
 
 }  // namespace

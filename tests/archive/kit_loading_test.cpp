@@ -6,7 +6,9 @@
 
 #include "archive/archive_path_layer.h"
 #include "archive/archive_writer.h"
+#include "kit/pictures_ahead.h"
 #include "kit/sound.h"
+#include "kit/testing.h"
 #include "tests/kit/screen_fixture.h"
 #include "tests/samples/sample_folder.h"
 #include "tests/samples/sample_pictures.h"
@@ -84,6 +86,39 @@ TEST_F(KitLoadingTest, APictureAndASoundFromInsideAPackage) {
   EXPECT_EQ(kit::StopSound(music), 0);
 
   EXPECT_EQ(kit::LoadPicture((folder_ + "/FIG/stage01/missing").c_str()), -1);
+}
+
+// Several threads decode from the one archive while the caller takes their pictures in turn; the
+// thread sanitizer's build runs this too. A path listed twice is decoded twice, once per load.
+TEST_F(KitLoadingTest, PicturesDecodedAheadOnSeveralThreadsFromInsideAPackage) {
+  constexpr int kLoads = 24;
+  const std::string figure = folder_ + "/FIG/stage01/figure";
+  const std::string missing = folder_ + "/FIG/stage01/missing";
+  std::vector<std::string> paths;
+  for (int i = 0; i < kLoads; ++i) {
+    paths.push_back(i % 6 == 5 ? missing : figure);
+  }
+  kit::testing::SetDecodeAheadThreads(4);
+  std::vector<int> pictures;
+  {
+    const kit::PicturesAheadScope ahead(paths);
+    for (const std::string& path : paths) {
+      pictures.push_back(kit::LoadPicture(path.c_str()));
+    }
+  }
+  kit::testing::SetDecodeAheadThreads(-1);
+  for (int i = 0; i < kLoads; ++i) {
+    int width = 0;
+    int height = 0;
+    if (paths[i] == missing) {
+      EXPECT_EQ(pictures[i], -1);
+    } else {
+      ASSERT_EQ(kit::GetPictureSize(pictures[i], &width, &height), 0);
+      EXPECT_EQ(width, samples::kFigureWidth);
+      EXPECT_EQ(height, samples::kFigureHeight);
+    }
+  }
+  EXPECT_EQ(kit::testing::LivePictureCount(), kLoads - kLoads / 6);
 }
 
 }  // namespace

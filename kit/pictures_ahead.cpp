@@ -1,0 +1,187 @@
+#include "kit/pictures_ahead.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "kit/picture_decoding.h"
+#include "kit/state.h"
+
+namespace kit {
+namespace {
+
+// Decodes held per thread before the caller takes them. The caller takes them in order, so one
+// slow decode at the head stops the others once they are this far ahead: with a few threads
+// that is more than a stage of a package, and the held pixels stay some ten megabytes.
+constexpr size_t kHeldPerThread = 8;
+constexpr int kOnePerProcessor = -1;
+
+enum class AheadState { Waiting, Decoding, Done, Taken };
+
+struct AheadPicture {
+  std::string path;
+  AheadState state = AheadState::Waiting;
+  SDL_Surface* pixels = nullptr;
+  std::exception_ptr thrown;  // by the stream set: it reaches the caller as from its own decode
+};
+
+// The fields below `lock` change under it; `pictures` keeps its size until the threads are joined.
+struct Ahead {
+  int threadCount = kOnePerProcessor;
+  std::vector<std::thread> threads;
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<AheadPicture> pictures;
+  Colour colourKey = 0;
+  size_t next = 0;          // the first picture that no thread has started
+  size_t firstUntaken = 0;  // every picture before it is taken
+  size_t held = 0;          // how far past firstUntaken the threads may go
+  bool stopping = false;
+};
+
+// Never destroyed, as the picture table: a program may end with a list still held.
+Ahead& TheAhead() {
+  static auto* ahead = new Ahead;
+  return *ahead;
+}
+
+bool MayStart(const Ahead& ahead) {
+  return ahead.next < ahead.pictures.size() && ahead.next < ahead.firstUntaken + ahead.held;
+}
+
+void DecodeInTurn(Ahead& ahead) {
+  std::unique_lock<std::mutex> hold(ahead.lock);
+  while (true) {
+    ahead.changed.wait(hold, [&] { return ahead.stopping || ahead.next == ahead.pictures.size() || MayStart(ahead); });
+    if (ahead.stopping || ahead.next == ahead.pictures.size()) {
+      return;
+    }
+    AheadPicture& picture = ahead.pictures[ahead.next++];
+    if (picture.state != AheadState::Waiting) {
+      continue;  // taken out of turn: the caller decodes it itself
+    }
+    picture.state = AheadState::Decoding;
+    hold.unlock();
+    SDL_Surface* pixels = nullptr;
+    std::exception_ptr thrown;
+    try {
+      pixels = DecodePicture(picture.path.c_str(), ahead.colourKey);
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+    hold.lock();
+    picture.pixels = pixels;
+    picture.thrown = thrown;
+    picture.state = AheadState::Done;
+    ahead.changed.notify_all();
+  }
+}
+
+// Call under the lock.
+void MarkTaken(Ahead& ahead, AheadPicture& picture) {
+  picture.state = AheadState::Taken;
+  while (ahead.firstUntaken < ahead.pictures.size() &&
+         ahead.pictures[ahead.firstUntaken].state == AheadState::Taken) {
+    ++ahead.firstUntaken;
+  }
+  ahead.changed.notify_all();
+}
+
+int ThreadsToStart(const Ahead& ahead) {
+  if (ahead.threadCount != kOnePerProcessor) {
+    return ahead.threadCount;
+  }
+  const unsigned processors = std::thread::hardware_concurrency();
+  return processors > 0 ? static_cast<int>(processors) : 1;
+}
+
+}  // namespace
+
+void DecodePicturesAhead(const std::vector<std::string>& paths) {
+  DropPicturesAhead();
+  Ahead& ahead = TheAhead();
+  const int threads = std::min<int>(ThreadsToStart(ahead), static_cast<int>(paths.size()));
+  if (threads <= 0 || !State().running) {
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> hold(ahead.lock);
+    for (const std::string& path : paths) {
+      ahead.pictures.push_back({path});
+    }
+    ahead.colourKey = State().settings.colourKey;
+    ahead.held = kHeldPerThread * static_cast<size_t>(threads);
+  }
+  for (int i = 0; i < threads; ++i) {
+    ahead.threads.emplace_back([&ahead] {
+      DecodeInTurn(ahead);
+      // SDL frees what it keeps per thread (its error text) by itself only for threads of its own.
+      SDL_TLSCleanup();
+    });
+  }
+}
+
+void DropPicturesAhead() {
+  Ahead& ahead = TheAhead();
+  {
+    std::lock_guard<std::mutex> hold(ahead.lock);
+    ahead.stopping = true;
+    ahead.changed.notify_all();
+  }
+  for (std::thread& thread : ahead.threads) {
+    thread.join();
+  }
+  ahead.threads.clear();
+  std::lock_guard<std::mutex> hold(ahead.lock);
+  for (AheadPicture& picture : ahead.pictures) {
+    SDL_FreeSurface(picture.pixels);
+  }
+  ahead.pictures.clear();
+  ahead.next = 0;
+  ahead.firstUntaken = 0;
+  ahead.stopping = false;
+}
+
+bool TakePictureAhead(const char* path, Colour colourKey, SDL_Surface** pixels) {
+  Ahead& ahead = TheAhead();
+  std::unique_lock<std::mutex> hold(ahead.lock);
+  size_t index = ahead.firstUntaken;
+  while (index < ahead.pictures.size() &&
+         (ahead.pictures[index].state == AheadState::Taken || ahead.pictures[index].path != path)) {
+    ++index;
+  }
+  if (index == ahead.pictures.size()) {
+    return false;
+  }
+  AheadPicture& picture = ahead.pictures[index];
+  // A picture past the held ones waits for the caller to take those before it: taken out of
+  // turn, the caller decodes it now.
+  if (picture.state == AheadState::Waiting && index >= ahead.firstUntaken + ahead.held) {
+    MarkTaken(ahead, picture);
+    return false;
+  }
+  ahead.changed.wait(hold, [&] { return picture.state == AheadState::Done; });
+  SDL_Surface* decoded = picture.pixels;
+  picture.pixels = nullptr;
+  MarkTaken(ahead, picture);
+  if (picture.thrown) {
+    std::rethrow_exception(picture.thrown);
+  }
+  if (colourKey != ahead.colourKey) {
+    SDL_FreeSurface(decoded);
+    return false;
+  }
+  *pixels = decoded;
+  return true;
+}
+
+namespace testing {
+
+void SetDecodeAheadThreads(int threads) {
+  TheAhead().threadCount = threads < 0 ? kOnePerProcessor : threads;
+}
+
+}  // namespace testing
+}  // namespace kit
