@@ -154,6 +154,18 @@ bool WritePadded(ArchivePacking& packing, uint8_t* buffer, uint32_t size) {
 
 enum class Trial { kKept, kNotWorth, kFailed };
 
+// The largest block kept for a file of `size` bytes, found by the very division that decides, so
+// that the compressor can give up as soon as its block would be larger.
+uint32_t KeptBlockLimit(uint32_t size) {
+  auto kept = [size](uint64_t blockSize) {
+    return static_cast<double>(blockSize) / size <= kArchiveCompressRatioLimit;
+  };
+  uint64_t limit = static_cast<uint64_t>(size * kArchiveCompressRatioLimit);
+  while (kept(limit + 1)) ++limit;
+  while (limit > 0 && !kept(limit)) --limit;
+  return static_cast<uint32_t>(limit);
+}
+
 Trial TryCompressed(ArchivePacking& packing, std::FILE* file, uint32_t size, ArchiveFileEntry& entry) {
   // The file at the start, the block right behind it.
   Buffer work = AllocateBuffer(3 * size_t{size} + 64);
@@ -161,11 +173,11 @@ Trial TryCompressed(ArchivePacking& packing, std::FILE* file, uint32_t size, Arc
     return Trial::kFailed;
   }
   uint8_t* block = work.get() + size;
-  uint32_t blockSize = ArchiveCompress(block, work.get(), size);
+  uint32_t blockSize = ArchiveCompress(block, work.get(), size, KeptBlockLimit(size));
   if (blockSize == kArchiveCompressFailed) {
     return Trial::kFailed;
   }
-  if (static_cast<double>(blockSize) / size > kArchiveCompressRatioLimit) {
+  if (blockSize == kArchiveCompressOverLimit) {
     return std::fseek(file, 0, SEEK_SET) == 0 ? Trial::kNotWorth : Trial::kFailed;
   }
   if (!WritePadded(packing, block, blockSize)) {
