@@ -34,8 +34,9 @@ constexpr uint32_t kCountLanes = 4;
 constexpr uint32_t kPrefetchAhead = 16;
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr uint64_t kQuadHashFactor = 0x9E3779B97F4A7C15ull;  // 2^64 over the golden ratio
-constexpr uint64_t kBitHashFactor = 0xD6E8FEB86659FD93ull;   // an odd constant of mixed bits
 constexpr size_t kCacheLine = 64;
+constexpr int kFilterBitsPerString = 3;
+constexpr uint64_t kMaskStepFactor = 6364136223846793005ull;  // a full-period step of 64-bit states
 
 // The ring keeps the newest R positions, which are always nearer than the farthest distance, so
 // the rule that unlinks far nodes never fires and is left out.
@@ -189,6 +190,22 @@ class Workspace {
   uint32_t base_ = 0;
 };
 
+// The three bits that a string sets in its filter word, by hash: a table is cheaper than shifts.
+constexpr uint32_t kFilterMasks = 1024;
+struct FilterMasks {
+  uint64_t masks[kFilterMasks] = {};
+  constexpr FilterMasks() {
+    uint64_t state = kQuadHashFactor;
+    for (uint64_t& mask : masks) {
+      while (__builtin_popcountll(mask) < kFilterBitsPerString) {
+        state = state * kMaskStepFactor + kQuadHashFactor;
+        mask |= uint64_t{1} << (state >> 58);
+      }
+    }
+  }
+};
+constexpr FilterMasks kFilterBits;
+
 // Which positions' four bytes may have occurred at an earlier position, found in one pass before
 // the coding with a filter of hash bits (three bits of one word per string: one memory access).
 // A clear bit proves that no earlier position matches there, so the search is skipped; and a
@@ -201,24 +218,20 @@ class Repeats {
     const size_t words = TableSizes(size).filter / sizeof(uint64_t);
     uint64_t* filter = memory.Filter();
     std::memset(filter, 0, words * sizeof(uint64_t));
-    std::fill(bits_, bits_ + size / 64 + 1, 0);
-    uint64_t word = 0;
+    const uint32_t strings = size >= sizeof(uint32_t) ? size - (sizeof(uint32_t) - 1) : 0;
+    uint32_t previous = ~LoadQuad(input);
     uint32_t q = 0;
-    for (; q + sizeof(uint32_t) <= size; ++q) {
-      if (q + kPrefetchAhead + sizeof(uint32_t) <= size) {
-        __builtin_prefetch(filter + Word(Hash(input + q + kPrefetchAhead), words));
+    for (uint32_t k = 0; k <= size / 64; ++k) {
+      uint64_t word = 0;
+      for (const uint32_t stop = std::min(strings, q + 64); q < stop; ++q) {
+        // A run repeats the string one byte back, which spares the filter: it holds that string.
+        const uint32_t quad = LoadQuad(input + q);
+        const bool seen = quad == previous || Seen(filter, words, quad);
+        previous = quad;
+        word |= uint64_t{seen} << (q % 64);
       }
-      const uint64_t h = Hash(input + q);
-      uint64_t& at = filter[Word(h, words)];
-      const uint64_t b = Bits(h);
-      word |= uint64_t{(at & b) == b} << (q % 64);
-      at |= b;
-      if (q % 64 == 63) {
-        bits_[q / 64] = word;
-        word = 0;
-      }
+      bits_[k] = word;
     }
-    bits_[q / 64] = word;  // no string starts past these
   }
 
   bool MayRepeat(uint32_t p) const { return (bits_[p / 64] >> (p % 64) & 1) != 0; }
@@ -249,11 +262,14 @@ class Repeats {
   }
 
  private:
-  static uint64_t Hash(const uint8_t* at) { return LoadQuad(at) * kQuadHashFactor; }
-  static size_t Word(uint64_t h, size_t words) { return static_cast<size_t>((h >> 32) * words >> 32); }
-  static uint64_t Bits(uint64_t h) {
-    const uint64_t g = (h ^ h >> 29) * kBitHashFactor;
-    return uint64_t{1} << (g >> 58) | uint64_t{1} << (g >> 52 & 63) | uint64_t{1} << (g >> 46 & 63);
+  // Whether the string was added before; adds it.
+  static bool Seen(uint64_t* filter, size_t words, uint32_t quad) {
+    const uint64_t h = quad * kQuadHashFactor;
+    uint64_t& at = filter[(h >> 32) * words >> 32];
+    const uint64_t b = kFilterBits.masks[(h ^ h >> 32) % kFilterMasks];
+    const bool seen = (at & b) == b;
+    at |= b;
+    return seen;
   }
 
   uint64_t* const bits_;
