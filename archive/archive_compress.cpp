@@ -210,11 +210,16 @@ constexpr FilterMasks kFilterBits;
 // the coding with a filter of hash bits (three bits of one word per string: one memory access).
 // A clear bit proves that no earlier position matches there, so the search is skipped; and a
 // position whose four strings that may hold it are all clear is covered by no match: it must
-// become a literal, which makes a lower bound of the block's size.
+// become a literal, which makes a lower bound of the block's size. Unfiltered, every position
+// may repeat.
 class Repeats {
  public:
-  Repeats(const Workspace& memory, const uint8_t* input, uint32_t size)
+  Repeats(const Workspace& memory, const uint8_t* input, uint32_t size, bool filtered)
       : bits_(memory.Repeats()), size_(size) {
+    if (!filtered) {
+      std::fill(bits_, bits_ + size / 64 + 1, ~uint64_t{0});
+      return;
+    }
     const size_t words = TableSizes(size).filter / sizeof(uint64_t);
     uint64_t* filter = memory.Filter();
     std::memset(filter, 0, words * sizeof(uint64_t));
@@ -362,14 +367,15 @@ Match FindMatch(const Chains& chains, const uint32_t* head, const uint8_t* input
   int bestScore = -1;
   const uint32_t limit = std::min(kArchiveMaxMatch, size - i);
   const uint32_t gone = chains.Gone(i);
+  // Older nodes are never nearer, so only a longer match can score higher: the four bytes that
+  // end one byte past the best so far rule out most.
+  uint32_t probe = 0;
+  uint32_t wanted = LoadQuad(input + i);
   uint32_t ref = *head;
   for (uint32_t visited = 0; visited < kChainWalkLimit && ref > gone; ++visited, ref = chains.Older(ref)) {
     const uint32_t position = chains.PositionOf(ref);
     const uint8_t* earlier = input + position;
-    // Older nodes are never nearer, so only a longer match can score higher: the four bytes that
-    // end one byte past the best so far rule out most.
-    const uint32_t probe = best.length < kArchiveMinMatch ? 0 : best.length + 1 - sizeof(uint32_t);
-    if (LoadQuad(earlier + probe) != LoadQuad(input + i + probe)) {
+    if (LoadQuad(earlier + probe) != wanted) {
       continue;
     }
     uint32_t length = MatchLength(earlier, input + i, limit);
@@ -384,6 +390,8 @@ Match FindMatch(const Chains& chains, const uint32_t* head, const uint8_t* input
       if (length == limit) {
         break;  // nothing further can be longer
       }
+      probe = length + 1 - sizeof(uint32_t);
+      wanted = LoadQuad(input + i + probe);
     }
   }
   return best;
@@ -461,10 +469,13 @@ uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size, u
       return kArchiveCompressFailed;
     }
     Chains chains(memory, size);
-    const Repeats repeats(memory, input, size);
+    // The first pass pays where it can give up a block early, or spare walks of the long chains
+    // keyed by two bytes; chains keyed by three bytes are short on data that does not repeat.
+    const bool limited = limit < ArchiveCompressBound(size);
+    const Repeats repeats(memory, input, size, limited || TableCountFor(size) < kPrefixCount);
     // Literals still to come at the positions that no match can cover: the block is at least the
     // bytes written and these.
-    uint32_t literalsAhead = limit < ArchiveCompressBound(size) ? repeats.CountUncoverable() : 0;
+    uint32_t literalsAhead = limited ? repeats.CountUncoverable() : 0;
     while (i + kSearchTail < size) {
       if (i + kPrefetchAhead + kKeyBytes <= size) {
         // In this loop, not in a helper: GCC deems a helper that only prefetches free of effects
