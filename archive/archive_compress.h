@@ -20,9 +20,9 @@ constexpr size_t ArchiveCompressBound(size_t size) { return 9 + size + size / 25
 // given up as soon as that is certain: the answer is then kArchiveCompressOverLimit and the
 // output holds nothing of use.
 //
-// Safe to call from several threads at once: each thread keeps its own working tables, which
-// stay with it for the next call (at most about 80 MB, for inputs of 3 MiB and more) until the
-// thread ends.
+// Safe to call from several threads at once: each thread keeps its own working tables for its
+// next call until it ends. They grow with the largest input met, to 78 MiB from 3 MiB up to the
+// writer's 10 MiB: no more than the tables of the documented layout take with 4-byte fields.
 uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size,
                          uint32_t limit = kArchiveNoBlockLimit);
 
