@@ -17,8 +17,8 @@ constexpr size_t ArchiveCompressBound(size_t size) { return 9 + size + size / 25
 // Writes the block for `size` bytes of `input` to `output` and returns its blockSize, or
 // kArchiveCompressFailed. Greedy LZ77 with an escape byte; the output is fully determined by the
 // input (writer and tests rely on its exact bytes). A block that would be larger than `limit` is
-// given up as soon as that is certain: the answer is then kArchiveCompressOverLimit and the
-// output holds nothing of use.
+// given up once the bytes written and the literals that must still follow pass it: the answer is
+// then kArchiveCompressOverLimit and the output holds nothing of use.
 //
 // Safe to call from several threads at once: each thread keeps its own working tables for its
 // next call until it ends. They grow with the largest input met, to 78 MiB from 3 MiB up to the
