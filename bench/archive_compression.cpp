@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include <stdlib.h>
+#include <time.h>
 
 namespace {
 
@@ -92,16 +92,24 @@ Bytes RandomBytes(size_t size) {
   return b;
 }
 
-// Megabytes of input per second in the median of the rounds of `run` made in the time allowed, and
-// at least five. The first round also pays for the fresh pages of the working memory.
+// Seconds of processor time that this thread has used: on a shared machine the time that other
+// programs take the processors away does not count (they still share its caches).
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec + now.tv_nsec * 1e-9;
+}
+
+// Megabytes of input per second of this thread's processor time, in the median of the rounds of
+// `run` made in the time allowed, and at least five. The first round also pays for the fresh pages
+// of the working memory.
 double Speed(size_t inputSize, const std::function<void()>& run) {
-  using Clock = std::chrono::steady_clock;
   std::vector<double> rounds;
   double total = 0;
   do {
-    auto start = Clock::now();
+    const double start = ThreadSeconds();
     run();
-    rounds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    rounds.push_back(ThreadSeconds() - start);
     total += rounds.back();
   } while (total < kMinSeconds || rounds.size() < kMinRounds);
   std::nth_element(rounds.begin(), rounds.begin() + rounds.size() / 2, rounds.end());
