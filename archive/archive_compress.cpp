@@ -36,6 +36,7 @@ constexpr size_t kHugePage = size_t{2} << 20;
 constexpr uint64_t kQuadHashFactor = 0x9E3779B97F4A7C15ull;  // 2^64 over the golden ratio
 constexpr size_t kCacheLine = 64;
 constexpr int kFilterBitsPerString = 3;
+constexpr uint32_t kFilterGrace = 16384;  // positions coded before a block's share is judged
 constexpr uint64_t kMaskStepFactor = 6364136223846793005ull;  // a full-period step of 64-bit states
 
 // The ring keeps the newest R positions, which are always nearer than the farthest distance, so
@@ -206,27 +207,28 @@ struct FilterMasks {
 };
 constexpr FilterMasks kFilterBits;
 
-// Which positions' four bytes may have occurred at an earlier position, found in one pass before
-// the coding with a filter of hash bits (three bits of one word per string: one memory access).
-// A clear bit proves that no earlier position matches there, so the search is skipped; and a
-// position whose four strings that may hold it are all clear is covered by no match: it must
-// become a literal, which makes a lower bound of the block's size. Unfiltered, every position
-// may repeat.
+// Which positions' four bytes may have occurred at an earlier position, found in one pass with a
+// filter of hash bits (three bits of one word per string: one memory access). A clear bit proves
+// that no earlier position matches there, so the search is skipped; and a position whose four
+// strings that may hold it are all clear is covered by no match: it must become a literal, which
+// makes a lower bound of the block's size. Until the pass runs, every position may repeat.
 class Repeats {
  public:
-  Repeats(const Workspace& memory, const uint8_t* input, uint32_t size, bool filtered)
-      : bits_(memory.Repeats()), size_(size) {
-    if (!filtered) {
-      std::fill(bits_, bits_ + size / 64 + 1, ~uint64_t{0});
-      return;
-    }
-    const size_t words = TableSizes(size).filter / sizeof(uint64_t);
-    uint64_t* filter = memory.Filter();
+  Repeats(const Workspace& memory, uint32_t size) : memory_(memory), bits_(memory.Repeats()), size_(size) {
+    std::fill(bits_, bits_ + size / 64 + 1, ~uint64_t{0});
+  }
+
+  bool Filtered() const { return filtered_; }
+
+  void Filter(const uint8_t* input) {
+    filtered_ = true;
+    const size_t words = TableSizes(size_).filter / sizeof(uint64_t);
+    uint64_t* filter = memory_.Filter();
     std::memset(filter, 0, words * sizeof(uint64_t));
-    const uint32_t strings = size >= sizeof(uint32_t) ? size - (sizeof(uint32_t) - 1) : 0;
+    const uint32_t strings = size_ - (sizeof(uint32_t) - 1);
     uint32_t previous = ~LoadQuad(input);
     uint32_t q = 0;
-    for (uint32_t k = 0; k <= size / 64; ++k) {
+    for (uint32_t k = 0; k <= size_ / 64; ++k) {
       uint64_t word = 0;
       for (const uint32_t stop = std::min(strings, q + 64); q < stop; ++q) {
         // A run repeats the string one byte back, which spares the filter: it holds that string.
@@ -251,15 +253,18 @@ class Repeats {
     return false;
   }
 
-  // The positions that no match can cover.
-  uint32_t CountUncoverable() const {
+  // The positions from `from` on that no match can cover.
+  uint32_t CountUncoverable(uint32_t from) const {
     uint32_t count = 0;
-    uint64_t before = 0;
-    for (uint32_t k = 0; k <= size_ / 64; ++k) {
+    uint64_t before = from >= 64 ? bits_[from / 64 - 1] : 0;
+    for (uint32_t k = from / 64; k <= size_ / 64; ++k) {
       const uint64_t w = bits_[k];
       const uint64_t covered = w | (w << 1 | before >> 63) | (w << 2 | before >> 62) | (w << 3 | before >> 61);
       const uint32_t valid = std::min<uint32_t>(64, size_ - k * 64);
-      const uint64_t mask = valid == 64 ? ~uint64_t{0} : (uint64_t{1} << valid) - 1;
+      uint64_t mask = valid == 64 ? ~uint64_t{0} : (uint64_t{1} << valid) - 1;
+      if (k == from / 64) {
+        mask &= ~uint64_t{0} << (from % 64);
+      }
       count += static_cast<uint32_t>(__builtin_popcountll(~covered & mask));
       before = w;
     }
@@ -277,8 +282,10 @@ class Repeats {
     return seen;
   }
 
+  const Workspace& memory_;
   uint64_t* const bits_;
   const uint32_t size_;
+  bool filtered_ = false;
 };
 
 // The chains of earlier positions. Positions are inserted one after another from 0, so the ring of
@@ -320,6 +327,9 @@ class Chains {
     }
     return Table(slots_[prefix]) + at[2];
   }
+
+  // Whether every second-level table is handed out: from now on new prefixes chain on two bytes.
+  bool TablesRunOut() const { return tablesUsed_ == tableCount_; }
 
   // Where the chain head of a position ahead lies, to be prefetched: heads lie far apart.
   const uint32_t* HeadAddress(const uint8_t* at) const {
@@ -469,13 +479,11 @@ uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size, u
       return kArchiveCompressFailed;
     }
     Chains chains(memory, size);
-    // The first pass pays where it can give up a block early, or spare walks of the long chains
-    // keyed by two bytes; chains keyed by three bytes are short on data that does not repeat.
     const bool limited = limit < ArchiveCompressBound(size);
-    const Repeats repeats(memory, input, size, limited || TableCountFor(size) < kPrefixCount);
-    // Literals still to come at the positions that no match can cover: the block is at least the
-    // bytes written and these.
-    uint32_t literalsAhead = limited ? repeats.CountUncoverable() : 0;
+    Repeats repeats(memory, size);
+    // Literals still to come at the positions that no match can cover, once the first pass has
+    // run: the block is at least the bytes written and these.
+    uint32_t literalsAhead = 0;
     while (i + kSearchTail < size) {
       if (i + kPrefetchAhead + kKeyBytes <= size) {
         // In this loop, not in a helper: GCC deems a helper that only prefetches free of effects
@@ -483,6 +491,14 @@ uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size, u
         __builtin_prefetch(chains.HeadAddress(input + i + kPrefetchAhead));
       }
       uint32_t* chain = chains.HeadFor(input + i);
+      // The first pass pays once chains keyed by two bytes, long on data that rarely repeats, are
+      // walked, or once a block with a limit runs above its share of the input, to be given up
+      // early; it would only slow the coding of data that compresses well.
+      if (!repeats.Filtered() && (chains.TablesRunOut() || (limited && i >= kFilterGrace &&
+                                                             written() * size > uint64_t{limit} * i))) {
+        repeats.Filter(input);
+        literalsAhead = limited ? repeats.CountUncoverable(i) : 0;
+      }
       Match match;
       if (repeats.MayRepeat(i)) {
         match = FindMatch(chains, chain, input, i, size);

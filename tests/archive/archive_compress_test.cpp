@@ -382,7 +382,11 @@ std::vector<RoundTrip> LimitInputs() {
   noiseThenZeros.resize(200000, 0);
   Bytes zerosThenNoise(150000, 0);
   zerosThenNoise.insert(zerosThenNoise.end(), noise.begin(), noise.end());
+  // Judged above its share some way into the noise, off any word of 64 positions.
+  Bytes textThenNoise = Text(3000);
+  textThenNoise.insert(textThenNoise.end(), noise.begin(), noise.end());
   return {
+      {"text then noise", textThenNoise},
       {"tiny", {1, 2, 3, 4, 5, 6}},  {"text", Text(50000)},          {"random", RandomBytes(70000, 4)},
       {"noise twice", noiseTwice},    {"noise then zeros", noiseThenZeros}, {"zeros then noise", zerosThenNoise},
       {"mixed", Mixed(400000)},       {"mixed in the direct index", Mixed(3500000)},
