@@ -168,8 +168,17 @@ struct PendingFile {
   int error = 0;              // the errno of the trial, which starts from the walk's
 };
 
-bool Pays(uint32_t blockSize, uint32_t size) {
+bool Pays(uint64_t blockSize, uint32_t size) {
   return static_cast<double>(blockSize) / size <= kArchiveCompressRatioLimit;
+}
+
+// The largest block that pays for a file of `size` bytes, found by the very division that
+// decides, so that the compressor can give up as soon as its block would be larger.
+uint32_t KeptBlockLimit(uint32_t size) {
+  uint64_t limit = static_cast<uint64_t>(size * kArchiveCompressRatioLimit);
+  while (Pays(limit + 1, size)) ++limit;
+  while (limit > 0 && !Pays(limit, size)) --limit;
+  return static_cast<uint32_t>(limit);
 }
 
 // Runs on a worker: errno is carried over from the walk so that a failure reports what one
@@ -192,11 +201,11 @@ bool TryCompressed(PendingFile& pending, std::vector<uint64_t>& filter) {
     std::vector<uint64_t>().swap(filter);
   }
   if (Pays(atLeast, size)) {
-    uint32_t blockSize = ArchiveCompress(block, work.get(), size);
+    uint32_t blockSize = ArchiveCompress(block, work.get(), size, KeptBlockLimit(size));
     if (blockSize == kArchiveCompressFailed) {
       return false;
     }
-    if (Pays(blockSize, size)) {
+    if (blockSize != kArchiveCompressOverLimit) {
       pending.stored = block;
       pending.storedSize = pending.entry.compressedSize = blockSize;
     }

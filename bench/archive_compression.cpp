@@ -1,5 +1,6 @@
 // Compression and decoding speed of the archive coder against zlib (levels 1 and 6) and LZ4,
-// measured in the same run on one corpus. Run on demand: bench_archive_compression.
+// measured in the same run on one corpus. Run on demand: bench_archive_compression [busy loops],
+// where the optional count of busy loops keeps that many threads spinning throughout.
 #include "archive/archive_compress.h"
 #include "archive/archive_decoder.h"
 #include "archive/archive_decoder_variants.h"
@@ -12,7 +13,7 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
@@ -20,13 +21,18 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <stdlib.h>
+#include <time.h>
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 constexpr double kMinSeconds = 0.3;
-constexpr int kMinRounds = 3;  // a single round of a large file would be its first call alone
+constexpr int kMinRounds = 5;
+constexpr double kKeptShare = 0.9;  // the writer keeps a block up to this share of the file
 constexpr double kMegabyte = 1024.0 * 1024.0;
 constexpr size_t kMixedSize = 10 * 1024 * 1024;
 
@@ -86,28 +92,63 @@ Bytes RandomBytes(size_t size) {
   return b;
 }
 
-// Megabytes of input per second in the fastest of the rounds of `run` made in the time allowed, and
-// at least three: the machine may be shared, and the fastest round is the one least disturbed by
-// other work. A first call also pays for the fresh pages of its working memory, which on some
-// virtual machines costs more than the work itself.
-double Speed(size_t inputSize, const std::function<void()>& run) {
-  using Clock = std::chrono::steady_clock;
-  double fastest = 0;
-  double total = 0;
-  int rounds = 0;
-  do {
-    auto start = Clock::now();
-    run();
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    fastest = fastest == 0 ? seconds : std::min(fastest, seconds);
-    total += seconds;
-    ++rounds;
-  } while (total < kMinSeconds || rounds < kMinRounds);
-  return inputSize / kMegabyte / fastest;
+// Seconds of processor time that this thread has used: on a shared machine the time that other
+// programs take the processors away does not count (they still share its caches).
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec + now.tv_nsec * 1e-9;
 }
+
+// Megabytes of input per second of this thread's processor time, in the median of the rounds of
+// `run` made in the time allowed, and at least five. The first round also pays for the fresh pages
+// of the working memory.
+double Speed(size_t inputSize, const std::function<void()>& run) {
+  std::vector<double> rounds;
+  double total = 0;
+  do {
+    const double start = ThreadSeconds();
+    run();
+    rounds.push_back(ThreadSeconds() - start);
+    total += rounds.back();
+  } while (total < kMinSeconds || rounds.size() < kMinRounds);
+  std::nth_element(rounds.begin(), rounds.begin() + rounds.size() / 2, rounds.end());
+  return inputSize / kMegabyte / rounds[rounds.size() / 2];
+}
+
+// The processor count and the load of the last minute, to be read beside each figure.
+std::string Machine() {
+  double load[1] = {0};
+  getloadavg(load, 1);
+  char text[48];
+  std::snprintf(text, sizeof text, "nproc %u load %.1f", std::thread::hardware_concurrency(), load[0]);
+  return text;
+}
+
+// Threads that spin until the program ends, to measure on a busy machine.
+class BusyLoops {
+ public:
+  explicit BusyLoops(int count) {
+    for (int k = 0; k < count; ++k) {
+      threads_.emplace_back([this] {
+        while (!stop_.load(std::memory_order_relaxed)) {
+        }
+      });
+    }
+  }
+  ~BusyLoops() {
+    stop_ = true;
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};
 
 struct Result {
   double compressSpeed;
+  double limitedSpeed;  // with the writer's limit: gives up once the block cannot be kept
   double decodeSpeed;
   double ratio;  // compressed / input
 };
@@ -116,12 +157,14 @@ Result Ours(const Bytes& input) {
   Bytes block(archive::ArchiveCompressBound(input.size()));
   Bytes out(input.size());
   uint32_t size = 0;
+  const uint32_t limit = static_cast<uint32_t>(input.size() * kKeptShare);
+  double l = Speed(input.size(), [&] { archive::ArchiveCompress(block.data(), input.data(), input.size(), limit); });
   double c = Speed(input.size(),
                    [&] { size = archive::ArchiveCompress(block.data(), input.data(), input.size()); });
   double d = Speed(input.size(),
                    [&] { archive::ArchiveDecompress(block.data(), size, out.data(), out.size()); });
   if (out != input) std::fprintf(stderr, "archive coder: round trip failed\n");
-  return {c, d, double(size) / input.size()};
+  return {c, l, d, double(size) / input.size()};
 }
 
 Result Zlib(const Bytes& input, int level) {
@@ -137,7 +180,7 @@ Result Zlib(const Bytes& input, int level) {
     uncompress(out.data(), &outSize, packed.data(), size);
   });
   if (out != input) std::fprintf(stderr, "zlib: round trip failed\n");
-  return {c, d, double(size) / input.size()};
+  return {c, 0, d, double(size) / input.size()};
 }
 
 Result Lz4(const Bytes& input) {
@@ -153,12 +196,13 @@ Result Lz4(const Bytes& input) {
                         out.size());
   });
   if (out != input) std::fprintf(stderr, "lz4: round trip failed\n");
-  return {c, d, double(size) / input.size()};
+  return {c, 0, d, double(size) / input.size()};
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int busyLoops = argc > 1 ? std::atoi(argv[1]) : 0;
   Bytes text = SourceText(SORVANE_SOURCE_DIR);
   Bytes png = ReadFile(samples::Path("figure.png"));
   Bytes wav = ReadFile(samples::Path("bgm_c.wav"));
@@ -179,10 +223,13 @@ int main() {
                 {"silence", &silence}, {"flat bmp", &bmp}, {"random", &random},
                 {"zeros", &zeros},   {"mixed", &mixed}};
 
+  BusyLoops busy(busyLoops);
   // The decoder's figures depend on the variant this processor runs.
-  std::printf("decoder variant: %s\n", archive::ArchiveDecoderVariants().back().name);
-  std::printf("%-8s %9s | %-22s | %-22s | %-22s | %-22s | %s\n", "file", "bytes", "ours comp/dec MB/s ratio",
-              "zlib-1", "zlib-6", "lz4", "ours vs zlib-6 comp, zlib dec, lz4 dec");
+  std::printf("decoder variant: %s; busy loops: %d; %s\n", archive::ArchiveDecoderVariants().back().name,
+              busyLoops, Machine().c_str());
+  std::printf("%-8s %9s | %-22s | %7s | %-22s | %-22s | %-22s | %-34s | %s\n", "file", "bytes",
+              "ours comp/dec MB/s ratio", "limited", "zlib-1", "zlib-6", "lz4",
+              "ours vs zlib-6 comp, zlib dec, lz4 dec", "machine");
   for (const Item& item : corpus) {
     const Bytes& in = *item.data;
     Result ours = Ours(in), z1 = Zlib(in, 1), z6 = Zlib(in, 6), l4 = Lz4(in);
@@ -191,10 +238,10 @@ int main() {
       std::snprintf(text, sizeof text, "%7.1f %7.1f %5.3f", r.compressSpeed, r.decodeSpeed, r.ratio);
       return std::string(text);
     };
-    std::printf("%-8s %9zu | %-22s | %-22s | %-22s | %-22s | %5.2fx %5.2fx %5.2fx\n", item.name, in.size(),
-                show(ours).c_str(), show(z1).c_str(), show(z6).c_str(), show(l4).c_str(),
-                ours.compressSpeed / z6.compressSpeed, ours.decodeSpeed / z6.decodeSpeed,
-                ours.decodeSpeed / l4.decodeSpeed);
+    std::printf("%-8s %9zu | %-22s | %7.1f | %-22s | %-22s | %-22s | %9.2fx %9.2fx %12.2fx | %s\n", item.name,
+                in.size(), show(ours).c_str(), ours.limitedSpeed, show(z1).c_str(), show(z6).c_str(),
+                show(l4).c_str(), ours.compressSpeed / z6.compressSpeed, ours.decodeSpeed / z6.decodeSpeed,
+                ours.decodeSpeed / l4.decodeSpeed, Machine().c_str());
   }
   return 0;
 }

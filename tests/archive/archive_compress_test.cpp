@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace archive {
@@ -368,6 +369,76 @@ TEST(ArchiveCompress, GivesTheSameBytesAsTheRulesTakenLiterally) {
   };
   for (const RoundTrip& c : cases) {
     EXPECT_TRUE(Compress(c.input) == ReferenceCompress(c.input)) << c.what;
+  }
+}
+
+// Inputs whose blocks end far from where their bytes that cannot be matched suggest: noise that
+// repeats later, noise before and after runs, and text.
+std::vector<RoundTrip> LimitInputs() {
+  Bytes noise = RandomBytes(40000, 12);
+  Bytes noiseTwice = noise;
+  noiseTwice.insert(noiseTwice.end(), noise.begin(), noise.end());
+  Bytes noiseThenZeros = noise;
+  noiseThenZeros.resize(200000, 0);
+  Bytes zerosThenNoise(150000, 0);
+  zerosThenNoise.insert(zerosThenNoise.end(), noise.begin(), noise.end());
+  // Judged above its share some way into the noise, off any word of 64 positions.
+  Bytes textThenNoise = Text(3000);
+  textThenNoise.insert(textThenNoise.end(), noise.begin(), noise.end());
+  return {
+      {"text then noise", textThenNoise},
+      {"tiny", {1, 2, 3, 4, 5, 6}},  {"text", Text(50000)},          {"random", RandomBytes(70000, 4)},
+      {"noise twice", noiseTwice},    {"noise then zeros", noiseThenZeros}, {"zeros then noise", zerosThenNoise},
+      {"mixed", Mixed(400000)},       {"mixed in the direct index", Mixed(3500000)},
+  };
+}
+
+// The block is given up exactly when it is larger than the limit; otherwise it is the same block.
+TEST(ArchiveCompress, ALimitGivesTheSameBlockOrGivesUp) {
+  for (const RoundTrip& c : LimitInputs()) {
+    const Bytes full = Compress(c.input);
+    const uint32_t size = static_cast<uint32_t>(c.input.size());
+    const uint32_t blockSize = static_cast<uint32_t>(full.size());
+    for (uint32_t limit : {blockSize - 1, blockSize, blockSize + 1, size * 9 / 10, size / 2, 0u}) {
+      Bytes block(ArchiveCompressBound(size));
+      uint32_t answer = ArchiveCompress(block.data(), c.input.data(), size, limit);
+      if (limit < blockSize) {
+        EXPECT_EQ(answer, kArchiveCompressOverLimit) << c.what << ", limit " << limit;
+        continue;
+      }
+      ASSERT_EQ(answer, blockSize) << c.what << ", limit " << limit;
+      block.resize(answer);
+      EXPECT_TRUE(block == full) << c.what << ", limit " << limit;
+    }
+  }
+}
+
+// Each thread keeps its own tables from call to call: threads compressing different inputs at once,
+// in different orders, of every table size, each get every input's own block.
+TEST(ArchiveCompress, ThreadsCompressingAtOnceGetEachInputsBlock) {
+  const std::vector<RoundTrip> inputs = {
+      {"text", Text(30000)},         {"random", RandomBytes(200000, 21)}, {"mixed", Mixed(1200000)},
+      {"direct index", Mixed(3200000)}, {"zeros", Bytes(50000, 0)},       {"small", Mixed(5000)},
+  };
+  std::vector<Bytes> expected;
+  for (const RoundTrip& c : inputs) expected.push_back(ReferenceCompress(c.input));
+  constexpr size_t kThreads = 6;
+  constexpr size_t kPasses = 2;
+  std::vector<std::vector<bool>> same(kThreads, std::vector<bool>(inputs.size() * kPasses));
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (size_t k = 0; k < inputs.size() * kPasses; ++k) {
+        const size_t which = (t + k) % inputs.size();
+        same[t][k] = Compress(inputs[which].input) == expected[which];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (size_t t = 0; t < kThreads; ++t) {
+    for (size_t k = 0; k < inputs.size() * kPasses; ++k) {
+      EXPECT_TRUE(same[t][k]) << "thread " << t << ": " << inputs[(t + k) % inputs.size()].what;
+    }
   }
 }
 

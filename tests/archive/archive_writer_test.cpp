@@ -20,6 +20,7 @@
 #include <map>
 #include <new>
 #include <random>
+#include <thread>
 
 // Array allocations of a size inside [gFailFrom, gFailTo) fail while a test asks for it, so that
 // the writer's handling of a buffer it cannot get is exercised. Everything else goes to malloc.
@@ -276,6 +277,31 @@ TEST_F(ArchiveWriterTest, KeepsABlockOfAtMostNineTenths) {
   EXPECT_EQ(a.contents["above"], ReadFile(In("above")));
 }
 
+// The compressor gives up once its block would pass nine tenths, found by the same division as the
+// rule; the archive is the one that a whole trial would give.
+TEST_F(ArchiveWriterTest, GivesUpTheBlockExactlyWhereTheRuleWouldStoreTheFile) {
+  struct Case {
+    const char* name;
+    size_t size;
+    uint32_t blockSize;
+    bool kept;
+  } cases[] = {{"f1001at", 1001, 900, true}, {"f1001above", 1001, 901, false},
+               {"f999at", 999, 899, true},   {"f999above", 999, 900, false}};
+  for (const Case& c : cases) Put(c.name, ContentWithBlockSize(c.size, c.blockSize));
+  Bytes noise(300000);
+  std::mt19937 engine(17);
+  for (auto& b : noise) b = static_cast<uint8_t>(engine());
+  Put("noise", noise);
+  ASSERT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), 0);
+  Unpacked a(archive_);
+  for (const Case& c : cases) {
+    EXPECT_EQ(a.entries[c.name].compressedSize, c.kept ? c.blockSize : kArchiveUnset) << c.name;
+    EXPECT_EQ(a.contents[c.name], ReadFile(In(c.name))) << c.name;
+  }
+  EXPECT_EQ(a.entries["noise"].compressedSize, kArchiveUnset);
+  EXPECT_TRUE(a.contents["noise"] == noise);
+}
+
 TEST_F(ArchiveWriterTest, StoresALargeFileInChunks) {
   Bytes big(17825793);
   std::mt19937 engine(9);
@@ -474,7 +500,10 @@ TEST_F(ArchiveWriterTest, BufferThatCannotBeAllocatedFails) {
   for (const Case& c : cases) {
     gFailFrom = c.from;
     gFailTo = c.to;
-    EXPECT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), -1) << c.what;
+    // A thread keeps the compressor's tables once it has them: a fresh thread must ask for them.
+    int result = 0;
+    std::thread([&] { result = ArchiveWriter::EncodeFolder(folder_, archive_); }).join();
+    EXPECT_EQ(result, -1) << c.what;
     EXPECT_EQ(sys::GetCurrentFolder(), start_) << c.what;
     gFailFrom = gFailTo = 0;
   }
