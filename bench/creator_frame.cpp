@@ -14,8 +14,7 @@
 #include "editor/creator_program.h"
 #include "editor/table.h"
 #include "frame/app_state.h"
-#include "kit/app.h"
-#include "kit/graphics.h"
+#include "kit/kit.h"
 #include "kit/testing.h"
 #include "package/creator_settings.h"
 

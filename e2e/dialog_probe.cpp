@@ -9,7 +9,7 @@
 
 #include "frame/error_report.h"
 #include "frame/file_dialogs.h"
-#include "kit/app.h"
+#include "kit/kit.h"
 #include "package/creator_settings.h"
 
 namespace {

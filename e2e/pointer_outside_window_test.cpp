@@ -5,8 +5,7 @@
 
 #include <cstdlib>
 
-#include "kit/app.h"
-#include "kit/input.h"
+#include "kit/kit.h"
 // Last: Xlib's macros (None, Bool) would break the headers above.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>

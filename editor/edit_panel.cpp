@@ -6,7 +6,7 @@
 #include "editor/creator_program.h"
 #include "editor/framed_panel.h"
 #include "frame/app_state.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 #include "package/creator_settings.h"
 #include "package/record_fields.h"
 #include "package/settings_version.h"

@@ -7,7 +7,7 @@
 #include "editor/table.h"
 #include "frame/app_state.h"
 #include "frame/file_dialogs.h"
-#include "kit/sound.h"
+#include "kit/kit.h"
 #include "package/creator_settings.h"
 
 namespace editor {

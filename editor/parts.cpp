@@ -4,7 +4,7 @@
 #include "editor/screen_layout.h"
 #include "frame/app_state.h"
 #include "frame/error_report.h"
-#include "kit/sound.h"
+#include "kit/kit.h"
 #include "system/paths.h"
 #include "system/text.h"
 

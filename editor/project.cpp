@@ -5,8 +5,7 @@
 #include "editor/item_strips.h"
 #include "editor/stage_list.h"
 #include "frame/app_state.h"
-#include "kit/sound.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 
 namespace editor {
 namespace {

@@ -6,7 +6,7 @@
 #include "editor/screen_layout.h"
 #include "editor/stage.h"
 #include "frame/app_state.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 #include "package/creator_settings.h"
 
 namespace editor {

@@ -7,9 +7,7 @@
 #include "frame/error_report.h"
 #include "frame/input_state.h"
 #include "frame/scene_manager.h"
-#include "kit/app.h"
-#include "kit/graphics.h"
-#include "kit/sound.h"
+#include "kit/kit.h"
 #include "system/display_loss.h"
 
 namespace frame {

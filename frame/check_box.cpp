@@ -1,7 +1,7 @@
 #include "frame/check_box.h"
 
 #include "frame/app_state.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 
 namespace frame {
 namespace {

@@ -1,7 +1,7 @@
 #include "frame/confirm_dialog.h"
 
 #include "frame/app_state.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 
 namespace frame {
 namespace {

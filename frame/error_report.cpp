@@ -5,9 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "kit/app.h"
-#include "kit/graphics.h"
-#include "kit/sound.h"
+#include "kit/kit.h"
 #include "system/files.h"
 #include "system/message_box.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "frame/error_report.h"
-#include "kit/app.h"
+#include "kit/kit.h"
 #include "system/file_chooser.h"
 #include "system/text.h"
 

@@ -1,6 +1,6 @@
 #include "frame/frame_pacer.h"
 
-#include "kit/app.h"
+#include "kit/kit.h"
 #include "system/clock.h"
 
 namespace frame {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "frame/app_state.h"
-#include "kit/input.h"
+#include "kit/kit.h"
 
 namespace frame {
 

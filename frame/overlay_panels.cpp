@@ -4,7 +4,7 @@
 
 #include "frame/app_state.h"
 #include "frame/widget_paint.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 
 namespace frame {
 namespace {

@@ -1,8 +1,7 @@
 #include "frame/text_field.h"
 
 #include "frame/app_state.h"
-#include "kit/key_input.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 
 namespace frame {
 namespace {

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <string>
 
-#include "kit/font_drawing.h"
-#include "kit/font_faces.h"
-#include "kit/handle_table.h"
-#include "kit/state.h"
+#include "kit/internal/font_faces.h"
+#include "kit/internal/fonts.h"
+#include "kit/internal/handle_table.h"
+#include "kit/internal/state.h"
+#include "kit/kit.h"
 #include "kit/testing.h"
-#include "kit/text.h"
 
 namespace kit {
 namespace {
@@ -51,7 +51,7 @@ int CharacterTopOffset(TTF_Font* face) {
 }
 
 SDL_Texture* RenderText(const Font& font, const char* text, Colour colour) {
-  SDL_Color ink = {RedOf(colour), GreenOf(colour), BlueOf(colour), kOpaque};
+  SDL_Color ink = {RedOf(colour), GreenOf(colour), BlueOf(colour), kOpaqueAlpha};
   SDL_Surface* rendered = font.antialiased ? TTF_RenderUTF8_Blended(font.face, text, ink)
                                            : TTF_RenderUTF8_Solid(font.face, text, ink);
   if (rendered == nullptr) {

@@ -1,6 +1,6 @@
 // Single-line key input: SDL text input and the input method's composition feed the active
 // input's edit buffer; Enter finishes it.
-#include "kit/key_input.h"
+#include "kit/kit.h"
 
 #include <SDL.h>
 
@@ -8,13 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "kit/app.h"
-#include "kit/edit_buffer.h"
-#include "kit/font_drawing.h"
-#include "kit/handle_table.h"
-#include "kit/key_input_events.h"
-#include "kit/state.h"
-#include "kit/utf8.h"
+#include "kit/internal/edit_buffer.h"
+#include "kit/internal/fonts.h"
+#include "kit/internal/handle_table.h"
+#include "kit/internal/key_input.h"
+#include "kit/internal/state.h"
+#include "kit/internal/utf8.h"
 
 namespace kit {
 namespace {

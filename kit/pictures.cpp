@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "kit/graphics.h"
-#include "kit/handle_table.h"
-#include "kit/picture_decoding.h"
-#include "kit/state.h"
+#include "kit/internal/handle_table.h"
+#include "kit/internal/picture_decoding.h"
+#include "kit/internal/state.h"
+#include "kit/kit.h"
 #include "kit/testing.h"
 
 namespace kit {
@@ -102,7 +102,7 @@ int DrawPicture(int x, int y, int picture, bool transparent) {
   if (found == nullptr) {
     return -1;
   }
-  if (transparent || DrawAlpha() == kOpaque) {
+  if (transparent || DrawAlpha() == kOpaqueAlpha) {
     CopyTexture(found->texture, x, y, transparent);
     return 0;
   }

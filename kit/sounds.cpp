@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "kit/handle_table.h"
-#include "kit/rw_stream.h"
-#include "kit/sound.h"
-#include "kit/sound_device.h"
+#include "kit/internal/handle_table.h"
+#include "kit/internal/rw_stream.h"
+#include "kit/internal/sounds.h"
+#include "kit/kit.h"
 #include "kit/testing.h"
 #include "system/clock.h"
 

@@ -7,8 +7,7 @@
 
 #include <string>
 
-#include "kit/app.h"
-#include "kit/graphics.h"
+#include "kit/kit.h"
 #include "kit/testing.h"
 #include "tests/input_events.h"
 

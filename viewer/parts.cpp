@@ -1,8 +1,7 @@
 #include "viewer/parts.h"
 
 #include "frame/error_report.h"
-#include "kit/graphics.h"
-#include "kit/sound.h"
+#include "kit/kit.h"
 
 namespace viewer {
 namespace {

@@ -1,8 +1,7 @@
 #include "viewer/project.h"
 
 #include "frame/app_state.h"
-#include "kit/sound.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 
 namespace viewer {
 

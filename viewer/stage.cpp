@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "kit/graphics.h"
+#include "kit/kit.h"
 
 namespace viewer {
 namespace {

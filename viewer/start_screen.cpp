@@ -2,8 +2,7 @@
 
 #include "frame/app_state.h"
 #include "frame/file_dialogs.h"
-#include "kit/graphics.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 #include "viewer/table.h"
 #include "viewer/viewer_program.h"
 #include "viewer/viewer_settings.h"

@@ -6,7 +6,7 @@
 
 #include "archive/archive_path_layer.h"
 #include "archive/archive_writer.h"
-#include "kit/sound.h"
+#include "kit/kit.h"
 #include "tests/kit/screen_fixture.h"
 #include "tests/samples/sample_folder.h"
 #include "tests/samples/sample_pictures.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "kit/sound.h"
+#include "kit/kit.h"
 #include "kit/testing.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "editor/stage.h"
 #include "editor_fixture.h"
 #include "frame/app_state.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 #include "tests/samples/sample_folder.h"
 #include "tests/samples/sample_pictures.h"
 

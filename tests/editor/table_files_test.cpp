@@ -10,7 +10,7 @@
 #include "editor/snapshot_transfer.h"
 #include "editor/table.h"
 #include "table_fixture.h"
-#include "kit/app.h"
+#include "kit/kit.h"
 #include "kit/testing.h"
 #include "package/record_file.h"
 #include "system/text.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/table.h"
-#include "kit/app.h"
+#include "kit/kit.h"
 #include "table_fixture.h"
 
 struct Point {

@@ -8,8 +8,7 @@
 #include <string>
 
 #include "table_frames.h"
-#include "kit/app.h"
-#include "kit/sound.h"
+#include "kit/kit.h"
 #include "kit/testing.h"
 #include "tests/samples/tone_wav.h"
 #include "tests/wait_until.h"

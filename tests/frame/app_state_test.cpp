@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kit/text.h"
+#include "kit/kit.h"
 #include "screen_fixture.h"
 #include "system/message_box.h"
 

@@ -7,7 +7,7 @@
 #include "frame/error_report.h"
 #include "frame/file_dialogs.h"
 #include "frame/input_state.h"
-#include "kit/input.h"
+#include "kit/kit.h"
 #include "package/creator_settings.h"
 #include "screen_fixture.h"
 #include "system/file_chooser.h"

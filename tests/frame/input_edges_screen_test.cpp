@@ -3,7 +3,7 @@
 
 #include "frame/app_state.h"
 #include "frame/input_state.h"
-#include "kit/input.h"
+#include "kit/kit.h"
 #include "screen_fixture.h"
 
 namespace {

@@ -3,10 +3,9 @@
 
 #include <string>
 
-#include "kit/app.h"
+#include "kit/internal/text_textures.h"
+#include "kit/kit.h"
 #include "kit/testing.h"
-#include "kit/text.h"
-#include "kit/text_textures.h"
 #include "screen_fixture.h"
 
 namespace {

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/app.h"
-#include "kit/key_input.h"
+#include "kit/kit.h"
 #include "screen_fixture.h"
 #include "tests/wait_until.h"
 

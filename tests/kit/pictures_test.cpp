@@ -7,8 +7,7 @@
 #include <string>
 
 #include "counting_stream_set.h"
-#include "kit/app.h"
-#include "kit/graphics.h"
+#include "kit/kit.h"
 #include "screen_fixture.h"
 #include "tests/samples/picture_files.h"
 #include "tests/samples/sample_folder.h"

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "counting_stream_set.h"
-#include "kit/app.h"
-#include "kit/sound.h"
+#include "kit/kit.h"
 #include "kit/testing.h"
 #include "screen_fixture.h"
 #include "system/clock.h"

@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "kit/streams.h"
+#include "kit/internal/stream_table.h"
+#include "kit/kit.h"
 #include "system/files.h"
 #include "tests/temp_folder.h"
 

@@ -1,7 +1,7 @@
 // The open package on screen: the overlay's geometry and colours, the toggles, the labels,
 // F1, read back by pixels and by the model.
 #include "frame/app_state.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/viewer_settings.h"
 

@@ -1,6 +1,6 @@
 // Each stage's music plays while the stage is current, pauses when the user leaves it and
 // resumes on return; noBgmOnOpen keeps everything silent.
-#include "kit/sound.h"
+#include "kit/kit.h"
 #include "kit/testing.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "tests/wait_until.h"

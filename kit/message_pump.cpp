@@ -3,14 +3,13 @@
 
 #include <array>
 
-#include "kit/app.h"
-#include "kit/end_signals.h"
-#include "kit/input.h"
-#include "kit/input_levels.h"
-#include "kit/key_input_events.h"
-#include "kit/scan_codes.h"
-#include "kit/state.h"
-#include "kit/window_system.h"
+#include "kit/internal/end_signals.h"
+#include "kit/internal/key_input.h"
+#include "kit/internal/message_pump.h"
+#include "kit/internal/scan_codes.h"
+#include "kit/internal/state.h"
+#include "kit/internal/window_system.h"
+#include "kit/kit.h"
 
 namespace kit {
 namespace {

@@ -1,5 +1,5 @@
 // Kept apart from the rest of the kit: Xlib's headers define macros such as None and Status.
-#include "kit/window_system.h"
+#include "kit/internal/window_system.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

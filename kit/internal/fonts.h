@@ -1,13 +1,12 @@
-// One open font and how text is measured and drawn with it; the handles of text.h and the key
+// One open font and how text is measured and drawn with it; the font handles and the key
 // input's own font share it.
 #pragma once
 #include <SDL_ttf.h>
 
 #include <memory>
 
-#include "kit/graphics.h"
-#include "kit/text.h"
-#include "kit/text_textures.h"
+#include "kit/internal/text_textures.h"
+#include "kit/kit.h"
 
 namespace kit {
 

@@ -1,4 +1,4 @@
-#include "kit/jpeg_decoding.h"
+#include "kit/internal/jpeg_decoding.h"
 
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h uses FILE without including it

@@ -6,10 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "kit/app.h"
-#include "kit/graphics.h"
+#include "kit/kit.h"
 #include "kit/testing.h"
-#include "kit/sound.h"
 #include "system/instance_lock.h"
 #include "tests/lock_folder.h"
 #include "tests/samples/tone_wav.h"

@@ -1,6 +1,6 @@
-#include "kit/streams_wildcard.h"
+#include "kit/internal/file_name_glob.h"
 
-#include "kit/utf8.h"
+#include "kit/internal/utf8.h"
 
 namespace kit {
 

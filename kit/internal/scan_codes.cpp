@@ -1,4 +1,4 @@
-#include "kit/scan_codes.h"
+#include "kit/internal/scan_codes.h"
 
 #include <array>
 

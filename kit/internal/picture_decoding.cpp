@@ -1,11 +1,11 @@
-#include "kit/picture_decoding.h"
+#include "kit/internal/picture_decoding.h"
 
 #include <SDL_image.h>
 
-#include "kit/jpeg_decoding.h"
-#include "kit/picture_header.h"
-#include "kit/png_decoding.h"
-#include "kit/rw_stream.h"
+#include "kit/internal/jpeg_decoding.h"
+#include "kit/internal/picture_header.h"
+#include "kit/internal/png_decoding.h"
+#include "kit/internal/rw_stream.h"
 
 namespace kit {
 namespace {

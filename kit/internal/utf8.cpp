@@ -1,4 +1,4 @@
-#include "kit/utf8.h"
+#include "kit/internal/utf8.h"
 
 namespace kit {
 namespace {

@@ -1,4 +1,4 @@
-#include "kit/end_signals.h"
+#include "kit/internal/end_signals.h"
 
 #include <csignal>
 

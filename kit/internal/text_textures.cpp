@@ -1,8 +1,8 @@
-#include "kit/text_textures.h"
+#include "kit/internal/text_textures.h"
 
 #include <iterator>
 
-#include "kit/state.h"
+#include "kit/internal/state.h"
 
 namespace kit {
 

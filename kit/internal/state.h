@@ -4,13 +4,12 @@
 
 #include <string>
 
-#include "kit/graphics.h"
+#include "kit/kit.h"
 
 namespace kit {
 
 constexpr int kDefaultScreenWidth = 640;
 constexpr int kDefaultScreenHeight = 480;
-constexpr Uint8 kOpaque = 255;
 
 struct Settings {
   std::string title;
@@ -32,7 +31,7 @@ struct KitState {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* backBuffer = nullptr;
   BlendMode blendMode = BlendMode::None;
-  Uint8 blendAlpha = kOpaque;
+  Uint8 blendAlpha = kOpaqueAlpha;
   Uint32 frames = 0;  // back buffers presented, the age of cached text textures
 };
 

@@ -1,6 +1,6 @@
-#include "kit/rw_stream.h"
+#include "kit/internal/rw_stream.h"
 
-#include "kit/streams.h"
+#include "kit/kit.h"
 
 namespace kit {
 namespace {

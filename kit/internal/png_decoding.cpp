@@ -1,4 +1,4 @@
-#include "kit/png_decoding.h"
+#include "kit/internal/png_decoding.h"
 
 #include <png.h>
 

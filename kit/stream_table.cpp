@@ -1,4 +1,6 @@
-#include "kit/streams.h"
+#include "kit/kit.h"
+
+#include "kit/internal/stream_table.h"
 
 namespace kit {
 namespace {

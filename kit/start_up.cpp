@@ -1,5 +1,5 @@
 // Start-up settings, initialisation and the end of the kit, and the window's odds and ends.
-#include "kit/app.h"
+#include "kit/kit.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -7,15 +7,12 @@
 #include <cstdio>
 #include <string>
 
-#include "kit/end_signals.h"
-#include "kit/input_levels.h"
-#include "kit/key_input_events.h"
-#include "kit/key_input.h"
-#include "kit/sound_device.h"
-#include "kit/sound.h"
-#include "kit/state.h"
-#include "kit/streams.h"
-#include "kit/text.h"
+#include "kit/internal/end_signals.h"
+#include "kit/internal/key_input.h"
+#include "kit/internal/message_pump.h"
+#include "kit/internal/sounds.h"
+#include "kit/internal/state.h"
+#include "kit/internal/stream_table.h"
 #include "system/clock.h"
 #include "system/display_loss.h"
 #include "system/instance_lock.h"
@@ -163,7 +160,7 @@ int Initialize() {
   ResetInputLevels();
   state.running = true;
   state.blendMode = BlendMode::None;
-  state.blendAlpha = kOpaque;
+  state.blendAlpha = kOpaqueAlpha;
   SelectBackBuffer();
   ClearDrawTarget();
   return 0;

@@ -1,4 +1,4 @@
-#include "kit/font_faces.h"
+#include "kit/internal/font_faces.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <SDL.h>
 
-#include "kit/graphics.h"
+#include "kit/kit.h"
 
 namespace kit {
 

@@ -1,4 +1,4 @@
-#include "kit/picture_header.h"
+#include "kit/internal/picture_header.h"
 
 #include <climits>
 #include <cstdint>

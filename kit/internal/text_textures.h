@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "kit/graphics.h"
+#include "kit/kit.h"
 
 namespace kit {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/streams.h"
-#include "kit/streams_wildcard.h"
+#include "kit/internal/file_name_glob.h"
+#include "kit/kit.h"
 #include "system/files.h"
 
 namespace kit {

@@ -1,8 +1,8 @@
 // The frame: the back buffer as draw target, its presentation in the window, clearing it.
 #include <SDL.h>
 
-#include "kit/app.h"
-#include "kit/state.h"
+#include "kit/internal/state.h"
+#include "kit/kit.h"
 
 namespace kit {
 
@@ -21,7 +21,7 @@ int PresentBackBuffer() {
   }
   SDL_SetRenderTarget(state.renderer, nullptr);
   SDL_SetTextureBlendMode(state.backBuffer, SDL_BLENDMODE_NONE);
-  SDL_SetTextureAlphaMod(state.backBuffer, kOpaque);
+  SDL_SetTextureAlphaMod(state.backBuffer, kOpaqueAlpha);
   int result = SDL_RenderCopy(state.renderer, state.backBuffer, nullptr, nullptr);
   SDL_RenderPresent(state.renderer);
   ++state.frames;
@@ -34,7 +34,7 @@ int ClearDrawTarget() {
   if (!state.running) {
     return -1;
   }
-  SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, kOpaque);
+  SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, kOpaqueAlpha);
   return SDL_RenderClear(state.renderer) == 0 ? 0 : -1;
 }
 

@@ -1,4 +1,4 @@
-#include "kit/state.h"
+#include "kit/internal/state.h"
 
 namespace kit {
 
@@ -19,19 +19,19 @@ void SelectBackBuffer() {
 
 Uint8 DrawAlpha() {
   const KitState& state = State();
-  return state.blendMode == BlendMode::Alpha ? state.blendAlpha : kOpaque;
+  return state.blendMode == BlendMode::Alpha ? state.blendAlpha : kOpaqueAlpha;
 }
 
 void UseShapeColour(Colour colour) {
   SDL_Renderer* renderer = State().renderer;
   Uint8 alpha = DrawAlpha();
-  SDL_SetRenderDrawBlendMode(renderer, alpha == kOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(renderer, alpha == kOpaqueAlpha ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer, RedOf(colour), GreenOf(colour), BlueOf(colour), alpha);
 }
 
 void CopyTexture(SDL_Texture* texture, int x, int y, bool blendByPixelAlpha) {
   Uint8 alpha = DrawAlpha();
-  bool blend = blendByPixelAlpha || alpha != kOpaque;
+  bool blend = blendByPixelAlpha || alpha != kOpaqueAlpha;
   SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_SetTextureAlphaMod(texture, alpha);
   SDL_Rect target = {x, y, 0, 0};

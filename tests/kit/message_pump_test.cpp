@@ -5,8 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "kit/app.h"
-#include "kit/input.h"
+#include "kit/kit.h"
 #include "screen_fixture.h"
 
 namespace {

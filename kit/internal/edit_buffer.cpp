@@ -1,8 +1,8 @@
-#include "kit/edit_buffer.h"
+#include "kit/internal/edit_buffer.h"
 
 #include <algorithm>
 
-#include "kit/utf8.h"
+#include "kit/internal/utf8.h"
 #include "system/text.h"
 
 namespace kit {

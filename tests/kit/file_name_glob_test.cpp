@@ -1,4 +1,4 @@
-#include "kit/streams_wildcard.h"
+#include "kit/internal/file_name_glob.h"
 
 #include <gtest/gtest.h>
 
