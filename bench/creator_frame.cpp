@@ -15,7 +15,7 @@
 #include "editor/table.h"
 #include "frame/app_state.h"
 #include "kit/kit.h"
-#include "kit/testing.h"
+#include "kit/testing/kit_testing.h"
 #include "package/creator_settings.h"
 
 namespace {

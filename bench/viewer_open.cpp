@@ -21,7 +21,7 @@
 #include "frame/file_dialogs.h"
 #include "frame/program_traits.h"
 #include "kit/kit.h"
-#include "kit/testing.h"
+#include "kit/testing/kit_testing.h"
 #include "package/stage_data_file.h"
 #include "system/files.h"
 #include "tests/samples/sample_folder.h"

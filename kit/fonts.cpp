@@ -11,15 +11,15 @@
 #include "kit/internal/handle_table.h"
 #include "kit/internal/state.h"
 #include "kit/kit.h"
-#include "kit/testing.h"
 
 namespace kit {
-namespace {
 
 HandleTable<Font>& Fonts() {
   static HandleTable<Font> fonts;
   return fonts;
 }
+
+namespace {
 
 std::string Format(const char* format, va_list arguments) {
   va_list counting;
@@ -164,14 +164,5 @@ int DrawFormattedString(int x, int y, Colour colour, int font, const char* forma
   DrawText(*found, x, y, text.c_str(), colour);
   return 0;
 }
-
-namespace testing {
-
-int CachedTextCount(int font) {
-  const Font* found = Fonts().Get(font);
-  return found != nullptr ? static_cast<int>(found->textures.Count()) : -1;
-}
-
-}  // namespace testing
 
 }  // namespace kit

@@ -5,33 +5,11 @@
 
 #include "kit/internal/handle_table.h"
 #include "kit/internal/picture_decoding.h"
+#include "kit/internal/pictures.h"
 #include "kit/internal/state.h"
 #include "kit/kit.h"
-#include "kit/testing.h"
 
 namespace kit {
-namespace {
-
-constexpr Uint32 kAlphaMask = 0xFF000000;
-
-// Only the texture holds the pixels: the few pictures that need an opaque copy decode their
-// file again for it, so a loaded picture costs its decoded size once.
-struct Picture {
-  std::string path;
-  int width = 0;
-  int height = 0;
-  SDL_Texture* texture = nullptr;
-  SDL_Texture* opaque = nullptr;  // made on the first blended draw without transparency
-
-  ~Picture() {
-    if (opaque != nullptr) {
-      SDL_DestroyTexture(opaque);
-    }
-    if (texture != nullptr) {
-      SDL_DestroyTexture(texture);
-    }
-  }
-};
 
 // Never destroyed: the program's shutdown clears it from an exit handler, and a table first
 // used after that handler's owner was built would be destroyed before it runs.
@@ -39,6 +17,10 @@ HandleTable<Picture>& Pictures() {
   static auto* pictures = new HandleTable<Picture>;
   return *pictures;
 }
+
+namespace {
+
+constexpr Uint32 kAlphaMask = 0xFF000000;
 
 SDL_Surface* DecodeKeyed(const char* path) {
   return DecodePicture(path, State().settings.colourKey);
@@ -124,13 +106,5 @@ int DeletePicture(int picture) {
 void DeleteAllPictures() {
   Pictures().Clear();
 }
-
-namespace testing {
-
-int LivePictureCount() {
-  return Pictures().Count();
-}
-
-}  // namespace testing
 
 }  // namespace kit

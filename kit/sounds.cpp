@@ -7,37 +7,9 @@
 #include "kit/internal/rw_stream.h"
 #include "kit/internal/sounds.h"
 #include "kit/kit.h"
-#include "kit/testing.h"
 #include "system/clock.h"
 
 namespace kit {
-namespace {
-
-constexpr int kOutputRate = 44100;
-constexpr int kOutputChannels = 2;
-constexpr int kOutputChunkSize = 2048;
-constexpr int kLoopForever = -1;
-constexpr int kPlayOnce = 1;
-constexpr int kNoFade = 0;
-constexpr int kFinishPollMilliseconds = 5;
-constexpr const char* kDummyAudioDriver = "dummy";
-
-struct Sound {
-  Mix_Music* music = nullptr;
-  double position = 0.0;  // seconds; where a play that is not from the top goes on
-
-  ~Sound() {
-    if (music != nullptr) {
-      Mix_FreeMusic(music);
-    }
-  }
-};
-
-struct Sounds {
-  HandleTable<Sound> table;
-  bool deviceOpen = false;
-  int playing = -1;  // the handle whose music SDL2_mixer plays, -1 for none
-};
 
 // Never destroyed, as the pictures' table: the shutdown deletes all sounds after the statics
 // made since the first sound are gone.
@@ -57,6 +29,17 @@ void NoteFinishedPlay() {
   }
   sounds.playing = -1;
 }
+
+namespace {
+
+constexpr int kOutputRate = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kOutputChunkSize = 2048;
+constexpr int kLoopForever = -1;
+constexpr int kPlayOnce = 1;
+constexpr int kNoFade = 0;
+constexpr int kFinishPollMilliseconds = 5;
+constexpr const char* kDummyAudioDriver = "dummy";
 
 // Stops the music without keeping where it was: its sound goes away, or the place is kept already.
 void HaltPlaying() {
@@ -188,21 +171,4 @@ void DeleteAllSounds() {
   TheSounds().table.Clear();
 }
 
-namespace testing {
-
-int LiveSoundCount() {
-  return TheSounds().table.Count();
-}
-
-double SoundPosition(int sound) {
-  Sounds& sounds = TheSounds();
-  Sound* found = sounds.table.Get(sound);
-  if (found == nullptr) {
-    return -1.0;
-  }
-  NoteFinishedPlay();
-  return sounds.playing == sound ? Mix_GetMusicPosition(found->music) : found->position;
-}
-
-}  // namespace testing
 }  // namespace kit

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "kit/kit.h"
-#include "kit/testing.h"
+#include "kit/testing/kit_testing.h"
 #include "tests/input_events.h"
 
 template <typename Base = ::testing::Test>

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "kit/internal/handle_table.h"
 #include "kit/internal/text_textures.h"
 #include "kit/kit.h"
 
@@ -25,5 +26,8 @@ int TextWidth(const Font& font, const char* text);
 // Text drawn at y fills the rows y to y + TextHeight.
 int TextHeight(const Font& font);
 void DrawText(const Font& font, int x, int y, const char* text, Colour colour);
+
+// The fonts behind the font handles.
+HandleTable<Font>& Fonts();
 
 }  // namespace kit

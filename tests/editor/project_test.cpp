@@ -10,7 +10,7 @@
 
 #include "editor_fixture.h"
 #include "kit/kit.h"
-#include "kit/testing.h"
+#include "kit/testing/kit_testing.h"
 
 namespace {
 

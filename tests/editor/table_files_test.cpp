@@ -11,7 +11,7 @@
 #include "editor/table.h"
 #include "table_fixture.h"
 #include "kit/kit.h"
-#include "kit/testing.h"
+#include "kit/testing/kit_testing.h"
 #include "package/record_file.h"
 #include "system/text.h"
 #include "tests/project_snapshot_expect.h"

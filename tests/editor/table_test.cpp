@@ -9,7 +9,7 @@
 
 #include "table_frames.h"
 #include "kit/kit.h"
-#include "kit/testing.h"
+#include "kit/testing/kit_testing.h"
 #include "tests/samples/tone_wav.h"
 #include "tests/wait_until.h"
 

@@ -5,7 +5,7 @@
 
 #include "kit/internal/text_textures.h"
 #include "kit/kit.h"
-#include "kit/testing.h"
+#include "kit/testing/kit_testing.h"
 #include "screen_fixture.h"
 
 namespace {

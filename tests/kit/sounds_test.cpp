@@ -5,7 +5,7 @@
 
 #include "counting_stream_set.h"
 #include "kit/kit.h"
-#include "kit/testing.h"
+#include "kit/testing/kit_testing.h"
 #include "screen_fixture.h"
 #include "system/clock.h"
 #include "tests/samples/sample_folder.h"

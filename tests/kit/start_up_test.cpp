@@ -7,7 +7,7 @@
 #include <string>
 
 #include "kit/kit.h"
-#include "kit/testing.h"
+#include "kit/testing/kit_testing.h"
 #include "system/instance_lock.h"
 #include "tests/lock_folder.h"
 #include "tests/samples/tone_wav.h"

@@ -1,7 +1,7 @@
 // Each stage's music plays while the stage is current, pauses when the user leaves it and
 // resumes on return; noBgmOnOpen keeps everything silent.
 #include "kit/kit.h"
-#include "kit/testing.h"
+#include "kit/testing/kit_testing.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "tests/wait_until.h"
 #include "viewer/viewer_settings.h"

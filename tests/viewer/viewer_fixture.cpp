@@ -8,7 +8,7 @@
 #include "frame/file_dialogs.h"
 #include "frame/input_state.h"
 #include "kit/kit.h"
-#include "kit/testing.h"
+#include "kit/testing/kit_testing.h"
 #include "system/message_box.h"
 #include "tests/input_events.h"
 #include "viewer/viewer_program.h"

@@ -1,10 +1,14 @@
-#include "kit/testing.h"
+#include "kit/testing/kit_testing.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstdlib>
 
-#include "kit/state.h"
+#include "kit/internal/fonts.h"
+#include "kit/internal/pictures.h"
+#include "kit/internal/sounds.h"
+#include "kit/internal/state.h"
 
 namespace kit {
 namespace testing {
@@ -34,6 +38,29 @@ bool SaveBackBuffer(const char* path) {
                SDL_SaveBMP(surface, path) == 0;
   SDL_FreeSurface(surface);
   return saved;
+}
+
+double SoundPosition(int sound) {
+  Sounds& sounds = TheSounds();
+  Sound* found = sounds.table.Get(sound);
+  if (found == nullptr) {
+    return -1.0;
+  }
+  NoteFinishedPlay();
+  return sounds.playing == sound ? Mix_GetMusicPosition(found->music) : found->position;
+}
+
+int LivePictureCount() {
+  return Pictures().Count();
+}
+
+int LiveSoundCount() {
+  return TheSounds().table.Count();
+}
+
+int CachedTextCount(int font) {
+  const Font* found = Fonts().Get(font);
+  return found != nullptr ? static_cast<int>(found->textures.Count()) : -1;
 }
 
 }  // namespace testing

@@ -1,6 +1,7 @@
-// Seams for the screen tests: headless drivers and a look into what the kit drew and plays.
+// Seams for the screen tests, a library of their own (kit_testing) that only tests and benchmarks
+// link: headless drivers and a look into what the kit drew and plays.
 #pragma once
-#include "kit/graphics.h"
+#include "kit/kit.h"
 
 namespace kit {
 namespace testing {
