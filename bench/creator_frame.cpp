@@ -71,7 +71,7 @@ void StartCreatorKit() {
   kit::testing::UseHeadlessDrivers();
   kit::SetScreenMode(editor::kCreatorScreenWidth, editor::kCreatorScreenHeight, 32, 60);
   kit::SetDrawArea(0, 0, editor::kCreatorScreenWidth, editor::kCreatorScreenHeight);
-  if (kit::Initialize() != 0 || kit::SetDrawTargetBackBuffer() != 0) {
+  if (kit::StartKit() != 0 || kit::SetDrawTargetBackBuffer() != 0) {
     std::abort();
   }
   kit::SetColourKey(0, 0, 1);
@@ -106,7 +106,7 @@ void Compose(editor::Table& table) {
 }
 
 SDL_Renderer* Renderer() {
-  return SDL_GetRenderer(static_cast<SDL_Window*>(kit::MainWindowHandle()));
+  return SDL_GetRenderer(static_cast<SDL_Window*>(kit::GetMainWindowHandle()));
 }
 
 void CreatorFrame(benchmark::State& state) {
@@ -124,7 +124,7 @@ void CreatorFrame(benchmark::State& state) {
     table.Finalize();
   }
   frame::AppState::Instance().DeleteFonts();
-  kit::End();
+  kit::EndKit();
 }
 
 // The same pictures as textures, drawn where the stage draws them, by SDL alone.
@@ -157,7 +157,7 @@ void PlainSdlPictures(benchmark::State& state) {
     SDL_DestroyTexture(texture);
   }
   frame::AppState::Instance().DeleteFonts();
-  kit::End();
+  kit::EndKit();
 }
 
 BENCHMARK(CreatorFrame)->Unit(benchmark::kMillisecond);

@@ -135,7 +135,7 @@ double LoadPlain(const std::vector<std::string>& paths, std::vector<int>& pictur
   }
   kit::ClearDrawTarget();
   for (size_t i = pictures.size() - paths.size() / kStages; i < pictures.size(); ++i) {
-    kit::DrawPicture(0, 0, pictures[i], true);
+    kit::DrawPicture(pictures[i], 0, 0, true);
   }
   kit::PresentBackBuffer();
   return Seconds(start);
@@ -187,12 +187,12 @@ int main() {
 
   kit::testing::UseHeadlessDrivers();
   archive::RegisterArchivePathLayer();
-  kit::SetUseArchive(1);
+  kit::SetUseArchive(true);
   archive::SetArchiveExtension(frame::kPackageFiles.defaultExtension);
   archive::SetArchiveKeyString(archive::kArchiveKeyString);
   kit::SetScreenMode(viewer::kViewerScreenWidth, viewer::kViewerScreenHeight, 32, 60);
   kit::SetDrawArea(0, 0, viewer::kViewerScreenWidth, viewer::kViewerScreenHeight);
-  if (kit::Initialize() != 0 || kit::SetDrawTargetBackBuffer() != 0) {
+  if (kit::StartKit() != 0 || kit::SetDrawTargetBackBuffer() != 0) {
     std::fputs("the kit could not start\n", stderr);
     return 1;
   }
@@ -217,7 +217,7 @@ int main() {
     plainMegabytes = std::max(plainMegabytes, ResidentMegabytes());
     decodedMegabytes = DecodedMegabytes(pictures);
     for (int picture : pictures) {
-      kit::DeletePicture(picture);
+      kit::UnloadPicture(picture);
     }
   }
   double viewerSeconds = Median(viewerTimes);
@@ -234,7 +234,7 @@ int main() {
               viewerMegabytes <= memoryGoal ? "met" : "NOT met");
 
   frame::AppState::Instance().DeleteFonts();
-  kit::End();
+  kit::EndKit();
   sys::DeleteFolderTree(kFolder);
   return 0;
 }

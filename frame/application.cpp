@@ -57,7 +57,7 @@ void Application::StartUp() {
   if (kit::ChangeWindowMode(true) != 0) {
     StartUpFailed(kErrorWindowMode);
   }
-  if (kit::Initialize() != 0) {
+  if (kit::StartKit() != 0) {
     StartUpFailed(kErrorKitInitialize);
   }
   if (kit::SetDrawTargetBackBuffer() != 0) {
@@ -65,8 +65,7 @@ void Application::StartUp() {
   }
   kit::ShowMouseCursor(true);
   kit::SetColourKey(0, 0, 1);
-  kit::SetGraphicsResetFlag(false);
-  kit::SetSoundsStreamFromFile();
+  // No graphics-reset flag, no stream setting: the back buffer survives, sounds always stream.
   if (program.textInputBlink) {
     kit::SetKeyInputCursorBlink(true);
   }
@@ -75,9 +74,9 @@ void Application::StartUp() {
 
 void Application::ShutDown() {
   AppState::Instance().DeleteFonts();
-  kit::DeleteAllPictures();
-  kit::DeleteAllSounds();
-  kit::End();
+  kit::UnloadAllPictures();
+  kit::UnloadAllSounds();
+  kit::EndKit();
 }
 
 void Application::RunMainLoop() {

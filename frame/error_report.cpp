@@ -39,9 +39,9 @@ void MarkExitUnderWay() {
 }
 
 void FatalError(FatalErrorCode code) {
-  kit::DeleteAllPictures();
-  kit::DeleteAllSounds();
-  kit::End();
+  kit::UnloadAllPictures();
+  kit::UnloadAllSounds();
+  kit::EndKit();
   sys::ShowErrorBox(std::string("システムエラー:") + code + " エラーが発生した為、強制終了します");
   EndProcess(1);
 }

@@ -17,7 +17,7 @@ int32_t Difference(int64_t later, int32_t earlier) {
 }  // namespace
 
 PacerClock DefaultPacerClock() {
-  return PacerClock{kit::Clock, sys::SleepMilliseconds};
+  return PacerClock{kit::GetClock, sys::SleepMilliseconds};
 }
 
 void FramePacer::Wait(FrameCount& frames) {

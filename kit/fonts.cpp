@@ -126,7 +126,7 @@ void DeleteAllFonts() {
   Fonts().Clear();
 }
 
-int GetStringWidth(const char* text, int font) {
+int GetStringWidth(int font, const char* text) {
   const Font* found = Fonts().Get(font);
   return found != nullptr ? TextWidth(*found, text) : 0;
 }
@@ -143,7 +143,7 @@ int GetFormattedStringWidth(int font, const char* format, ...) {
   return TextWidth(*found, text.c_str());
 }
 
-int DrawString(int x, int y, const char* text, Colour colour, int font) {
+int DrawString(int font, int x, int y, const char* text, Colour colour) {
   const Font* found = Fonts().Get(font);
   if (found == nullptr) {
     return -1;
@@ -152,7 +152,7 @@ int DrawString(int x, int y, const char* text, Colour colour, int font) {
   return 0;
 }
 
-int DrawFormattedString(int x, int y, Colour colour, int font, const char* format, ...) {
+int DrawFormattedString(int font, int x, int y, Colour colour, const char* format, ...) {
   const Font* found = Fonts().Get(font);
   if (found == nullptr || format == nullptr) {
     return -1;

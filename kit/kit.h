@@ -7,7 +7,7 @@
 
 namespace kit {
 
-// ---- Start-up settings, made before Initialize ----
+// ---- Start-up settings, made before StartKit ----
 
 void SetLogFile(bool on);
 void SetRefuseSecondInstance(bool refuse);
@@ -17,14 +17,14 @@ void SetDrawArea(int x1, int y1, int x2, int y2);  // drawing is clipped to it; 
 // The draw area set last; the whole screen while none has been set.
 void GetDrawArea(int* x1, int* y1, int* x2, int* y2);
 int ChangeWindowMode(bool windowed);  // 0 = success
-// Archive reading on (1) or off (0); changes the installed set only while it is a default set.
-int SetUseArchive(int flag);
+// Archive reading on or off; changes the installed set only while it is a default set. 0.
+int SetUseArchive(bool on);
 
 // ---- Start and end ----
 
-int Initialize();  // 0 = success; -1 also when a second instance is refused
-int End();         // harmless when the kit is not running
-bool IsRunning();
+int StartKit();  // 0 = success; -1 also when a second instance is refused
+int EndKit();    // 0; harmless when the kit is not running
+bool IsKitRunning();
 
 // ---- The frame ----
 
@@ -38,12 +38,10 @@ void DropQueuedInput();
 
 void ShowMouseCursor(bool show);
 void SetColourKey(int red, int green, int blue);
-void SetGraphicsResetFlag(bool on);
-void SetSoundsStreamFromFile();
 void SetKeyInputCursorBlink(bool on);
 
-int32_t Clock();  // milliseconds
-void* MainWindowHandle();  // the SDL_Window
+int32_t GetClock();  // milliseconds
+void* GetMainWindowHandle();  // the SDL_Window
 void WriteErrorLog(const char* utf8);
 
 // ---- Colours and shapes ----
@@ -68,9 +66,9 @@ constexpr int kMaxPictureSide = 8192;
 
 int LoadPicture(const char* path);  // handle, -1 on failure
 int GetPictureSize(int picture, int* width, int* height);  // 0, -1 for a bad handle
-int DrawPicture(int x, int y, int picture, bool transparent);
-int DeletePicture(int picture);
-void DeleteAllPictures();
+int DrawPicture(int picture, int x, int y, bool transparent);
+int UnloadPicture(int picture);
+void UnloadAllPictures();
 
 // ---- Fonts and text ----
 
@@ -81,10 +79,10 @@ int CreateFontToHandle(const char* face, int size, int thickness, FontType type)
 int DeleteFont(int font);
 void DeleteAllFonts();
 
-int GetStringWidth(const char* text, int font);
+int GetStringWidth(int font, const char* text);
 int GetFormattedStringWidth(int font, const char* format, ...) __attribute__((format(printf, 2, 3)));
-int DrawString(int x, int y, const char* text, Colour colour, int font);
-int DrawFormattedString(int x, int y, Colour colour, int font, const char* format, ...)
+int DrawString(int font, int x, int y, const char* text, Colour colour);
+int DrawFormattedString(int font, int x, int y, Colour colour, const char* format, ...)
     __attribute__((format(printf, 5, 6)));
 
 // ---- Mouse and keys: levels kept from the events the message pump reads ----
@@ -93,31 +91,34 @@ constexpr int kMouseLeft = 0x0001;
 
 void GetMousePosition(int* x, int* y);
 int GetMouseButtons();  // kMouseLeft bit while the left button is down
-// 1 while the key with this DirectInput scan code is down, else 0.
-int GetKeyState(int keyCode);
+// Whether the key with this DirectInput scan code is down.
+bool IsKeyDown(int keyCode);
 
 // ---- Sounds: streamed from their files while they play; each handle keeps its position ----
 
 enum class PlayMode { Normal, Background, Loop };
 
-int LoadSound(const char* path, int bufferCount = 3);  // handle, -1 on failure
+int LoadSound(const char* path);  // handle, -1 on failure
 int PlaySound(int sound, PlayMode mode, bool fromTop);
 int StopSound(int sound);
-int IsSoundPlaying(int sound);  // 1 while playing, 0, -1 for a bad handle
-int DeleteSound(int sound);
-void DeleteAllSounds();
+bool IsSoundPlaying(int sound);  // false also for a bad handle
+int UnloadSound(int sound);
+void UnloadAllSounds();
 
 // ---- Key input: one line of text with the input method ----
 
 // At most maxBytes measured in Shift-JIS; characters that Shift-JIS cannot hold are refused.
-int MakeKeyInput(int maxBytes, bool cancelValid, bool singleByteOnly, bool numbersOnly);
+int CreateKeyInput(int maxBytes, bool cancelValid, bool singleByteOnly, bool numbersOnly);
 int DeleteKeyInput(int input);
-int SetKeyInputString(const char* utf8, int input);
+int SetKeyInputString(int input, const char* utf8);
 int SetActiveKeyInput(int input);  // -1 = none
-int CheckKeyInput(int input);      // 0 while editing, 1 once Enter finished it, 2 cancelled, -1 bad handle
-int GetKeyInputString(char* buffer, int bufferSize, int input);
-int DrawKeyInputString(int x, int y, int input);
-int DrawKeyInputModeString(int x, int y);
+// What GetKeyInputState answers; -1 for a bad handle.
+constexpr int kKeyInputEditing = 0;
+constexpr int kKeyInputFinished = 1;  // Enter was pressed
+constexpr int kKeyInputCancelled = 2;
+int GetKeyInputState(int input);
+int GetKeyInputString(int input, char* buffer, int bufferSize);
+int DrawKeyInputString(int input, int x, int y);
 
 // In the kit's order. The text being converted by the input method is drawn in `text` over a
 // background of `imeText`, underlined in `imeLine`, with its cursor in `imeCursor`. The input

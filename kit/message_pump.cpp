@@ -217,11 +217,11 @@ int GetMouseButtons() {
   return Levels().leftButton.Down() ? kMouseLeft : 0;
 }
 
-int GetKeyState(int keyCode) {
+bool IsKeyDown(int keyCode) {
   if (keyCode <= 0 || keyCode >= kKeyCodeCount) {
-    return 0;
+    return false;
   }
-  return Levels().keys[static_cast<size_t>(keyCode)].Down() ? 1 : 0;
+  return Levels().keys[static_cast<size_t>(keyCode)].Down();
 }
 
 }  // namespace kit

@@ -79,7 +79,7 @@ int GetPictureSize(int picture, int* width, int* height) {
   return 0;
 }
 
-int DrawPicture(int x, int y, int picture, bool transparent) {
+int DrawPicture(int picture, int x, int y, bool transparent) {
   Picture* found = Pictures().Get(picture);
   if (found == nullptr) {
     return -1;
@@ -99,11 +99,11 @@ int DrawPicture(int x, int y, int picture, bool transparent) {
   return 0;
 }
 
-int DeletePicture(int picture) {
+int UnloadPicture(int picture) {
   return Pictures().Remove(picture) ? 0 : -1;
 }
 
-void DeleteAllPictures() {
+void UnloadAllPictures() {
   Pictures().Clear();
 }
 

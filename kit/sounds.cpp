@@ -97,7 +97,7 @@ void CloseSoundDevice() {
   }
 }
 
-int LoadSound(const char* path, int /*bufferCount*/) {
+int LoadSound(const char* path) {
   Sounds& sounds = TheSounds();
   if (!sounds.deviceOpen) {
     return -1;
@@ -149,16 +149,16 @@ int StopSound(int sound) {
   return 0;
 }
 
-int IsSoundPlaying(int sound) {
+bool IsSoundPlaying(int sound) {
   Sounds& sounds = TheSounds();
   if (sounds.table.Get(sound) == nullptr) {
-    return -1;
+    return false;
   }
   NoteFinishedPlay();
-  return sounds.playing == sound ? 1 : 0;
+  return sounds.playing == sound;
 }
 
-int DeleteSound(int sound) {
+int UnloadSound(int sound) {
   Sounds& sounds = TheSounds();
   if (sounds.playing == sound) {
     HaltPlaying();
@@ -166,7 +166,7 @@ int DeleteSound(int sound) {
   return sounds.table.Remove(sound) ? 0 : -1;
 }
 
-void DeleteAllSounds() {
+void UnloadAllSounds() {
   HaltPlaying();
   TheSounds().table.Clear();
 }

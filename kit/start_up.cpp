@@ -122,7 +122,7 @@ int ChangeWindowMode(bool windowed) {
   return 0;
 }
 
-int Initialize() {
+int StartKit() {
   KitState& state = State();
   if (state.running) {
     return -1;
@@ -166,7 +166,7 @@ int Initialize() {
   return 0;
 }
 
-int End() {
+int EndKit() {
   KitState& state = State();
   if (!state.running) {
     return 0;
@@ -178,8 +178,8 @@ int End() {
   }
   DeleteAllKeyInputs();
   DeleteAllFonts();
-  DeleteAllPictures();
-  DeleteAllSounds();
+  UnloadAllPictures();
+  UnloadAllSounds();
   CloseSoundDevice();
   CloseWindow(state);
   QuitSdl();
@@ -188,7 +188,7 @@ int End() {
   return 0;
 }
 
-bool IsRunning() {
+bool IsKitRunning() {
   return State().running;
 }
 
@@ -200,20 +200,15 @@ void SetColourKey(int red, int green, int blue) {
   State().settings.colourKey = GetColour(red, green, blue);
 }
 
-// The back buffer is a texture the renderer keeps through every change, and sounds always
-// stream from their files: neither setting has anything left to switch.
-void SetGraphicsResetFlag(bool /*on*/) {}
-void SetSoundsStreamFromFile() {}
-
 void SetKeyInputCursorBlink(bool on) {
   State().settings.keyInputCursorBlink = on;
 }
 
-int32_t Clock() {
+int32_t GetClock() {
   return sys::NowMilliseconds();
 }
 
-void* MainWindowHandle() {
+void* GetMainWindowHandle() {
   return State().window;
 }
 

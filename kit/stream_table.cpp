@@ -56,9 +56,9 @@ void RegisterArchiveStreamSet(const ArchiveStreamSet& archive) {
   }
 }
 
-int SetUseArchive(int flag) {
+int SetUseArchive(bool on) {
   StreamTable& table = Table();
-  bool noArchive = flag == 0;
+  bool noArchive = !on;
   if (noArchive == table.noArchive) {
     return 0;
   }

@@ -40,7 +40,7 @@ class TableFilesTest : public TableScreenTest {
   }
   bool OverwriteEnabled() const { return table_->menuPanel.buttons[editor::kCommandOverwrite].enabled == 1; }
   static std::string CurrentPath() { return frame::AppState::Instance().currentPath; }
-  static std::string Title() { return SDL_GetWindowTitle(static_cast<SDL_Window*>(kit::MainWindowHandle())); }
+  static std::string Title() { return SDL_GetWindowTitle(static_cast<SDL_Window*>(kit::GetMainWindowHandle())); }
   static constexpr const char* kPlainTitle = "ソルヴァン作成ツール";
   static constexpr const char* kMarkedTitle = "ソルヴァン作成ツール *";
 

@@ -124,7 +124,7 @@ TEST_F(ModalDialogTest, InputAndCloseRequestsMadeWhileADialogRanAreDropped) {
     kit::GetMousePosition(&x, &y);
     EXPECT_EQ(x, kBeforeX);
     EXPECT_EQ(y, kBeforeY);
-    EXPECT_EQ(kit::GetKeyState(frame::key::kF1), 0);
+    EXPECT_FALSE(kit::IsKeyDown(frame::key::kF1));
     EXPECT_FALSE(input.KeyReleased(frame::key::kEscape));
 
     // Input made after the dialog counts again.

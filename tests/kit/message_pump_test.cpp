@@ -28,14 +28,14 @@ TEST_F(EventTest, KeysAreKeptByTheirDirectInputScanCodes) {
       {SDL_SCANCODE_DELETE, 0xD3}, {SDL_SCANCODE_RCTRL, 0x9D},    {SDL_SCANCODE_KP_0, 0x52},
   };
   for (const KeyCase& c : cases) {
-    EXPECT_EQ(kit::GetKeyState(c.keyCode), 0) << c.keyCode;
+    EXPECT_FALSE(kit::IsKeyDown(c.keyCode)) << c.keyCode;
     PushKey(c.scancode, true);
     ASSERT_EQ(kit::ProcessMessages(), 0);
-    EXPECT_EQ(kit::GetKeyState(c.keyCode), 1) << c.keyCode;
+    EXPECT_TRUE(kit::IsKeyDown(c.keyCode)) << c.keyCode;
     PushKey(c.scancode, true);  // a repeat keeps it down
     PushKey(c.scancode, false);
     ASSERT_EQ(kit::ProcessMessages(), 0);
-    EXPECT_EQ(kit::GetKeyState(c.keyCode), 0) << c.keyCode;
+    EXPECT_FALSE(kit::IsKeyDown(c.keyCode)) << c.keyCode;
   }
 }
 
@@ -43,7 +43,7 @@ TEST_F(EventTest, KeysWithoutACodeAndCodesOutOfRangeAreUp) {
   PushKey(SDL_SCANCODE_F24, true);
   ASSERT_EQ(kit::ProcessMessages(), 0);
   for (int code : {0, -1, 256, 1000}) {
-    EXPECT_EQ(kit::GetKeyState(code), 0) << code;
+    EXPECT_FALSE(kit::IsKeyDown(code)) << code;
   }
 }
 
@@ -100,7 +100,7 @@ TEST_F(EventTest, StrokesWithinOnePollAreSpreadOverTheNextPolls) {
       {"a repeat changes nothing", false, {true, true, false}, {1, 0, 0}},
       {"a tap and a press", false, {true, false, true}, {1, 0, 1, 1}},
   };
-  const auto keyLevel = [] { return kit::GetKeyState(0x3B); };
+  const auto keyLevel = [] { return kit::IsKeyDown(0x3B); };
   const auto buttonLevel = [] { return kit::GetMouseButtons() == kit::kMouseLeft ? 1 : 0; };
   const auto pushKey = [](bool down) { PushKey(SDL_SCANCODE_F1, down); };
   const auto pushButton = [](bool down) { PushLeftButton(down, 10, 10); };
@@ -138,7 +138,7 @@ TEST_F(EventTest, AFloodOfStrokesInOnePollSettlesAtItsLastLevel) {
   std::vector<int> levels;
   for (int poll = 0; poll < 40; ++poll) {
     ASSERT_EQ(kit::ProcessMessages(), 0);
-    levels.push_back(kit::GetKeyState(0x3B));
+    levels.push_back(kit::IsKeyDown(0x3B));
   }
   EXPECT_EQ(levels.front(), 1);
   for (size_t poll = 20; poll < levels.size(); ++poll) {
@@ -151,11 +151,11 @@ TEST_F(EventTest, DroppingQueuedInputForgetsTheStrokesThatWait) {
   PushKey(SDL_SCANCODE_F1, true);
   PushKey(SDL_SCANCODE_F1, false);
   ASSERT_EQ(kit::ProcessMessages(), 0);
-  ASSERT_EQ(kit::GetKeyState(0x3B), 1);
+  ASSERT_TRUE(kit::IsKeyDown(0x3B));
   kit::DropQueuedInput();
-  EXPECT_EQ(kit::GetKeyState(0x3B), 0);  // SDL's own keyboard never saw the pushed key
+  EXPECT_FALSE(kit::IsKeyDown(0x3B));  // SDL's own keyboard never saw the pushed key
   ASSERT_EQ(kit::ProcessMessages(), 0);
-  EXPECT_EQ(kit::GetKeyState(0x3B), 0);
+  EXPECT_FALSE(kit::IsKeyDown(0x3B));
 }
 
 TEST_F(EventTest, QuitEndsThePumpForGood) {
@@ -170,7 +170,7 @@ TEST_F(EventTest, ClosingTheWindowEndsThePump) {
   SDL_Event close = {};
   close.type = SDL_WINDOWEVENT;
   close.window.event = SDL_WINDOWEVENT_CLOSE;
-  close.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(kit::MainWindowHandle()));
+  close.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(kit::GetMainWindowHandle()));
   SDL_PushEvent(&close);
   EXPECT_EQ(kit::ProcessMessages(), -1);
 }
@@ -181,10 +181,10 @@ TEST_F(EventTest, ANewStartForgetsTheOldState) {
   SDL_PushEvent(&quit);
   PushKey(SDL_SCANCODE_A, true);
   ASSERT_EQ(kit::ProcessMessages(), -1);
-  kit::End();
+  kit::EndKit();
   StartKit(kWidth, kHeight);
   EXPECT_EQ(kit::ProcessMessages(), 0);
-  EXPECT_EQ(kit::GetKeyState(0x1E), 0);
+  EXPECT_FALSE(kit::IsKeyDown(0x1E));
 }
 
 // Neither program takes dropped files: SDL must not queue them (each would carry a name that
@@ -194,7 +194,7 @@ TEST_F(EventTest, DroppedFilesAreNotQueued) {
     for (Uint32 type : {SDL_DROPBEGIN, SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPCOMPLETE}) {
       EXPECT_EQ(SDL_EventState(type, SDL_QUERY), SDL_DISABLE) << type;
     }
-    kit::End();
+    kit::EndKit();
     StartKit(kWidth, kHeight);
   }
 }
@@ -207,7 +207,7 @@ TEST_F(EventTest, EndSignalsEndThePumpLikeTheCloseBox) {
     std::raise(signal);
     kit::DropQueuedInput();
     EXPECT_EQ(kit::ProcessMessages(), -1) << signal;
-    kit::End();
+    kit::EndKit();
     StartKit(kWidth, kHeight);
   }
 }

@@ -24,7 +24,7 @@ class AppTest : public LockFolderTest {
     kit::SetWindowTitle("ソルヴァン作成ツール");
   }
   void TearDown() override {
-    kit::End();
+    kit::EndKit();
     kit::SetRefuseSecondInstance(false);
     kit::SetLogFile(true);
     LockFolderTest::TearDown();
@@ -35,8 +35,8 @@ class AppTest : public LockFolderTest {
 };
 
 TEST_F(AppTest, TheWindowHasTheScreenModeSizeAndTheTitle) {
-  ASSERT_EQ(kit::Initialize(), 0);
-  auto window = static_cast<SDL_Window*>(kit::MainWindowHandle());
+  ASSERT_EQ(kit::StartKit(), 0);
+  auto window = static_cast<SDL_Window*>(kit::GetMainWindowHandle());
   ASSERT_NE(window, nullptr);
   int width = 0;
   int height = 0;
@@ -52,15 +52,15 @@ TEST_F(AppTest, TheWindowHasTheScreenModeSizeAndTheTitle) {
 }
 
 TEST_F(AppTest, EndingTwiceOrBeforeStartingIsHarmless) {
-  EXPECT_EQ(kit::End(), 0);
-  ASSERT_EQ(kit::Initialize(), 0);
-  EXPECT_TRUE(kit::IsRunning());
-  EXPECT_EQ(kit::Initialize(), -1);
-  EXPECT_EQ(kit::End(), 0);
-  EXPECT_FALSE(kit::IsRunning());
-  EXPECT_EQ(kit::End(), 0);
-  kit::DeleteAllPictures();
-  EXPECT_EQ(kit::MainWindowHandle(), nullptr);
+  EXPECT_EQ(kit::EndKit(), 0);
+  ASSERT_EQ(kit::StartKit(), 0);
+  EXPECT_TRUE(kit::IsKitRunning());
+  EXPECT_EQ(kit::StartKit(), -1);
+  EXPECT_EQ(kit::EndKit(), 0);
+  EXPECT_FALSE(kit::IsKitRunning());
+  EXPECT_EQ(kit::EndKit(), 0);
+  kit::UnloadAllPictures();
+  EXPECT_EQ(kit::GetMainWindowHandle(), nullptr);
 }
 
 TEST_F(AppTest, TheFrameFailsWhileTheKitIsNotRunning) {
@@ -78,30 +78,30 @@ TEST_F(AppTest, ASecondInstanceIsRefusedWhileAnotherHoldsTheTitle) {
   ASSERT_TRUE(sys::AcquireInstanceLock(title));
   kit::SetWindowTitle(title.c_str());
   kit::SetRefuseSecondInstance(true);
-  EXPECT_EQ(kit::Initialize(), -1);
-  EXPECT_FALSE(kit::IsRunning());
+  EXPECT_EQ(kit::StartKit(), -1);
+  EXPECT_FALSE(kit::IsKitRunning());
   kit::SetRefuseSecondInstance(false);
-  EXPECT_EQ(kit::Initialize(), 0);
+  EXPECT_EQ(kit::StartKit(), 0);
 }
 
 TEST_F(AppTest, AKitStartedAgainKeepsItsOwnInstanceLock) {
   kit::SetWindowTitle(UniqueTitle("restarted").c_str());
   kit::SetRefuseSecondInstance(true);
-  ASSERT_EQ(kit::Initialize(), 0);
-  kit::End();
-  EXPECT_EQ(kit::Initialize(), 0);
+  ASSERT_EQ(kit::StartKit(), 0);
+  kit::EndKit();
+  EXPECT_EQ(kit::StartKit(), 0);
 }
 
 TEST_F(AppTest, AFailedStartLeavesTheKitStopped) {
   kit::SetScreenMode(0, 0, 32, 60);
-  EXPECT_EQ(kit::Initialize(), -1);  // no back buffer of no size
-  EXPECT_FALSE(kit::IsRunning());
+  EXPECT_EQ(kit::StartKit(), -1);  // no back buffer of no size
+  EXPECT_FALSE(kit::IsKitRunning());
   kit::SetScreenMode(120, 90, 32, 60);
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-  EXPECT_EQ(kit::Initialize(), -1);
-  EXPECT_FALSE(kit::IsRunning());
+  EXPECT_EQ(kit::StartKit(), -1);
+  EXPECT_FALSE(kit::IsKitRunning());
   kit::testing::UseHeadlessDrivers();
-  EXPECT_EQ(kit::Initialize(), 0);
+  EXPECT_EQ(kit::StartKit(), 0);
 }
 
 TEST_F(AppTest, TheErrorLogIsSilentWhileSwitchedOff) {
@@ -121,9 +121,9 @@ namespace {
 // made before the first picture or sound is loaded.
 struct ShutDownAtExit {
   ~ShutDownAtExit() {
-    kit::DeleteAllPictures();
-    kit::DeleteAllSounds();
-    kit::End();
+    kit::UnloadAllPictures();
+    kit::UnloadAllSounds();
+    kit::EndKit();
   }
 };
 
@@ -132,7 +132,7 @@ void LoadThenExit(const std::string& picture, const std::string& sound) {
   kit::testing::UseHeadlessDrivers();
   kit::SetScreenMode(120, 90, 32, 60);
   kit::SetDrawArea(0, 0, 120, 90);
-  if (kit::Initialize() != 0 || kit::LoadPicture(picture.c_str()) < 0 ||
+  if (kit::StartKit() != 0 || kit::LoadPicture(picture.c_str()) < 0 ||
       kit::LoadSound(sound.c_str()) < 0) {
     std::_Exit(2);
   }

@@ -65,7 +65,7 @@ void ViewerTest::SetUp() {
   sys::SetMessageBoxRecorder(RecordBox);
   // As the viewer's start-up sets the archive layer, before the kit starts.
   archive::RegisterArchivePathLayer();
-  kit::SetUseArchive(1);
+  kit::SetUseArchive(true);
   archive::SetArchiveExtension(frame::kPackageFiles.defaultExtension);
   archive::SetArchiveKeyString(archive::kArchiveKeyString);
   archive::ArchivePathLayer::State().lastFolderLength = 0;
@@ -89,8 +89,8 @@ void ViewerTest::TearDown() {
     table_.reset();
   }
   frame::AppState::Instance().DeleteFonts();
-  kit::DeleteAllSounds();
-  kit::DeleteAllPictures();
+  kit::UnloadAllSounds();
+  kit::UnloadAllPictures();
   EndKit();
   archive::SetArchiveExtension(nullptr);
   archive::SetArchiveKeyString(nullptr);
