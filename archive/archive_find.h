@@ -5,7 +5,7 @@
 #include <string>
 
 #include "archive/archive_reader.h"
-#include "kit/streams.h"
+#include "kit/kit.h"
 
 namespace archive {
 

@@ -283,9 +283,8 @@ void RegisterArchivePathLayer() {
 }
 
 void UseArchivePathLayer(const char* extension, const char* keyString) {
-  constexpr int kArchiveReadingOn = 1;
   RegisterArchivePathLayer();
-  kit::SetUseArchive(kArchiveReadingOn);
+  kit::SetUseArchive(true);
   SetArchiveExtension(extension);
   SetArchiveKeyString(keyString);
 }

@@ -13,7 +13,7 @@
 #include "archive/archive_cache.h"
 #include "archive/archive_entry_stream.h"
 #include "archive/archive_find.h"
-#include "kit/streams.h"
+#include "kit/kit.h"
 
 namespace archive {
 

@@ -16,7 +16,7 @@
 #include "archive/archive_key.h"
 #include "archive/archive_mapping.h"
 #include "archive/background_read.h"
-#include "kit/streams.h"
+#include "kit/kit.h"
 
 namespace archive {
 

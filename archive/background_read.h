@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "kit/streams.h"
+#include "kit/kit.h"
 
 namespace archive {
 

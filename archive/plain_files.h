@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kit/streams.h"
+#include "kit/kit.h"
 
 namespace archive {
 

@@ -19,7 +19,7 @@
 #include "archive/archive_key_string.h"
 #include "archive/archive_path_layer.h"
 #include "archive/archive_writer.h"
-#include "kit/streams.h"
+#include "kit/kit.h"
 #include "system/files.h"
 #include "tests/samples/sample_folder.h"
 

@@ -14,9 +14,8 @@
 #include "editor/creator_program.h"
 #include "editor/table.h"
 #include "frame/app_state.h"
-#include "kit/app.h"
-#include "kit/graphics.h"
-#include "kit/testing.h"
+#include "kit/kit.h"
+#include "kit/testing/kit_testing.h"
 #include "package/creator_settings.h"
 
 namespace {
@@ -72,7 +71,7 @@ void StartCreatorKit() {
   kit::testing::UseHeadlessDrivers();
   kit::SetScreenMode(editor::kCreatorScreenWidth, editor::kCreatorScreenHeight, 32, 60);
   kit::SetDrawArea(0, 0, editor::kCreatorScreenWidth, editor::kCreatorScreenHeight);
-  if (kit::Initialize() != 0 || kit::SetDrawTargetBackBuffer() != 0) {
+  if (kit::StartKit() != 0 || kit::SetDrawTargetBackBuffer() != 0) {
     std::abort();
   }
   kit::SetColourKey(0, 0, 1);
@@ -107,7 +106,7 @@ void Compose(editor::Table& table) {
 }
 
 SDL_Renderer* Renderer() {
-  return SDL_GetRenderer(static_cast<SDL_Window*>(kit::MainWindowHandle()));
+  return SDL_GetRenderer(static_cast<SDL_Window*>(kit::GetMainWindowHandle()));
 }
 
 void CreatorFrame(benchmark::State& state) {
@@ -125,7 +124,7 @@ void CreatorFrame(benchmark::State& state) {
     table.Finalize();
   }
   frame::AppState::Instance().DeleteFonts();
-  kit::End();
+  kit::EndKit();
 }
 
 // The same pictures as textures, drawn where the stage draws them, by SDL alone.
@@ -158,7 +157,7 @@ void PlainSdlPictures(benchmark::State& state) {
     SDL_DestroyTexture(texture);
   }
   frame::AppState::Instance().DeleteFonts();
-  kit::End();
+  kit::EndKit();
 }
 
 BENCHMARK(CreatorFrame)->Unit(benchmark::kMillisecond);

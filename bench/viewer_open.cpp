@@ -28,12 +28,9 @@
 #include "frame/app_state.h"
 #include "frame/file_dialogs.h"
 #include "frame/program_traits.h"
-#include "kit/app.h"
-#include "kit/graphics.h"
-#include "kit/picture_decoding.h"
-#include "kit/pictures_ahead.h"
-#include "kit/streams.h"
-#include "kit/testing.h"
+#include "kit/internal/picture_decoding.h"
+#include "kit/kit.h"
+#include "kit/testing/kit_testing.h"
 #include "package/stage_data_file.h"
 #include "system/files.h"
 #include "tests/samples/tone_wav.h"
@@ -212,7 +209,7 @@ double LoadPlain(const std::vector<std::string>& paths, std::vector<int>& pictur
   }
   kit::ClearDrawTarget();
   for (size_t i = pictures.size() - paths.size() / kStages; i < pictures.size(); ++i) {
-    kit::DrawPicture(0, 0, pictures[i], true);
+    kit::DrawPicture(pictures[i], 0, 0, true);
   }
   kit::PresentBackBuffer();
   return Seconds(start);
@@ -292,12 +289,12 @@ int main() {
 
   kit::testing::UseHeadlessDrivers();
   archive::RegisterArchivePathLayer();
-  kit::SetUseArchive(1);
+  kit::SetUseArchive(true);
   archive::SetArchiveExtension(frame::kPackageFiles.defaultExtension);
   archive::SetArchiveKeyString(archive::kArchiveKeyString);
   kit::SetScreenMode(viewer::kViewerScreenWidth, viewer::kViewerScreenHeight, 32, 60);
   kit::SetDrawArea(0, 0, viewer::kViewerScreenWidth, viewer::kViewerScreenHeight);
-  if (kit::Initialize() != 0 || kit::SetDrawTargetBackBuffer() != 0) {
+  if (kit::StartKit() != 0 || kit::SetDrawTargetBackBuffer() != 0) {
     std::fputs("the kit could not start\n", stderr);
     return 1;
   }
@@ -339,7 +336,7 @@ int main() {
                 Machine().c_str());
     decodedMegabytes = DecodedMegabytes(pictures);
     for (int picture : pictures) {
-      kit::DeletePicture(picture);
+      kit::UnloadPicture(picture);
     }
   }
   double viewerSeconds = Median(viewerTimes);
@@ -365,7 +362,7 @@ int main() {
               decodedMegabytes, memoryGoal, growth <= memoryGoal ? "met" : "NOT met");
 
   frame::AppState::Instance().DeleteFonts();
-  kit::End();
+  kit::EndKit();
   sys::DeleteFolderTree(kFolder);
   return 0;
 }

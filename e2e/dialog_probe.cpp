@@ -9,7 +9,7 @@
 
 #include "frame/error_report.h"
 #include "frame/file_dialogs.h"
-#include "kit/app.h"
+#include "kit/kit.h"
 #include "package/creator_settings.h"
 
 namespace {
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   kit::SetScreenMode(640, 480, 32, 60);
   kit::SetDrawArea(0, 0, 640, 480);
   kit::ChangeWindowMode(true);
-  if (kit::Initialize() != 0 || kit::SetDrawTargetBackBuffer() != 0) {
+  if (kit::StartKit() != 0 || kit::SetDrawTargetBackBuffer() != 0) {
     std::fprintf(stderr, "the kit did not start\n");
     return 1;
   }
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     frame::ShowFileReadError(argv[2]);
     std::printf("closed\n");
     std::fflush(stdout);
-    kit::End();
+    kit::EndKit();
     return 0;
   }
   package::CreatorSettings settings{};
@@ -73,6 +73,6 @@ int main(int argc, char** argv) {
                      : frame::ChooseOpenFile(path, *kind);
   std::printf(chosen ? "chosen %s\n" : "cancelled%s\n", path.c_str());
   std::fflush(stdout);
-  kit::End();
+  kit::EndKit();
   return 0;
 }

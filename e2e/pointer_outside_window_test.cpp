@@ -5,8 +5,7 @@
 
 #include <cstdlib>
 
-#include "kit/app.h"
-#include "kit/input.h"
+#include "kit/kit.h"
 // Last: Xlib's macros (None, Bool) would break the headers above.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -31,7 +30,7 @@ class PointerTest : public ::testing::Test {
     setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);
     kit::SetWindowTitle("sorvane pointer test");
     kit::SetScreenMode(kWidth, kHeight, 32, 60);
-    ASSERT_EQ(kit::Initialize(), 0) << SDL_GetError();
+    ASSERT_EQ(kit::StartKit(), 0) << SDL_GetError();
     display_ = XOpenDisplay(nullptr);
     ASSERT_NE(display_, nullptr);
     for (int frame = 0; frame < kSettleFrames; ++frame) {
@@ -44,12 +43,12 @@ class PointerTest : public ::testing::Test {
       XTestFakeButtonEvent(display_, 1, False, CurrentTime);
       XCloseDisplay(display_);
     }
-    kit::End();
+    kit::EndKit();
   }
 
   // Puts the pointer at (x, y) of the kit's window, which may lie outside it.
   void MovePointer(int x, int y) {
-    SDL_WarpMouseInWindow(static_cast<SDL_Window*>(kit::MainWindowHandle()), x, y);
+    SDL_WarpMouseInWindow(static_cast<SDL_Window*>(kit::GetMainWindowHandle()), x, y);
     XSync(display_, False);
   }
 

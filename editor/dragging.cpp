@@ -5,7 +5,7 @@
 #include "editor/screen_layout.h"
 #include "editor/stage_list.h"
 #include "frame/app_state.h"
-#include "kit/input.h"
+#include "kit/kit.h"
 
 namespace editor {
 namespace {

@@ -6,7 +6,7 @@
 #include "editor/creator_program.h"
 #include "editor/framed_panel.h"
 #include "frame/app_state.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 #include "package/creator_settings.h"
 #include "package/record_fields.h"
 #include "package/settings_version.h"
@@ -355,7 +355,7 @@ void EditPanel::DrawItemPage(const Page& page) const {
   for (int x : kSeparatorXs) {
     kit::DrawLine(x, kSeparatorTop, x, kSeparatorBottom, blue);
   }
-  kit::DrawString(kTitleX, kTitleY, page.title, blue, titleFont);
+  kit::DrawString(titleFont, kTitleX, kTitleY, page.title, blue);
   for (const Command<frame::Button>& command : page.buttons) {
     command.widget->Draw();
   }
@@ -369,12 +369,12 @@ void EditPanel::DrawItemPage(const Page& page) const {
 
 void EditPanel::DrawConfigPage() const {
   const frame::WidgetColours& scheme = BlueScheme();
-  kit::DrawString(kTitleX, kTitleY, "ｺﾝﾌｨｸﾞ", scheme.line, titleFont);
+  kit::DrawString(titleFont, kTitleX, kTitleY, "ｺﾝﾌｨｸﾞ", scheme.line);
   const frame::HitArea& group = kColourGroup;
   frame::DrawInsetFrames(group.x1, group.y1, group.x2, group.y2, 0, 1, scheme.line);
   const frame::HitArea& back = kColourCaptionBack;
   kit::DrawBox(back.x1, back.y1, back.x2, back.y2, scheme.fill, true);
-  kit::DrawString(kColourCaptionX, kColourCaptionY, kColourCaption, scheme.line, textFont);
+  kit::DrawString(textFont, kColourCaptionX, kColourCaptionY, kColourCaption, scheme.line);
   for (const Command<frame::CheckBox>& command : configBoxes_) {
     command.widget->Draw();
   }
@@ -382,9 +382,9 @@ void EditPanel::DrawConfigPage() const {
 
 void EditPanel::DrawAboutPage() const {
   const kit::Colour blue = BlueScheme().line;
-  kit::DrawString(kTitleX, kTitleY, kCreatorTitle, blue, titleFont);
-  kit::DrawString(kTitleX, kVersionY, package::kSettingsVersion, blue, titleFont);
-  kit::DrawString(kTitleX, kRightsY, kRightsNotice, blue, textFont);
+  kit::DrawString(titleFont, kTitleX, kTitleY, kCreatorTitle, blue);
+  kit::DrawString(titleFont, kTitleX, kVersionY, package::kSettingsVersion, blue);
+  kit::DrawString(textFont, kTitleX, kRightsY, kRightsNotice, blue);
 }
 
 }  // namespace editor

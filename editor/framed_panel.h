@@ -1,7 +1,7 @@
 // The look the command column and the edit panel share.
 #pragma once
 #include "frame/input_state.h"
-#include "kit/graphics.h"
+#include "kit/kit.h"
 
 namespace editor {
 

@@ -4,7 +4,7 @@
 
 #include "editor/framed_panel.h"
 #include "editor/screen_layout.h"
-#include "kit/graphics.h"
+#include "kit/kit.h"
 
 namespace editor {
 namespace {

@@ -7,7 +7,7 @@
 #include "editor/table.h"
 #include "frame/app_state.h"
 #include "frame/file_dialogs.h"
-#include "kit/sound.h"
+#include "kit/kit.h"
 #include "package/creator_settings.h"
 
 namespace editor {
@@ -131,7 +131,7 @@ void Table::KeepNameEditsWithTheirParts() {
 void Table::UpdateBaseEnables() {
   const Stage& stage = project->CurrentStage();
   const bool hasBgm = stage.bgm != nullptr;
-  const bool playing = hasBgm && kit::IsSoundPlaying(stage.bgm->sound) == 1;
+  const bool playing = hasBgm && kit::IsSoundPlaying(stage.bgm->sound);
   editPanel.playBgmButton.enabled = hasBgm && !playing;
   editPanel.stopBgmButton.enabled = playing;
   editPanel.deleteBgmButton.enabled = hasBgm;

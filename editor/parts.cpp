@@ -4,14 +4,12 @@
 #include "editor/screen_layout.h"
 #include "frame/app_state.h"
 #include "frame/error_report.h"
-#include "kit/sound.h"
+#include "kit/kit.h"
 #include "system/paths.h"
 #include "system/text.h"
 
 namespace editor {
 namespace {
-
-constexpr int kPlaybackBuffers = 3;
 
 // The work file and the export keep every path in a 256-byte Shift-JIS field. A path that
 // does not fit is refused as an unreadable file is, so that whatever loads can be saved.
@@ -34,9 +32,9 @@ int32_t LoadPicture(const std::string& path) {
   return LoadOrReport(path, [](const char* file) { return kit::LoadPicture(file); });
 }
 
-void DeletePicture(int32_t picture) {
+void UnloadPicture(int32_t picture) {
   if (picture != kNoHandle) {
-    kit::DeletePicture(picture);
+    kit::UnloadPicture(picture);
   }
 }
 
@@ -66,7 +64,7 @@ CanvasPicture::CanvasPicture(const std::string& path)
 CanvasPicture::CanvasPicture() : selectionColour(kit::GetColour(255, 255, 255)) {}
 
 CanvasPicture::~CanvasPicture() {
-  DeletePicture(picture);
+  UnloadPicture(picture);
 }
 
 Figure::Figure(const std::string& path) : CanvasPicture(path) {}
@@ -87,11 +85,11 @@ Background::Background(const std::string& path) : picture(LoadPicture(path)) {
 }
 
 Background::~Background() {
-  DeletePicture(picture);
+  UnloadPicture(picture);
 }
 
 Bgm::Bgm(const std::string& path)
-    : sound(LoadOrReport(path, [](const char* file) { return kit::LoadSound(file, kPlaybackBuffers); })) {
+    : sound(LoadOrReport(path, [](const char* file) { return kit::LoadSound(file); })) {
   if (sound == kNoHandle) {
     loadFailed = 1;
     return;
@@ -103,7 +101,7 @@ Bgm::Bgm(const std::string& path)
 
 Bgm::~Bgm() {
   if (sound != kNoHandle) {
-    kit::DeleteSound(sound);
+    kit::UnloadSound(sound);
   }
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kit/graphics.h"
+#include "kit/kit.h"
 #include "package/record_fields.h"
 
 namespace editor {

@@ -5,8 +5,7 @@
 #include "editor/item_strips.h"
 #include "editor/stage_list.h"
 #include "frame/app_state.h"
-#include "kit/sound.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 
 namespace editor {
 namespace {
@@ -149,7 +148,7 @@ void Project::Update(EditMode mode) {
   // Only the current stage may sound; its music starts by the base page's play command alone.
   for (int32_t slot = 0; slot < count; ++slot) {
     const Bgm* bgm = stages[static_cast<size_t>(slot)]->bgm.get();
-    if (slot != current && bgm != nullptr && kit::IsSoundPlaying(bgm->sound) == 1) {
+    if (slot != current && bgm != nullptr && kit::IsSoundPlaying(bgm->sound)) {
       kit::StopSound(bgm->sound);
     }
   }

@@ -6,7 +6,7 @@
 #include "editor/screen_layout.h"
 #include "editor/stage.h"
 #include "frame/app_state.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 #include "package/creator_settings.h"
 
 namespace editor {
@@ -36,7 +36,7 @@ void DrawList(const std::array<std::unique_ptr<Part>, N>& list, int32_t count, i
     if (!IsDrawn(part)) {
       continue;
     }
-    kit::DrawPicture(part.x, part.y, part.picture, true);
+    kit::DrawPicture(part.picture, part.x, part.y, true);
     if (i == framedSlot) {
       DrawFrameAround(part);
     }
@@ -57,7 +57,7 @@ kit::Colour SelectionFrameColour() {
 }
 
 void Figure::Draw(bool framed) {
-  kit::DrawPicture(x, y, picture, true);
+  kit::DrawPicture(picture, x, y, true);
   if (framed) {
     DrawFrameAround(*this);
   }
@@ -65,7 +65,7 @@ void Figure::Draw(bool framed) {
 
 void Stage::Draw(EditMode mode) {
   if (background != nullptr) {
-    kit::DrawPicture(kCanvas.x1, kCanvas.y1, background->picture, false);
+    kit::DrawPicture(background->picture, kCanvas.x1, kCanvas.y1, false);
   }
   if (figure != nullptr) {
     figure->Draw(mode == kModeBase);
@@ -75,8 +75,8 @@ void Stage::Draw(EditMode mode) {
   DrawList(words, wordCount, mode == kModeWord ? selWord : package::kNoSelection);
   if (bgm != nullptr) {
     // The name is the author's file title: an argument, never the format.
-    kit::DrawFormattedString(kMusicLineX, kMusicLineY, kit::GetColour(255, 0, 0),
-                             frame::AppState::Instance().dialogFont, "BGM:%s", bgm->name.c_str());
+    kit::DrawFormattedString(frame::AppState::Instance().dialogFont, kMusicLineX, kMusicLineY,
+                             kit::GetColour(255, 0, 0), "BGM:%s", bgm->name.c_str());
   }
 }
 

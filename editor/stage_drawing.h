@@ -1,6 +1,6 @@
 // The colour of every selection frame on the canvas, from the settings' frame colour.
 #pragma once
-#include "kit/graphics.h"
+#include "kit/kit.h"
 
 namespace editor {
 

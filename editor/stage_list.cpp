@@ -3,7 +3,7 @@
 #include "editor/overlay.h"
 #include "frame/app_state.h"
 #include "frame/overlay_panels.h"
-#include "kit/input.h"
+#include "kit/kit.h"
 
 namespace editor {
 

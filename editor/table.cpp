@@ -6,7 +6,7 @@
 #include "frame/app_state.h"
 #include "frame/input_state.h"
 #include "frame/key_codes.h"
-#include "kit/app.h"
+#include "kit/kit.h"
 #include "package/creator_settings.h"
 
 namespace editor {

@@ -5,7 +5,7 @@
 #include "frame/app_state.h"
 #include "frame/error_report.h"
 #include "frame/file_dialogs.h"
-#include "kit/app.h"
+#include "kit/kit.h"
 #include "package/package_export.h"
 #include "system/message_box.h"
 

@@ -4,8 +4,7 @@
 
 #include "frame/error_report.h"
 #include "frame/program_traits.h"
-#include "kit/key_input.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 
 namespace frame {
 namespace {

@@ -7,9 +7,7 @@
 #include "frame/error_report.h"
 #include "frame/input_state.h"
 #include "frame/scene_manager.h"
-#include "kit/app.h"
-#include "kit/graphics.h"
-#include "kit/sound.h"
+#include "kit/kit.h"
 #include "system/display_loss.h"
 
 namespace frame {
@@ -59,7 +57,7 @@ void Application::StartUp() {
   if (kit::ChangeWindowMode(true) != 0) {
     StartUpFailed(kErrorWindowMode);
   }
-  if (kit::Initialize() != 0) {
+  if (kit::StartKit() != 0) {
     StartUpFailed(kErrorKitInitialize);
   }
   if (kit::SetDrawTargetBackBuffer() != 0) {
@@ -67,8 +65,7 @@ void Application::StartUp() {
   }
   kit::ShowMouseCursor(true);
   kit::SetColourKey(0, 0, 1);
-  kit::SetGraphicsResetFlag(false);
-  kit::SetSoundsStreamFromFile();
+  // No graphics-reset flag, no stream setting: the back buffer survives, sounds always stream.
   if (program.textInputBlink) {
     kit::SetKeyInputCursorBlink(true);
   }
@@ -77,9 +74,9 @@ void Application::StartUp() {
 
 void Application::ShutDown() {
   AppState::Instance().DeleteFonts();
-  kit::DeleteAllPictures();
-  kit::DeleteAllSounds();
-  kit::End();
+  kit::UnloadAllPictures();
+  kit::UnloadAllSounds();
+  kit::EndKit();
 }
 
 void Application::RunMainLoop() {

@@ -1,23 +1,22 @@
 #include "frame/base_scene.h"
 
 #include "frame/program_traits.h"
-#include "kit/graphics.h"
+#include "kit/kit.h"
 
 namespace frame {
 namespace {
 
 constexpr double kFadeAlphaPerFrame = 8.5;  // 30 frames span the whole 0..255 range
-constexpr int kOpaque = 255;
 
 // Checked in floating point first: counts far outside a fade would overflow an int.
 void DrawBlackOverlay(double alpha) {
-  if (alpha < 1.0 || alpha >= kOpaque + 1.0) {
+  if (alpha < 1.0 || alpha >= kit::kOpaqueAlpha + 1.0) {
     return;
   }
   const ProgramTraits& program = CurrentProgram();
   kit::SetBlendMode(kit::BlendMode::Alpha, static_cast<int>(alpha));
   kit::DrawBox(0, 0, program.screenWidth, program.screenHeight, kit::GetColour(0, 0, 0), true);
-  kit::SetBlendMode(kit::BlendMode::Alpha, kOpaque);
+  kit::SetBlendMode(kit::BlendMode::Alpha, kit::kOpaqueAlpha);
 }
 
 }  // namespace
@@ -27,7 +26,7 @@ void BaseScene::DrawFade() {
     DrawBlackOverlay(fadeInFrames * kFadeAlphaPerFrame);
     fadeInFrames -= 1;
   } else if (fadeOutFrames > 0 || changePending == 1) {
-    DrawBlackOverlay(kOpaque - (fadeOutFrames - 1.0) * kFadeAlphaPerFrame);
+    DrawBlackOverlay(kit::kOpaqueAlpha - (fadeOutFrames - 1.0) * kFadeAlphaPerFrame);
     fadeOutFrames -= 1;
     if (fadeOutFrames <= 0 && changeAfterFade == 1) {
       changePending = 1;

@@ -1,7 +1,7 @@
 #include "frame/button.h"
 
 #include "frame/app_state.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 
 namespace frame {
 namespace {
@@ -15,7 +15,7 @@ Button::Button(int x, int y, int width, const std::string& label, const WidgetCo
       y(y),
       width(width),
       label(label),
-      labelWidth(kit::GetStringWidth(label.c_str(), AppState::Instance().buttonFont)),
+      labelWidth(kit::GetStringWidth(AppState::Instance().buttonFont, label.c_str())),
       colours(colours) {}
 
 bool Button::IsClicked() {
@@ -27,8 +27,8 @@ void Button::Draw() const {
   kit::DrawBox(x, y, x + width, y + height, paint.fill, true);
   DrawInsetFrames(x, y, x + width, y + height, 0, 1, paint.ink);
   DrawInsetFrames(x, y, x + width, y + height, kLabelInset, kLabelInset, paint.ink);
-  kit::DrawString(x + (width - labelWidth) / 2, y + (height - kButtonLabelHeight) / 2,
-                  label.c_str(), paint.ink, AppState::Instance().buttonFont);
+  kit::DrawString(AppState::Instance().buttonFont, x + (width - labelWidth) / 2,
+                  y + (height - kButtonLabelHeight) / 2, label.c_str(), paint.ink);
 }
 
 }  // namespace frame

@@ -1,7 +1,7 @@
 #include "frame/check_box.h"
 
 #include "frame/app_state.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 
 namespace frame {
 namespace {
@@ -29,8 +29,7 @@ void CheckBox::Draw() const {
     kit::DrawBox(x + kMarkInset, y + kMarkInset, right - kMarkInset, bottom - kMarkInset,
                  paint.ink, true);
   }
-  kit::DrawString(x + kLabelOffset, y, label.c_str(), paint.ink,
-                  AppState::Instance().checkBoxFont);
+  kit::DrawString(AppState::Instance().checkBoxFont, x + kLabelOffset, y, label.c_str(), paint.ink);
 }
 
 }  // namespace frame

@@ -1,7 +1,7 @@
 #include "frame/confirm_dialog.h"
 
 #include "frame/app_state.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 
 namespace frame {
 namespace {
@@ -58,8 +58,8 @@ void ConfirmDialog::Draw(const std::string& message) const {
   DrawInsetFrames(x, y, x + width, y + height, kInnerFrameFirst, kInnerFrameLast, lineColour);
   kit::DrawBox(x + kTitleBarInset, y + kTitleBarInset, x + width - kTitleBarInset,
                y + kTitleBarBottom, lineColour, true);
-  kit::DrawString(x + kTitleInset, y + kTitleInset, title.c_str(), fillColour, font);
-  kit::DrawString(x + kMessageX, y + kMessageY, message.c_str(), lineColour, font);
+  kit::DrawString(font, x + kTitleInset, y + kTitleInset, title.c_str(), fillColour);
+  kit::DrawString(font, x + kMessageX, y + kMessageY, message.c_str(), lineColour);
   okButton.Draw();
   cancelButton.Draw();
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frame/button.h"
-#include "kit/graphics.h"
+#include "kit/kit.h"
 
 namespace frame {
 

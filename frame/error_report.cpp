@@ -5,9 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "kit/app.h"
-#include "kit/graphics.h"
-#include "kit/sound.h"
+#include "kit/kit.h"
 #include "system/files.h"
 #include "system/message_box.h"
 
@@ -41,9 +39,9 @@ void MarkExitUnderWay() {
 }
 
 void FatalError(FatalErrorCode code) {
-  kit::DeleteAllPictures();
-  kit::DeleteAllSounds();
-  kit::End();
+  kit::UnloadAllPictures();
+  kit::UnloadAllSounds();
+  kit::EndKit();
   sys::ShowErrorBox(std::string("システムエラー:") + code + " エラーが発生した為、強制終了します");
   EndProcess(1);
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "frame/error_report.h"
-#include "kit/app.h"
+#include "kit/kit.h"
 #include "system/file_chooser.h"
 #include "system/text.h"
 
@@ -41,7 +41,7 @@ bool Choose(std::string& path, sys::FileChooserAction action, const char* title,
   }
   request.defaultExtension = kind.defaultExtension != nullptr ? kind.defaultExtension : "";
   request.initialFolder = initialFolder;
-  request.ownerWindow = kit::MainWindowHandle();
+  request.ownerWindow = kit::GetMainWindowHandle();
   bool chosen = sys::RunFileChooser(request, path);
   kit::DropQueuedInput();
   // No caller may store a path that its record field cannot hold.

@@ -1,6 +1,6 @@
 #include "frame/frame_pacer.h"
 
-#include "kit/app.h"
+#include "kit/kit.h"
 #include "system/clock.h"
 
 namespace frame {
@@ -17,7 +17,7 @@ int32_t Difference(int64_t later, int32_t earlier) {
 }  // namespace
 
 PacerClock DefaultPacerClock() {
-  return PacerClock{kit::Clock, sys::SleepMilliseconds};
+  return PacerClock{kit::GetClock, sys::SleepMilliseconds};
 }
 
 void FramePacer::Wait(FrameCount& frames) {

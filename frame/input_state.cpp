@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "frame/app_state.h"
-#include "kit/input.h"
+#include "kit/kit.h"
 
 namespace frame {
 
@@ -18,7 +18,7 @@ bool InputState::KeyReleased(int keyCode) {
     return false;
   }
   int32_t& held = keyHeld[tracked - key::kTracked.begin()];
-  if (kit::GetKeyState(keyCode) == 1) {
+  if (kit::IsKeyDown(keyCode)) {
     held = 1;
     return false;
   }

@@ -4,7 +4,7 @@
 
 #include "frame/app_state.h"
 #include "frame/widget_paint.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 
 namespace frame {
 namespace {
@@ -88,7 +88,7 @@ void DrawTab(int originX, int font, int index, bool current) {
   }
   int number = index + 1;
   int width = kit::GetFormattedStringWidth(font, "%d", number);
-  kit::DrawFormattedString(tab.x1 + (kTabSize - width) / 2, tab.y1 + kTabLabelDown, label, font,
+  kit::DrawFormattedString(font, tab.x1 + (kTabSize - width) / 2, tab.y1 + kTabLabelDown, label,
                            "%d", number);
 }
 
@@ -164,7 +164,7 @@ void DrawStripName(int originX, Strip strip, const char* name, kit::Colour colou
   const HitArea panel = StripPanelArea(originX, strip);
   const int inside = kInnerFrameInset + 1;
   DrawInside({panel.x1 + inside, panel.y1 + inside, panel.x2 - inside, panel.y2 - inside}, [&] {
-    kit::DrawString(panel.x1 + kNameInset, kNameTop, name, colour, AppState::Instance().stripFont);
+    kit::DrawString(AppState::Instance().stripFont, panel.x1 + kNameInset, kNameTop, name, colour);
   });
 }
 

@@ -5,7 +5,7 @@
 // each program.
 #pragma once
 #include "frame/input_state.h"
-#include "kit/graphics.h"
+#include "kit/kit.h"
 
 namespace frame {
 

@@ -1,14 +1,12 @@
 #include "frame/text_field.h"
 
 #include "frame/app_state.h"
-#include "kit/key_input.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 #include "system/text.h"
 
 namespace frame {
 namespace {
 
-constexpr int kKeyInputFinished = 1;
 constexpr int kTextInset = 8;     // from the left edge of the box
 constexpr int kTextTop = 6;
 constexpr int kEditTop = 4;
@@ -22,8 +20,8 @@ TextField::TextField(int x, int y, int width, const WidgetColours& colours)
       y(y),
       width(width),
       colours(colours),
-      keyInput_(kit::MakeKeyInput(sys::kTextFieldMaxBytes, /*cancelValid=*/false,
-                                  /*singleByteOnly=*/false, /*numbersOnly=*/false)) {}
+      keyInput_(kit::CreateKeyInput(sys::kTextFieldMaxBytes, /*cancelValid=*/false, /*singleByteOnly=*/false,
+                                    /*numbersOnly=*/false)) {}
 
 TextField::~TextField() {
   kit::DeleteKeyInput(keyInput_);
@@ -49,13 +47,12 @@ bool TextField::Update() {
       return false;
     }
   }
-  if (kit::CheckKeyInput(keyInput_) != kKeyInputFinished) {
+  if (kit::GetKeyInputState(keyInput_) != kit::kKeyInputFinished) {
     return false;
   }
   active_ = 0;
-  // Room for every character at its widest in UTF-8.
-  char committed[sys::kTextFieldMaxBytes * 4 + 1];
-  kit::GetKeyInputString(committed, sizeof committed, keyInput_);
+  char committed[sys::kTextFieldMaxBytes * 4 + 1];  // room for every character at its widest in UTF-8
+  kit::GetKeyInputString(keyInput_, committed, sizeof committed);
   text = committed;
   return true;
 }
@@ -70,20 +67,20 @@ void TextField::Draw() const {
   int bottom = y + kTextFieldHeight;
   kit::DrawBox(left, y, right, bottom, paint.fill, true);
   DrawInsetFrames(left, y, right, bottom, 0, kFrameWidth - 1, paint.ink);
-  kit::DrawString(x, y + kTextTop, label.c_str(), paint.ink, state.fieldFont);
+  kit::DrawString(state.fieldFont, x, y + kTextTop, label.c_str(), paint.ink);
   DrawInside({left + kFrameWidth, y + kFrameWidth, right - kFrameWidth, bottom - kFrameWidth}, [&] {
     if (active_ == 0) {
-      kit::DrawString(left + kTextInset, y + kTextTop, text.c_str(), kit::GetColour(0, 0, 0),
-                      state.fieldFont);
+      kit::DrawString(state.fieldFont, left + kTextInset, y + kTextTop, text.c_str(),
+                      kit::GetColour(0, 0, 0));
     }
-    kit::DrawKeyInputString(left + kTextInset, y + kEditTop, keyInput_);
+    kit::DrawKeyInputString(keyInput_, left + kTextInset, y + kEditTop);
   });
-  kit::DrawKeyInputModeString(0, 0);
+  // No input-mode string: SDL does not tell the input method's mode, so there is none to draw.
 }
 
 void TextField::StartEditing() {
   active_ = 1;
-  kit::SetKeyInputString(text.c_str(), keyInput_);
+  kit::SetKeyInputString(keyInput_, text.c_str());
   kit::SetActiveKeyInput(keyInput_);
 }
 
@@ -92,7 +89,7 @@ void TextField::DropEdit() {
     return;  // the kit's active key input, if any, is another field's
   }
   kit::SetActiveKeyInput(kNoKeyInput);
-  kit::SetKeyInputString("", keyInput_);
+  kit::SetKeyInputString(keyInput_, "");
   active_ = 0;
 }
 

@@ -4,8 +4,7 @@
 #include <algorithm>
 
 #include "frame/input_state.h"
-#include "kit/app.h"
-#include "kit/graphics.h"
+#include "kit/kit.h"
 
 namespace frame {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "kit/streams.h"
+#include "kit/kit.h"
 
 namespace fuzz {
 

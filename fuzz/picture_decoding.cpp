@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "fuzz/memory_file_set.h"
-#include "kit/picture_decoding.h"
-#include "kit/streams.h"
+#include "kit/internal/picture_decoding.h"
+#include "kit/kit.h"
 
 namespace {
 

@@ -6,20 +6,20 @@
 #include <cstdio>
 #include <string>
 
-#include "kit/font_drawing.h"
-#include "kit/font_faces.h"
-#include "kit/handle_table.h"
-#include "kit/state.h"
-#include "kit/testing.h"
-#include "kit/text.h"
+#include "kit/internal/font_faces.h"
+#include "kit/internal/fonts.h"
+#include "kit/internal/handle_table.h"
+#include "kit/internal/state.h"
+#include "kit/kit.h"
 
 namespace kit {
-namespace {
 
 HandleTable<Font>& Fonts() {
   static HandleTable<Font> fonts;
   return fonts;
 }
+
+namespace {
 
 std::string Format(const char* format, va_list arguments) {
   va_list counting;
@@ -51,7 +51,7 @@ int CharacterTopOffset(TTF_Font* face) {
 }
 
 SDL_Texture* RenderText(const Font& font, const char* text, Colour colour) {
-  SDL_Color ink = {RedOf(colour), GreenOf(colour), BlueOf(colour), kOpaque};
+  SDL_Color ink = {RedOf(colour), GreenOf(colour), BlueOf(colour), kOpaqueAlpha};
   SDL_Surface* rendered = font.antialiased ? TTF_RenderUTF8_Blended(font.face, text, ink)
                                            : TTF_RenderUTF8_Solid(font.face, text, ink);
   if (rendered == nullptr) {
@@ -126,7 +126,7 @@ void DeleteAllFonts() {
   Fonts().Clear();
 }
 
-int GetStringWidth(const char* text, int font) {
+int GetStringWidth(int font, const char* text) {
   const Font* found = Fonts().Get(font);
   return found != nullptr ? TextWidth(*found, text) : 0;
 }
@@ -143,7 +143,7 @@ int GetFormattedStringWidth(int font, const char* format, ...) {
   return TextWidth(*found, text.c_str());
 }
 
-int DrawString(int x, int y, const char* text, Colour colour, int font) {
+int DrawString(int font, int x, int y, const char* text, Colour colour) {
   const Font* found = Fonts().Get(font);
   if (found == nullptr) {
     return -1;
@@ -152,7 +152,7 @@ int DrawString(int x, int y, const char* text, Colour colour, int font) {
   return 0;
 }
 
-int DrawFormattedString(int x, int y, Colour colour, int font, const char* format, ...) {
+int DrawFormattedString(int font, int x, int y, Colour colour, const char* format, ...) {
   const Font* found = Fonts().Get(font);
   if (found == nullptr || format == nullptr) {
     return -1;
@@ -164,14 +164,5 @@ int DrawFormattedString(int x, int y, Colour colour, int font, const char* forma
   DrawText(*found, x, y, text.c_str(), colour);
   return 0;
 }
-
-namespace testing {
-
-int CachedTextCount(int font) {
-  const Font* found = Fonts().Get(font);
-  return found != nullptr ? static_cast<int>(found->textures.Count()) : -1;
-}
-
-}  // namespace testing
 
 }  // namespace kit

@@ -1,6 +1,6 @@
 // Single-line key input: SDL text input and the input method's composition feed the active
 // input's edit buffer; Enter finishes it.
-#include "kit/key_input.h"
+#include "kit/kit.h"
 
 #include <SDL.h>
 
@@ -8,20 +8,16 @@
 #include <cstring>
 #include <string>
 
-#include "kit/app.h"
-#include "kit/edit_buffer.h"
-#include "kit/font_drawing.h"
-#include "kit/handle_table.h"
-#include "kit/key_input_events.h"
-#include "kit/state.h"
-#include "kit/utf8.h"
+#include "kit/internal/edit_buffer.h"
+#include "kit/internal/fonts.h"
+#include "kit/internal/handle_table.h"
+#include "kit/internal/key_input.h"
+#include "kit/internal/state.h"
+#include "kit/internal/utf8.h"
 
 namespace kit {
 namespace {
 
-constexpr int kEditing = 0;
-constexpr int kFinished = 1;
-constexpr int kCancelled = 2;
 constexpr int kFontSize = 16;
 constexpr int kCursorWidth = 2;
 constexpr int kBlinkHalfPeriodMilliseconds = 500;
@@ -29,7 +25,7 @@ constexpr int kBlinkHalfPeriodMilliseconds = 500;
 struct KeyInput {
   EditBuffer buffer;
   bool cancelValid = false;
-  int status = kEditing;
+  int status = kKeyInputEditing;
 };
 
 KeyInputColours DefaultColours() {
@@ -83,12 +79,12 @@ void EditKey(KeyInput& input, SDL_Scancode key) {
     case SDL_SCANCODE_END: input.buffer.End(); break;
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-      input.status = kFinished;
+      input.status = kKeyInputFinished;
       Deactivate();
       break;
     case SDL_SCANCODE_ESCAPE:
       if (input.cancelValid) {
-        input.status = kCancelled;
+        input.status = kKeyInputCancelled;
         Deactivate();
       }
       break;
@@ -109,7 +105,7 @@ void PlaceInputMethod(int x, int y, int height) {
 
 bool CursorVisible() {
   return !State().settings.keyInputCursorBlink ||
-         (Clock() / kBlinkHalfPeriodMilliseconds) % 2 == 0;
+         (GetClock() / kBlinkHalfPeriodMilliseconds) % 2 == 0;
 }
 
 }  // namespace
@@ -150,10 +146,10 @@ void DeleteAllKeyInputs() {
   inputs.imeArea = {0, 0, 0, 0};
 }
 
-int MakeKeyInput(int maxBytes, bool cancelValid, bool singleByteOnly, bool numbersOnly) {
+int CreateKeyInput(int maxBytes, bool cancelValid, bool singleByteOnly, bool numbersOnly) {
   auto input = std::make_unique<KeyInput>(
       KeyInput{EditBuffer(EditLimits{std::max(maxBytes, 0), singleByteOnly, numbersOnly}),
-               cancelValid, kEditing});
+               cancelValid, kKeyInputEditing});
   return Inputs().table.Add(std::move(input));
 }
 
@@ -165,7 +161,7 @@ int DeleteKeyInput(int input) {
   return inputs.table.Remove(input) ? 0 : -1;
 }
 
-int SetKeyInputString(const char* utf8, int input) {
+int SetKeyInputString(int input, const char* utf8) {
   KeyInput* found = Inputs().table.Get(input);
   if (found == nullptr) {
     return -1;
@@ -185,19 +181,19 @@ int SetActiveKeyInput(int input) {
   }
   Deactivate();
   Inputs().active = input;
-  found->status = kEditing;
+  found->status = kKeyInputEditing;
   if (State().running) {
     SDL_StartTextInput();
   }
   return 0;
 }
 
-int CheckKeyInput(int input) {
+int GetKeyInputState(int input) {
   KeyInput* found = Inputs().table.Get(input);
   return found != nullptr ? found->status : -1;
 }
 
-int GetKeyInputString(char* buffer, int bufferSize, int input) {
+int GetKeyInputString(int input, char* buffer, int bufferSize) {
   KeyInput* found = Inputs().table.Get(input);
   if (found == nullptr || buffer == nullptr || bufferSize <= 0) {
     return -1;
@@ -213,7 +209,7 @@ int GetKeyInputString(char* buffer, int bufferSize, int input) {
   return 0;
 }
 
-int DrawKeyInputString(int x, int y, int input) {
+int DrawKeyInputString(int input, int x, int y) {
   KeyInputs& inputs = Inputs();
   if (inputs.table.Get(input) == nullptr) {
     return -1;
@@ -255,11 +251,6 @@ int DrawKeyInputString(int x, int y, int input) {
   }
   DrawText(font, tailX, y, tail.c_str(), colours.text);
   PlaceInputMethod(cursorX, y, height);
-  return 0;
-}
-
-// SDL does not report the input method's mode, so there is no mode text to show.
-int DrawKeyInputModeString(int /*x*/, int /*y*/) {
   return 0;
 }
 

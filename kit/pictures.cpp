@@ -3,36 +3,14 @@
 
 #include <string>
 
-#include "kit/graphics.h"
-#include "kit/handle_table.h"
-#include "kit/picture_decoding.h"
-#include "kit/pictures_ahead.h"
-#include "kit/state.h"
-#include "kit/testing.h"
+#include "kit/internal/handle_table.h"
+#include "kit/internal/picture_decoding.h"
+#include "kit/internal/pictures.h"
+#include "kit/internal/pictures_ahead.h"
+#include "kit/internal/state.h"
+#include "kit/kit.h"
 
 namespace kit {
-namespace {
-
-constexpr Uint32 kAlphaMask = 0xFF000000;
-
-// Only the texture holds the pixels: the few pictures that need an opaque copy decode their
-// file again for it, so a loaded picture costs its decoded size once.
-struct Picture {
-  std::string path;
-  int width = 0;
-  int height = 0;
-  SDL_Texture* texture = nullptr;
-  SDL_Texture* opaque = nullptr;  // made on the first blended draw without transparency
-
-  ~Picture() {
-    if (opaque != nullptr) {
-      SDL_DestroyTexture(opaque);
-    }
-    if (texture != nullptr) {
-      SDL_DestroyTexture(texture);
-    }
-  }
-};
 
 // Never destroyed: the program's shutdown clears it from an exit handler, and a table first
 // used after that handler's owner was built would be destroyed before it runs.
@@ -40,6 +18,10 @@ HandleTable<Picture>& Pictures() {
   static auto* pictures = new HandleTable<Picture>;
   return *pictures;
 }
+
+namespace {
+
+constexpr Uint32 kAlphaMask = 0xFF000000;
 
 SDL_Surface* DecodeKeyed(const char* path) {
   return DecodePicture(path, State().settings.colourKey);
@@ -101,12 +83,12 @@ int GetPictureSize(int picture, int* width, int* height) {
   return 0;
 }
 
-int DrawPicture(int x, int y, int picture, bool transparent) {
+int DrawPicture(int picture, int x, int y, bool transparent) {
   Picture* found = Pictures().Get(picture);
   if (found == nullptr) {
     return -1;
   }
-  if (transparent || DrawAlpha() == kOpaque) {
+  if (transparent || DrawAlpha() == kOpaqueAlpha) {
     CopyTexture(found->texture, x, y, transparent);
     return 0;
   }
@@ -121,21 +103,13 @@ int DrawPicture(int x, int y, int picture, bool transparent) {
   return 0;
 }
 
-int DeletePicture(int picture) {
+int UnloadPicture(int picture) {
   return Pictures().Remove(picture) ? 0 : -1;
 }
 
-void DeleteAllPictures() {
+void UnloadAllPictures() {
   DropPicturesAhead();
   Pictures().Clear();
 }
-
-namespace testing {
-
-int LivePictureCount() {
-  return Pictures().Count();
-}
-
-}  // namespace testing
 
 }  // namespace kit

@@ -1,4 +1,4 @@
-#include "kit/pictures_ahead.h"
+#include "kit/internal/pictures_ahead.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -6,8 +6,8 @@
 #include <mutex>
 #include <thread>
 
-#include "kit/picture_decoding.h"
-#include "kit/state.h"
+#include "kit/internal/picture_decoding.h"
+#include "kit/internal/state.h"
 
 namespace kit {
 namespace {
@@ -16,7 +16,6 @@ namespace {
 // slow decode at the head stops the others once they are this far ahead: with a few threads
 // that is more than a stage of a package, and the held pixels stay some ten megabytes.
 constexpr size_t kHeldPerThread = 8;
-constexpr int kOnePerProcessor = -1;
 
 enum class AheadState { Waiting, Decoding, Done, Taken };
 
@@ -29,7 +28,7 @@ struct AheadPicture {
 
 // The fields below `lock` change under it; `pictures` keeps its size until the threads are joined.
 struct Ahead {
-  int threadCount = kOnePerProcessor;
+  int threadCount = -1;  // negative: one per processor
   std::vector<std::thread> threads;
   std::mutex lock;
   std::condition_variable changed;
@@ -90,7 +89,7 @@ void MarkTaken(Ahead& ahead, AheadPicture& picture) {
 }
 
 int ThreadsToStart(const Ahead& ahead) {
-  if (ahead.threadCount != kOnePerProcessor) {
+  if (ahead.threadCount >= 0) {
     return ahead.threadCount;
   }
   const unsigned processors = std::thread::hardware_concurrency();
@@ -177,11 +176,5 @@ bool TakePictureAhead(const char* path, Colour colourKey, SDL_Surface** pixels) 
   return true;
 }
 
-namespace testing {
-
-void SetDecodeAheadThreads(int threads) {
-  TheAhead().threadCount = threads < 0 ? kOnePerProcessor : threads;
-}
-
-}  // namespace testing
+int& DecodeAheadThreads() { return TheAhead().threadCount; }
 }  // namespace kit

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "kit/graphics.h"
-#include "kit/state.h"
+#include "kit/internal/state.h"
+#include "kit/kit.h"
 
 namespace kit {
 

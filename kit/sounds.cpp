@@ -3,41 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "kit/handle_table.h"
-#include "kit/rw_stream.h"
-#include "kit/sound.h"
-#include "kit/sound_device.h"
-#include "kit/testing.h"
+#include "kit/internal/handle_table.h"
+#include "kit/internal/rw_stream.h"
+#include "kit/internal/sounds.h"
+#include "kit/kit.h"
 #include "system/clock.h"
 
 namespace kit {
-namespace {
-
-constexpr int kOutputRate = 44100;
-constexpr int kOutputChannels = 2;
-constexpr int kOutputChunkSize = 2048;
-constexpr int kLoopForever = -1;
-constexpr int kPlayOnce = 1;
-constexpr int kNoFade = 0;
-constexpr int kFinishPollMilliseconds = 5;
-constexpr const char* kDummyAudioDriver = "dummy";
-
-struct Sound {
-  Mix_Music* music = nullptr;
-  double position = 0.0;  // seconds; where a play that is not from the top goes on
-
-  ~Sound() {
-    if (music != nullptr) {
-      Mix_FreeMusic(music);
-    }
-  }
-};
-
-struct Sounds {
-  HandleTable<Sound> table;
-  bool deviceOpen = false;
-  int playing = -1;  // the handle whose music SDL2_mixer plays, -1 for none
-};
 
 // Never destroyed, as the pictures' table: the shutdown deletes all sounds after the statics
 // made since the first sound are gone.
@@ -57,6 +29,17 @@ void NoteFinishedPlay() {
   }
   sounds.playing = -1;
 }
+
+namespace {
+
+constexpr int kOutputRate = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kOutputChunkSize = 2048;
+constexpr int kLoopForever = -1;
+constexpr int kPlayOnce = 1;
+constexpr int kNoFade = 0;
+constexpr int kFinishPollMilliseconds = 5;
+constexpr const char* kDummyAudioDriver = "dummy";
 
 // Stops the music without keeping where it was: its sound goes away, or the place is kept already.
 void HaltPlaying() {
@@ -114,7 +97,7 @@ void CloseSoundDevice() {
   }
 }
 
-int LoadSound(const char* path, int /*bufferCount*/) {
+int LoadSound(const char* path) {
   Sounds& sounds = TheSounds();
   if (!sounds.deviceOpen) {
     return -1;
@@ -166,16 +149,16 @@ int StopSound(int sound) {
   return 0;
 }
 
-int IsSoundPlaying(int sound) {
+bool IsSoundPlaying(int sound) {
   Sounds& sounds = TheSounds();
   if (sounds.table.Get(sound) == nullptr) {
-    return -1;
+    return false;
   }
   NoteFinishedPlay();
-  return sounds.playing == sound ? 1 : 0;
+  return sounds.playing == sound;
 }
 
-int DeleteSound(int sound) {
+int UnloadSound(int sound) {
   Sounds& sounds = TheSounds();
   if (sounds.playing == sound) {
     HaltPlaying();
@@ -183,26 +166,9 @@ int DeleteSound(int sound) {
   return sounds.table.Remove(sound) ? 0 : -1;
 }
 
-void DeleteAllSounds() {
+void UnloadAllSounds() {
   HaltPlaying();
   TheSounds().table.Clear();
 }
 
-namespace testing {
-
-int LiveSoundCount() {
-  return TheSounds().table.Count();
-}
-
-double SoundPosition(int sound) {
-  Sounds& sounds = TheSounds();
-  Sound* found = sounds.table.Get(sound);
-  if (found == nullptr) {
-    return -1.0;
-  }
-  NoteFinishedPlay();
-  return sounds.playing == sound ? Mix_GetMusicPosition(found->music) : found->position;
-}
-
-}  // namespace testing
 }  // namespace kit

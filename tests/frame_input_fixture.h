@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "frame/app_state.h"
-#include "kit/input.h"
+#include "kit/kit.h"
 #include "tests/screen_fixture.h"
 
 template <typename Base = ::testing::Test>

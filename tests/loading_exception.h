@@ -6,7 +6,7 @@
 #include <string>
 #include <type_traits>
 
-#include "kit/streams.h"
+#include "kit/kit.h"
 
 template <typename Exception>
 const kit::StreamFunctions& ThrowingStreamSet() {

@@ -7,9 +7,8 @@
 
 #include <string>
 
-#include "kit/app.h"
-#include "kit/graphics.h"
-#include "kit/testing.h"
+#include "kit/kit.h"
+#include "kit/testing/kit_testing.h"
 #include "tests/input_events.h"
 
 template <typename Base = ::testing::Test>
@@ -20,13 +19,13 @@ class HeadlessKitTest : public Base {
     kit::SetWindowTitle("sorvane test");
     kit::SetScreenMode(width, height, 32, 60);
     kit::SetDrawArea(0, 0, width, height);
-    ASSERT_EQ(kit::Initialize(), 0) << SDL_GetError();
+    ASSERT_EQ(kit::StartKit(), 0) << SDL_GetError();
     ASSERT_EQ(kit::SetDrawTargetBackBuffer(), 0);
   }
 
   // The blend mode outlives the kit, so the next test starts from the default.
   static void EndKit() {
-    kit::End();
+    kit::EndKit();
     kit::SetBlendMode(kit::BlendMode::None, 255);
   }
 

@@ -2,7 +2,7 @@
 // under the folder that the package archive stands for.
 #include "frame/error_report.h"
 #include "frame/file_dialogs.h"
-#include "kit/pictures_ahead.h"
+#include "kit/kit.h"
 #include "system/paths.h"
 #include "viewer/table.h"
 

@@ -1,8 +1,7 @@
 #include "viewer/parts.h"
 
 #include "frame/error_report.h"
-#include "kit/graphics.h"
-#include "kit/sound.h"
+#include "kit/kit.h"
 
 namespace viewer {
 namespace {
@@ -23,7 +22,7 @@ PicturePart::PicturePart(const std::string& path)
 
 PicturePart::~PicturePart() {
   if (picture != kNoHandle) {
-    kit::DeletePicture(picture);
+    kit::UnloadPicture(picture);
   }
 }
 
@@ -42,11 +41,11 @@ Word::Word(const std::string& path, const std::string& name, int32_t x, int32_t 
     : PicturePart(path), name(name), x(x), y(y), visible(visible) {}
 
 Bgm::Bgm(const std::string& path)
-    : sound(Loaded(kit::LoadSound(path.c_str(), kBgmBufferCount), path, loadFailed)) {}
+    : sound(Loaded(kit::LoadSound(path.c_str()), path, loadFailed)) {}
 
 Bgm::~Bgm() {
   if (sound != kNoHandle) {
-    kit::DeleteSound(sound);
+    kit::UnloadSound(sound);
   }
 }
 

@@ -7,7 +7,6 @@
 namespace viewer {
 
 constexpr int32_t kNoHandle = -1;
-constexpr int kBgmBufferCount = 3;
 
 // A part drawn from a picture. A failed load shows the read-error box and sets `loadFailed`;
 // the loader that made the part then discards it.

@@ -1,8 +1,7 @@
 #include "viewer/project.h"
 
 #include "frame/app_state.h"
-#include "kit/sound.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 
 namespace viewer {
 
@@ -36,10 +35,10 @@ void Project::ControlBgm() {
     }
     int sound = stages[i]->bgm->sound;
     if (i == current) {
-      if (kit::IsSoundPlaying(sound) != 1) {
+      if (!kit::IsSoundPlaying(sound)) {
         kit::PlaySound(sound, kit::PlayMode::Background, false);
       }
-    } else if (kit::IsSoundPlaying(sound) == 1) {
+    } else if (kit::IsSoundPlaying(sound)) {
       kit::StopSound(sound);
     }
   }

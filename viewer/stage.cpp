@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "kit/graphics.h"
+#include "kit/kit.h"
 
 namespace viewer {
 namespace {
@@ -31,7 +31,7 @@ bool Append(std::unique_ptr<Part> (&slots)[kSlots], int32_t& count, Arguments&&.
 }
 
 void DrawTransparent(const PicturePart& part, int x, int y) {
-  kit::DrawPicture(x, y, part.picture, true);
+  kit::DrawPicture(part.picture, x, y, true);
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ bool Stage::AddDefaultFace(const std::string& name) {
 
 void Stage::Draw() const {
   if (background != nullptr) {
-    kit::DrawPicture(0, 0, background->picture, false);
+    kit::DrawPicture(background->picture, 0, 0, false);
   }
   if (figure != nullptr) {
     DrawTransparent(*figure, figure->x, figure->y);

@@ -2,8 +2,7 @@
 
 #include "frame/app_state.h"
 #include "frame/file_dialogs.h"
-#include "kit/graphics.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 #include "viewer/table.h"
 #include "viewer/viewer_program.h"
 #include "viewer/viewer_settings.h"
@@ -41,7 +40,7 @@ void StartScreen::Draw(const Table& table) {
   // A thick border of four lines and a thin one of two just inside it.
   frame::DrawInsetFrames(0, 0, kViewerScreenWidth, kViewerScreenHeight, 0, 3, PageInk());
   frame::DrawInsetFrames(0, 0, kViewerScreenWidth, kViewerScreenHeight, 6, 7, PageInk());
-  kit::DrawString(kTitleX, kTitleY, kViewerTitle, PageInk(), frame::AppState::Instance().startTitleFont);
+  kit::DrawString(frame::AppState::Instance().startTitleFont, kTitleX, kTitleY, kViewerTitle, PageInk());
   table.openPackageButton->Draw();
   table.noBgmCheckBox->Draw();
 }

@@ -505,11 +505,11 @@ TEST_F(PathLayerTest, AFullCache) {
 
 TEST_F(PathLayerTest, RegisteredAsTheKitsArchiveSet) {
   archive::RegisterArchivePathLayer();
-  kit::SetUseArchive(1);
+  kit::SetUseArchive(true);
   EXPECT_EQ(kit::CurrentStreamFunctions().Open, &ArchivePathLayer::Open);
-  kit::SetUseArchive(0);
+  kit::SetUseArchive(false);
   EXPECT_EQ(kit::CurrentStreamFunctions().Open, kit::PlainFileSet().Open);
-  kit::SetUseArchive(1);
+  kit::SetUseArchive(true);
   EXPECT_EQ(kit::CurrentStreamFunctions().Read, &ArchivePathLayer::Read);
 }
 

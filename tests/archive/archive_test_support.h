@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "archive/archive_reader.h"
-#include "kit/streams.h"
+#include "kit/kit.h"
 #include "tests/archive/fixture_archive.h"
 
 // Nested folders, stored and compressed files, an empty file, an empty folder and Shift-JIS names.

@@ -6,9 +6,8 @@
 
 #include "archive/archive_path_layer.h"
 #include "archive/archive_writer.h"
-#include "kit/pictures_ahead.h"
-#include "kit/sound.h"
-#include "kit/testing.h"
+#include "kit/kit.h"
+#include "kit/testing/kit_testing.h"
 #include "tests/kit/screen_fixture.h"
 #include "tests/samples/sample_folder.h"
 #include "tests/samples/sample_pictures.h"
@@ -32,15 +31,15 @@ class KitLoadingTest : public ScreenTest {
 
     // As the viewer's start-up does it, before the kit starts.
     archive::RegisterArchivePathLayer();
-    kit::SetUseArchive(1);
+    kit::SetUseArchive(true);
     archive::SetArchiveExtension("svp");
     archive::SetArchiveKeyString(SORVANE_ARCHIVE_KEY);
     archive::ArchivePathLayer::State().lastFolderLength = 0;
     ScreenTest::SetUp();
   }
   void TearDown() override {
-    kit::DeleteAllSounds();
-    kit::DeleteAllPictures();
+    kit::UnloadAllSounds();
+    kit::UnloadAllPictures();
     ScreenTest::TearDown();
     archive::SetArchiveExtension(nullptr);
     archive::SetArchiveKeyString(nullptr);
@@ -67,7 +66,7 @@ TEST_F(KitLoadingTest, APictureAndASoundFromInsideAPackage) {
   std::vector<kit::Colour> seen[2];
   for (int picture : {fromPackage, fromFile}) {
     kit::DrawBox(0, 0, kWidth, kHeight, kit::GetColour(10, 200, 30), true);
-    kit::DrawPicture(-100, -200, picture, true);
+    kit::DrawPicture(picture, -100, -200, true);
     for (int y = 0; y < kHeight; y += 3) {
       for (int x = 0; x < kWidth; x += 3) {
         seen[picture == fromFile].push_back(Pixel(x, y));
@@ -82,7 +81,7 @@ TEST_F(KitLoadingTest, APictureAndASoundFromInsideAPackage) {
   int music = kit::LoadSound((folder_ + "/FIG/stage01/bgm").c_str());
   ASSERT_NE(music, -1);
   EXPECT_EQ(kit::PlaySound(music, kit::PlayMode::Background, true), 0);
-  EXPECT_EQ(kit::IsSoundPlaying(music), 1);
+  EXPECT_TRUE(kit::IsSoundPlaying(music));
   EXPECT_EQ(kit::StopSound(music), 0);
 
   EXPECT_EQ(kit::LoadPicture((folder_ + "/FIG/stage01/missing").c_str()), -1);

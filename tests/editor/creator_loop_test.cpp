@@ -11,7 +11,7 @@
 #include "editor_test_program.h"
 #include "frame/app_state.h"
 #include "frame/application.h"
-#include "kit/testing.h"
+#include "kit/testing/kit_testing.h"
 #include "package/creator_settings.h"
 #include "tests/click_point.h"
 #include "tests/input_events.h"

@@ -12,7 +12,7 @@
 
 #include "editor/stage.h"
 #include "editor_fixture.h"
-#include "kit/testing.h"
+#include "kit/testing/kit_testing.h"
 #include "tests/loading_exception.h"
 #include "tests/samples/picture_files.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "kit/sound.h"
-#include "kit/testing.h"
+#include "kit/kit.h"
+#include "kit/testing/kit_testing.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ TEST_F(ProjectTest, ACopyLoadsEveryPartAgainAndKeepsPlacesNamesVisibilityAndSele
   EXPECT_EQ(copy.background->path, source.background->path);
   ASSERT_NE(copy.bgm, nullptr);
   EXPECT_EQ(copy.bgm->name, "music.wav");
-  EXPECT_EQ(kit::IsSoundPlaying(copy.bgm->sound), 0);
+  EXPECT_FALSE(kit::IsSoundPlaying(copy.bgm->sound));
 
   ASSERT_EQ(copy.fashionCount, 2);
   for (int i = 0; i < 2; ++i) {
@@ -301,12 +301,12 @@ TEST_F(ProjectTest, MakingAnotherStageCurrentStopsTheMusicLeftInTheSameFrame) {
   const int second = project.stages[1]->bgm->sound;
   ASSERT_EQ(kit::PlaySound(first, kit::PlayMode::Loop, true), 0);
   project.Update(editor::kModeBase);
-  EXPECT_EQ(kit::IsSoundPlaying(first), 1) << "the current stage's music plays on";
+  EXPECT_TRUE(kit::IsSoundPlaying(first)) << "the current stage's music plays on";
 
   project.current = 1;
   project.Update(editor::kModeBase);
-  EXPECT_EQ(kit::IsSoundPlaying(first), 0);
-  EXPECT_EQ(kit::IsSoundPlaying(second), 0) << "the new stage's music does not start";
+  EXPECT_FALSE(kit::IsSoundPlaying(first));
+  EXPECT_FALSE(kit::IsSoundPlaying(second)) << "the new stage's music does not start";
 }
 
 TEST_F(ProjectTest, DestroyingAStageStopsItsMusic) {

@@ -10,7 +10,7 @@
 #include "editor/stage.h"
 #include "editor_fixture.h"
 #include "frame/app_state.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 #include "tests/samples/sample_folder.h"
 #include "tests/samples/sample_pictures.h"
 
@@ -162,7 +162,7 @@ TEST_F(StageDrawingTest, TheMusicLineShowsTheTitleAsItIsOnEveryPage) {
   const int font = frame::AppState::Instance().dialogFont;
   ASSERT_NE(font, -1);
   Clear();
-  kit::DrawString(234, 576, "BGM:100%d%s%n.wav", kRed, font);
+  kit::DrawString(font, 234, 576, "BGM:100%d%s%n.wav", kRed);
   const std::string expected = line();
   ASSERT_TRUE(AnyPixel(234, 576, 300, 600, kRed));
 

@@ -10,8 +10,8 @@
 #include "editor/snapshot_transfer.h"
 #include "editor/table.h"
 #include "table_fixture.h"
-#include "kit/app.h"
-#include "kit/testing.h"
+#include "kit/kit.h"
+#include "kit/testing/kit_testing.h"
 #include "package/record_file.h"
 #include "system/text.h"
 #include "tests/project_snapshot_expect.h"
@@ -40,7 +40,7 @@ class TableFilesTest : public TableScreenTest {
   }
   bool OverwriteEnabled() const { return table_->menuPanel.buttons[editor::kCommandOverwrite].enabled == 1; }
   static std::string CurrentPath() { return frame::AppState::Instance().currentPath; }
-  static std::string Title() { return SDL_GetWindowTitle(static_cast<SDL_Window*>(kit::MainWindowHandle())); }
+  static std::string Title() { return SDL_GetWindowTitle(static_cast<SDL_Window*>(kit::GetMainWindowHandle())); }
   static constexpr const char* kPlainTitle = "ソルヴァン作成ツール";
   static constexpr const char* kMarkedTitle = "ソルヴァン作成ツール *";
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/table.h"
-#include "kit/app.h"
+#include "kit/kit.h"
 #include "table_fixture.h"
 
 struct Point {
@@ -85,6 +85,6 @@ class TableTest : public TableScreenTest {
   editor::Stage& Current() { return table_->project->CurrentStage(); }
   editor::EditPanel& Panel() { return table_->editPanel; }
   static std::string Title() {
-    return SDL_GetWindowTitle(static_cast<SDL_Window*>(kit::MainWindowHandle()));
+    return SDL_GetWindowTitle(static_cast<SDL_Window*>(kit::GetMainWindowHandle()));
   }
 };

@@ -8,9 +8,8 @@
 #include <string>
 
 #include "table_frames.h"
-#include "kit/app.h"
-#include "kit/sound.h"
-#include "kit/testing.h"
+#include "kit/kit.h"
+#include "kit/testing/kit_testing.h"
 #include "tests/samples/tone_wav.h"
 #include "tests/wait_until.h"
 
@@ -392,19 +391,19 @@ TEST_F(TableTest, MusicButtonsFollowThePlayingStateAndPlayResumes) {
   ClickAt(kToggleButton);  // BGM再生
   Frame();
   const int sound = Current().bgm->sound;
-  EXPECT_EQ(kit::IsSoundPlaying(sound), 1);
+  EXPECT_TRUE(kit::IsSoundPlaying(sound));
   EXPECT_EQ(Panel().playBgmButton.enabled, 0);
   EXPECT_EQ(Panel().stopBgmButton.enabled, 1);
   ASSERT_TRUE(WaitUntil([&] { return kit::testing::SoundPosition(sound) > 0.0; }));
   ClickAt(kStopBgm);
   Frame();
-  EXPECT_EQ(kit::IsSoundPlaying(sound), 0);
+  EXPECT_FALSE(kit::IsSoundPlaying(sound));
   const double stoppedAt = kit::testing::SoundPosition(sound);
   EXPECT_GT(stoppedAt, 0.0);
   Frame();
   EXPECT_EQ(kit::testing::SoundPosition(sound), stoppedAt);  // kept while stopped
   ClickAt(kToggleButton);
-  EXPECT_EQ(kit::IsSoundPlaying(sound), 1);
+  EXPECT_TRUE(kit::IsSoundPlaying(sound));
   Settings().confirmDelete = 0;
   ClickAt(kDeleteButton);  // while it plays
   EXPECT_EQ(Current().bgm, nullptr);

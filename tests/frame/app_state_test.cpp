@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kit/text.h"
+#include "kit/kit.h"
 #include "screen_fixture.h"
 #include "system/message_box.h"
 
@@ -44,13 +44,13 @@ TEST_F(AppStateTest, WithoutMeiryoEveryFontFallsBackToTheDefaultFaceAtItsSize) {
     ASSERT_NE(font.handle, -1);
     int reference = kit::CreateFontToHandle(nullptr, font.size, 0, kit::FontType::Antialiased);
     ASSERT_NE(reference, -1);
-    EXPECT_EQ(kit::GetStringWidth(kSample, font.handle), kit::GetStringWidth(kSample, reference));
+    EXPECT_EQ(kit::GetStringWidth(font.handle, kSample), kit::GetStringWidth(reference, kSample));
     kit::DeleteFont(reference);
   }
   EXPECT_EQ(state.dialogFont, -1);
   EXPECT_EQ(state.checkBoxFont, -1);
   EXPECT_EQ(state.fieldFont, -1);
-  EXPECT_LT(kit::GetStringWidth(kSample, state.stripFont), kit::GetStringWidth(kSample, state.startTitleFont));
+  EXPECT_LT(kit::GetStringWidth(state.stripFont, kSample), kit::GetStringWidth(state.startTitleFont, kSample));
   state.DeleteFonts();
 }
 

@@ -7,7 +7,7 @@
 #include "frame/error_report.h"
 #include "frame/file_dialogs.h"
 #include "frame/input_state.h"
-#include "kit/input.h"
+#include "kit/kit.h"
 #include "package/creator_settings.h"
 #include "screen_fixture.h"
 #include "system/file_chooser.h"
@@ -124,7 +124,7 @@ TEST_F(ModalDialogTest, InputAndCloseRequestsMadeWhileADialogRanAreDropped) {
     kit::GetMousePosition(&x, &y);
     EXPECT_EQ(x, kBeforeX);
     EXPECT_EQ(y, kBeforeY);
-    EXPECT_EQ(kit::GetKeyState(frame::key::kF1), 0);
+    EXPECT_FALSE(kit::IsKeyDown(frame::key::kF1));
     EXPECT_FALSE(input.KeyReleased(frame::key::kEscape));
 
     // Input made after the dialog counts again.

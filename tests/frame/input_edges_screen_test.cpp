@@ -3,7 +3,7 @@
 
 #include "frame/app_state.h"
 #include "frame/input_state.h"
-#include "kit/input.h"
+#include "kit/kit.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -56,7 +56,7 @@ TEST_F(InputEdgesTest, UntrackedKeyIsFalseWhileDownAndAfterRelease) {
   frame::InputState input;
   PushKey(SDL_SCANCODE_E, true);
   ASSERT_EQ(kit::ProcessMessages(), 0);
-  ASSERT_EQ(kit::GetKeyState(0x12), 1);
+  ASSERT_TRUE(kit::IsKeyDown(0x12));
   EXPECT_FALSE(input.KeyReleased(0x12));
   PushKey(SDL_SCANCODE_E, false);
   ASSERT_EQ(kit::ProcessMessages(), 0);

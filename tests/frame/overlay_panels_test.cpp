@@ -221,7 +221,7 @@ TEST_F(OverlayPanelsTest, NameIsWrittenAsPlainTextRightOfThePanelEdge) {
     std::pair<int, int> ink = InkedColumns(origin + 666, 14, origin + 780, 36, kFill);
     EXPECT_GE(ink.first, nameX);
     EXPECT_LE(ink.first, nameX + 2);
-    int width = kit::GetStringWidth("50%d%s", frame::AppState::Instance().stripFont);
+    int width = kit::GetStringWidth(frame::AppState::Instance().stripFont, "50%d%s");
     EXPECT_GE(ink.second, nameX + width - 3);  // every character, the % signs too
     EXPECT_TRUE(AnyPixel(nameX, 18, nameX + width, 32, blue));
   }

@@ -7,7 +7,7 @@
 #include "frame/input_state.h"
 #include "frame/text_field.h"
 #include "frame/widget_paint.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 #include "test_program.h"
 #include "tests/frame_input_fixture.h"
 

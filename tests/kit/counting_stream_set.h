@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "kit/streams.h"
+#include "kit/kit.h"
 #include "tests/samples/sample_folder.h"
 
 struct StreamCalls {

@@ -3,8 +3,7 @@
 
 #include <vector>
 
-#include "kit/app.h"
-#include "kit/graphics.h"
+#include "kit/kit.h"
 #include "screen_fixture.h"
 
 namespace {

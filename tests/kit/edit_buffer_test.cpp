@@ -1,6 +1,6 @@
-#include "kit/edit_buffer.h"
+#include "kit/internal/edit_buffer.h"
 
-#include "kit/utf8.h"
+#include "kit/internal/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,9 @@
 
 #include <string>
 
-#include "kit/app.h"
-#include "kit/testing.h"
-#include "kit/text.h"
-#include "kit/text_textures.h"
+#include "kit/internal/text_textures.h"
+#include "kit/kit.h"
+#include "kit/testing/kit_testing.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -33,9 +32,9 @@ TEST_F(FontTest, TheDefaultFaceIsJapaneseAndSizedInPixels) {
     int font = DefaultFont(size);
     ASSERT_GE(font, 0) << size;
     // A full-width character is one size square wide.
-    EXPECT_EQ(kit::GetStringWidth("あ", font), size);
-    EXPECT_EQ(kit::GetStringWidth("漢字", font), 2 * size);
-    EXPECT_EQ(kit::GetStringWidth("", font), 0);
+    EXPECT_EQ(kit::GetStringWidth(font, "あ"), size);
+    EXPECT_EQ(kit::GetStringWidth(font, "漢字"), 2 * size);
+    EXPECT_EQ(kit::GetStringWidth(font, ""), 0);
     EXPECT_EQ(kit::DeleteFont(font), 0);
   }
 }
@@ -43,7 +42,7 @@ TEST_F(FontTest, TheDefaultFaceIsJapaneseAndSizedInPixels) {
 TEST_F(FontTest, AStringIsDrawnInItsColourFromItsTopLeft) {
   int font = DefaultFont(16);
   ASSERT_GE(font, 0);
-  ASSERT_EQ(kit::DrawString(8, 8, "■", kRed, font), 0);
+  ASSERT_EQ(kit::DrawString(font, 8, 8, "■", kRed), 0);
   int inked = 0;
   bool pure = false;
   for (int y = 0; y < kHeight; ++y) {
@@ -66,11 +65,11 @@ TEST_F(FontTest, AStringIsDrawnInItsColourFromItsTopLeft) {
 TEST_F(FontTest, PlainVariantsNeverReadFormats) {
   int font = DefaultFont(14);
   ASSERT_GE(font, 0);
-  EXPECT_EQ(kit::GetFormattedStringWidth(font, "%d%%", 100), kit::GetStringWidth("100%", font));
-  EXPECT_NE(kit::GetStringWidth("%s%s%n", font), kit::GetStringWidth("", font));
-  EXPECT_EQ(kit::GetStringWidth("%s%s%n", font), kit::GetFormattedStringWidth(font, "%s", "%s%s%n"));
-  EXPECT_EQ(kit::DrawString(0, 0, "%s%s%s%n", kRed, font), 0);
-  EXPECT_EQ(kit::DrawFormattedString(0, 20, kRed, font, "BGM:%s", "曲"), 0);
+  EXPECT_EQ(kit::GetFormattedStringWidth(font, "%d%%", 100), kit::GetStringWidth(font, "100%"));
+  EXPECT_NE(kit::GetStringWidth(font, "%s%s%n"), kit::GetStringWidth(font, ""));
+  EXPECT_EQ(kit::GetStringWidth(font, "%s%s%n"), kit::GetFormattedStringWidth(font, "%s", "%s%s%n"));
+  EXPECT_EQ(kit::DrawString(font, 0, 0, "%s%s%s%n", kRed), 0);
+  EXPECT_EQ(kit::DrawFormattedString(font, 0, 20, kRed, "BGM:%s", "曲"), 0);
 }
 
 TEST_F(FontTest, AMissingFontDrawsNothingAndMeasuresZero) {
@@ -78,9 +77,9 @@ TEST_F(FontTest, AMissingFontDrawsNothingAndMeasuresZero) {
   ASSERT_GE(font, 0);
   ASSERT_EQ(kit::DeleteFont(font), 0);
   for (int handle : {-1, font, 999}) {
-    EXPECT_EQ(kit::DrawString(0, 0, "■■■", kRed, handle), -1);
-    EXPECT_EQ(kit::DrawFormattedString(0, 0, kRed, handle, "%s", "■■■"), -1);
-    EXPECT_EQ(kit::GetStringWidth("■■■", handle), 0);
+    EXPECT_EQ(kit::DrawString(handle, 0, 0, "■■■", kRed), -1);
+    EXPECT_EQ(kit::DrawFormattedString(handle, 0, 0, kRed, "%s", "■■■"), -1);
+    EXPECT_EQ(kit::GetStringWidth(handle, "■■■"), 0);
     EXPECT_EQ(kit::GetFormattedStringWidth(handle, "%d", 1), 0);
     EXPECT_EQ(kit::DeleteFont(handle), -1);
   }
@@ -91,8 +90,8 @@ TEST_F(FontTest, DeletingAllFontsInvalidatesEveryHandle) {
   int first = DefaultFont(12);
   int second = DefaultFont(14);
   kit::DeleteAllFonts();
-  EXPECT_EQ(kit::GetStringWidth("あ", first), 0);
-  EXPECT_EQ(kit::GetStringWidth("あ", second), 0);
+  EXPECT_EQ(kit::GetStringWidth(first, "あ"), 0);
+  EXPECT_EQ(kit::GetStringWidth(second, "あ"), 0);
 }
 
 // Strings drawn again come from the font's kept textures: they must look as if drawn anew.
@@ -122,7 +121,7 @@ TEST_F(TextCacheTest, AStringDrawnAgainTakesItsNewColour) {
   ASSERT_GE(font, 0);
   for (kit::Colour colour : {kRed, kBlue, kRed}) {
     kit::ClearDrawTarget();
-    ASSERT_EQ(kit::DrawString(8, 8, "■", colour, font), 0);
+    ASSERT_EQ(kit::DrawString(font, 8, 8, "■", colour), 0);
     EXPECT_EQ(Pixel(16, 16), colour);
     EXPECT_GT(InkedColumnsIn(colour), 8);
   }
@@ -131,13 +130,13 @@ TEST_F(TextCacheTest, AStringDrawnAgainTakesItsNewColour) {
 TEST_F(TextCacheTest, AHandleUsedAgainNeverDrawsTheDeletedFontsText) {
   int small = DefaultFont(16);
   ASSERT_GE(small, 0);
-  ASSERT_EQ(kit::DrawString(0, 0, "■", kRed, small), 0);
+  ASSERT_EQ(kit::DrawString(small, 0, 0, "■", kRed), 0);
   int smallColumns = InkedColumnsIn(kRed);
   ASSERT_EQ(kit::DeleteFont(small), 0);
   int large = DefaultFont(32);
   ASSERT_EQ(large, small) << "the freed handle is given out again";
   kit::ClearDrawTarget();
-  ASSERT_EQ(kit::DrawString(0, 0, "■", kRed, large), 0);
+  ASSERT_EQ(kit::DrawString(large, 0, 0, "■", kRed), 0);
   EXPECT_GT(InkedColumnsIn(kRed), smallColumns + 8);
 }
 
@@ -146,7 +145,7 @@ TEST_F(TextCacheTest, KeptTexturesStayBoundedWhileTextsChange) {
   ASSERT_GE(font, 0);
   // The same string every frame is kept once.
   for (int frame = 0; frame < 3; ++frame) {
-    kit::DrawString(0, 0, "名前", kRed, font);
+    kit::DrawString(font, 0, 0, "名前", kRed);
     kit::PresentBackBuffer();
   }
   EXPECT_EQ(kit::testing::CachedTextCount(font), 1);
@@ -154,13 +153,13 @@ TEST_F(TextCacheTest, KeptTexturesStayBoundedWhileTextsChange) {
   std::string typed;
   for (int frame = 0; frame < 100; ++frame) {
     typed += 'a';
-    kit::DrawString(0, 0, typed.c_str(), kRed, font);
+    kit::DrawString(font, 0, 0, typed.c_str(), kRed);
     kit::PresentBackBuffer();
   }
   EXPECT_LE(kit::testing::CachedTextCount(font), static_cast<int>(kit::kTextTextureFrames) + 1);
   // More distinct strings than a font keeps, all in one frame.
   for (int n = 0; n < static_cast<int>(kit::kMaxTextTextures) * 2; ++n) {
-    kit::DrawString(0, 0, std::to_string(n).c_str(), kRed, font);
+    kit::DrawString(font, 0, 0, std::to_string(n).c_str(), kRed);
   }
   EXPECT_EQ(kit::testing::CachedTextCount(font), static_cast<int>(kit::kMaxTextTextures));
 }

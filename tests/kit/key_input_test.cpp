@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/app.h"
-#include "kit/key_input.h"
+#include "kit/kit.h"
 #include "screen_fixture.h"
 #include "tests/wait_until.h"
 
@@ -18,14 +17,14 @@ class KeyInputTest : public ScreenTest {
  protected:
   void SetUp() override {
     StartKit(200, 40);
-    input_ = kit::MakeKeyInput(kNameBytes, false, false, false);
+    input_ = kit::CreateKeyInput(kNameBytes, false, false, false);
     ASSERT_GE(input_, 0);
     ASSERT_EQ(kit::SetActiveKeyInput(input_), 0);
   }
 
   std::string Text() const {
     char buffer[512];
-    EXPECT_EQ(kit::GetKeyInputString(buffer, sizeof buffer, input_), 0);
+    EXPECT_EQ(kit::GetKeyInputString(input_, buffer, sizeof buffer), 0);
     return buffer;
   }
 
@@ -40,7 +39,7 @@ TEST_F(KeyInputTest, TypedTextIsAppendedJapaneseIncluded) {
   PushText("日本語");
   Pump();
   EXPECT_EQ(Text(), "Ab1日本語");
-  EXPECT_EQ(kit::CheckKeyInput(input_), 0);
+  EXPECT_EQ(kit::GetKeyInputState(input_), 0);
 }
 
 struct EditCase {
@@ -62,7 +61,7 @@ TEST_F(KeyInputTest, EditingKeysMoveTheCursorByWholeCharacters) {
       {"right at the end", {SDL_SCANCODE_RIGHT}, "x", "あいうえx"},
   };
   for (const EditCase& c : cases) {
-    ASSERT_EQ(kit::SetKeyInputString("あいうえ", input_), 0);
+    ASSERT_EQ(kit::SetKeyInputString(input_, "あいうえ"), 0);
     for (SDL_Scancode key : c.keys) {
       PressKey(key);
     }
@@ -79,12 +78,12 @@ TEST_F(KeyInputTest, EnterFinishesAndTheInputStopsListening) {
   PressKey(SDL_SCANCODE_RETURN);
   PushText("more");
   Pump();
-  EXPECT_EQ(kit::CheckKeyInput(input_), 1);
+  EXPECT_EQ(kit::GetKeyInputState(input_), 1);
   EXPECT_EQ(Text(), "名前");
   EXPECT_FALSE(SDL_IsTextInputActive());
   // Activating it again starts a new edit of the same string.
   ASSERT_EQ(kit::SetActiveKeyInput(input_), 0);
-  EXPECT_EQ(kit::CheckKeyInput(input_), 0);
+  EXPECT_EQ(kit::GetKeyInputState(input_), 0);
   PushText("2");
   Pump();
   EXPECT_EQ(Text(), "名前2");
@@ -93,12 +92,12 @@ TEST_F(KeyInputTest, EnterFinishesAndTheInputStopsListening) {
 TEST_F(KeyInputTest, EscapeCancelsOnlyWhenCancellingIsOn) {
   PressKey(SDL_SCANCODE_ESCAPE);
   Pump();
-  EXPECT_EQ(kit::CheckKeyInput(input_), 0);
-  int cancellable = kit::MakeKeyInput(kNameBytes, true, false, false);
+  EXPECT_EQ(kit::GetKeyInputState(input_), 0);
+  int cancellable = kit::CreateKeyInput(kNameBytes, true, false, false);
   kit::SetActiveKeyInput(cancellable);
   PressKey(SDL_SCANCODE_ESCAPE);
   Pump();
-  EXPECT_EQ(kit::CheckKeyInput(cancellable), 2);
+  EXPECT_EQ(kit::GetKeyInputState(cancellable), 2);
 }
 
 TEST_F(KeyInputTest, TheShiftJisLimitRefusesWhatDoesNotFit) {
@@ -106,7 +105,7 @@ TEST_F(KeyInputTest, TheShiftJisLimitRefusesWhatDoesNotFit) {
   for (int i = 0; i < 127; ++i) {
     almostFull += "あ";  // 2 bytes each in Shift-JIS, 254 in all
   }
-  ASSERT_EQ(kit::SetKeyInputString(almostFull.c_str(), input_), 0);
+  ASSERT_EQ(kit::SetKeyInputString(input_, almostFull.c_str()), 0);
   PushText("い");
   PushText("a");
   PushText("b");
@@ -120,29 +119,29 @@ TEST_F(KeyInputTest, CharactersShiftJisCannotHoldAreRefused) {
   PushText("①ｱ〜");
   Pump();
   EXPECT_EQ(Text(), "ab①ｱ〜");
-  ASSERT_EQ(kit::SetKeyInputString("x😀y\n", input_), 0);
+  ASSERT_EQ(kit::SetKeyInputString(input_, "x😀y\n"), 0);
   EXPECT_EQ(Text(), "xy");
 }
 
 TEST_F(KeyInputTest, ASetStringLongerThanTheLimitIsCut) {
-  ASSERT_EQ(kit::SetKeyInputString(std::string(300, 'z').c_str(), input_), 0);
+  ASSERT_EQ(kit::SetKeyInputString(input_, std::string(300, 'z').c_str()), 0);
   EXPECT_EQ(Text(), std::string(kNameBytes, 'z'));
 }
 
 TEST_F(KeyInputTest, RestrictedInputsTakeOnlyTheirCharacters) {
-  int singleByte = kit::MakeKeyInput(10, false, true, false);
-  int numbers = kit::MakeKeyInput(10, false, false, true);
+  int singleByte = kit::CreateKeyInput(10, false, true, false);
+  int numbers = kit::CreateKeyInput(10, false, false, true);
   char buffer[64];
-  kit::SetKeyInputString("aあｱ1", singleByte);
-  kit::GetKeyInputString(buffer, sizeof buffer, singleByte);
+  kit::SetKeyInputString(singleByte, "aあｱ1");
+  kit::GetKeyInputString(singleByte, buffer, sizeof buffer);
   EXPECT_STREQ(buffer, "aｱ1");
-  kit::SetKeyInputString("a1２3-", numbers);
-  kit::GetKeyInputString(buffer, sizeof buffer, numbers);
+  kit::SetKeyInputString(numbers, "a1２3-");
+  kit::GetKeyInputString(numbers, buffer, sizeof buffer);
   EXPECT_STREQ(buffer, "13");
 }
 
 TEST_F(KeyInputTest, TextGoesOnlyToTheActiveInput) {
-  int other = kit::MakeKeyInput(kNameBytes, false, false, false);
+  int other = kit::CreateKeyInput(kNameBytes, false, false, false);
   kit::SetActiveKeyInput(other);
   PushText("to other");
   Pump();
@@ -151,19 +150,19 @@ TEST_F(KeyInputTest, TextGoesOnlyToTheActiveInput) {
   PushText("to nobody");
   Pump();
   char buffer[64];
-  kit::GetKeyInputString(buffer, sizeof buffer, other);
+  kit::GetKeyInputString(other, buffer, sizeof buffer);
   EXPECT_STREQ(buffer, "to other");
   EXPECT_EQ(Text(), "");
 }
 
 TEST_F(KeyInputTest, KeysBelongToTheInputMethodWhileItComposes) {
-  kit::SetKeyInputString("名", input_);
+  kit::SetKeyInputString(input_, "名");
   PushComposition("にほん", 3);
   PressKey(SDL_SCANCODE_BACKSPACE);
   PressKey(SDL_SCANCODE_RETURN);
   Pump();
   EXPECT_EQ(Text(), "名");
-  EXPECT_EQ(kit::CheckKeyInput(input_), 0);
+  EXPECT_EQ(kit::GetKeyInputState(input_), 0);
   PushText("日本");
   PressKey(SDL_SCANCODE_BACKSPACE);
   Pump();
@@ -194,20 +193,20 @@ TEST_F(KeyInputTest, TheEditStringIsDrawnWithCursorAndComposition) {
   kit::SetKeyInputColours(colours);
   kit::SetKeyInputCursorBlink(false);
 
-  ASSERT_EQ(kit::DrawKeyInputString(10, 4, input_), 0);
+  ASSERT_EQ(kit::DrawKeyInputString(input_, 10, 4), 0);
   EXPECT_EQ(Pixel(10, 10), colours.cursor);  // an empty edit shows only its cursor
   EXPECT_EQ(InkedColumns(), 2);
 
-  kit::SetKeyInputString("ab", input_);
+  kit::SetKeyInputString(input_, "ab");
   kit::ClearDrawTarget();
-  kit::DrawKeyInputString(10, 4, input_);
+  kit::DrawKeyInputString(input_, 10, 4);
   int plain = InkedColumns();
   EXPECT_GT(plain, 6);
 
   PushComposition("にほん", 1);
   Pump();
   kit::ClearDrawTarget();
-  kit::DrawKeyInputString(10, 4, input_);
+  kit::DrawKeyInputString(input_, 10, 4);
   EXPECT_GT(InkedColumns(), plain + 30);
   bool underlined = false;
   bool imeCursor = false;
@@ -225,23 +224,22 @@ TEST_F(KeyInputTest, TheEditStringIsDrawnWithCursorAndComposition) {
   // Blinking on: the cursor comes and goes.
   kit::SetKeyInputCursorBlink(true);
   kit::SetActiveKeyInput(input_);  // a new edit, without the composition
-  kit::SetKeyInputString("", input_);
+  kit::SetKeyInputString(input_, "");
   bool seenShown = false;
   bool seenHidden = false;
   EXPECT_TRUE(WaitUntil([&] {
     kit::ClearDrawTarget();
-    kit::DrawKeyInputString(10, 4, input_);
+    kit::DrawKeyInputString(input_, 10, 4);
     (InkedColumns() > 0 ? seenShown : seenHidden) = true;
     return seenShown && seenHidden;
   }));
 }
 
 TEST_F(KeyInputTest, AFinishedInputDrawsNothing) {
-  kit::SetKeyInputString("done", input_);
+  kit::SetKeyInputString(input_, "done");
   PressKey(SDL_SCANCODE_RETURN);
   Pump();
-  ASSERT_EQ(kit::DrawKeyInputString(10, 4, input_), 0);
-  ASSERT_EQ(kit::DrawKeyInputModeString(0, 0), 0);
+  ASSERT_EQ(kit::DrawKeyInputString(input_, 10, 4), 0);
   EXPECT_EQ(InkedColumns(), 0);
 }
 
@@ -251,23 +249,23 @@ TEST_F(KeyInputTest, BadHandlesAnswerMinusOne) {
   char buffer[8];
   for (int handle : {input_, -1, 50}) {
     EXPECT_EQ(kit::DeleteKeyInput(handle), -1);
-    EXPECT_EQ(kit::SetKeyInputString("x", handle), -1);
-    EXPECT_EQ(kit::CheckKeyInput(handle), -1);
-    EXPECT_EQ(kit::GetKeyInputString(buffer, sizeof buffer, handle), -1);
-    EXPECT_EQ(kit::DrawKeyInputString(0, 0, handle), -1);
+    EXPECT_EQ(kit::SetKeyInputString(handle, "x"), -1);
+    EXPECT_EQ(kit::GetKeyInputState(handle), -1);
+    EXPECT_EQ(kit::GetKeyInputString(handle, buffer, sizeof buffer), -1);
+    EXPECT_EQ(kit::DrawKeyInputString(handle, 0, 0), -1);
   }
   EXPECT_EQ(kit::SetActiveKeyInput(50), -1);
 }
 
 TEST_F(KeyInputTest, GetStringCutsToTheCallersBuffer) {
-  kit::SetKeyInputString("abcdef", input_);
+  kit::SetKeyInputString(input_, "abcdef");
   char buffer[4];
-  ASSERT_EQ(kit::GetKeyInputString(buffer, sizeof buffer, input_), 0);
+  ASSERT_EQ(kit::GetKeyInputString(input_, buffer, sizeof buffer), 0);
   EXPECT_STREQ(buffer, "abc");
-  kit::SetKeyInputString("aあ", input_);
-  ASSERT_EQ(kit::GetKeyInputString(buffer, 3, input_), 0);
+  kit::SetKeyInputString(input_, "aあ");
+  ASSERT_EQ(kit::GetKeyInputString(input_, buffer, 3), 0);
   EXPECT_STREQ(buffer, "a");
-  EXPECT_EQ(kit::GetKeyInputString(buffer, 0, input_), -1);
+  EXPECT_EQ(kit::GetKeyInputString(input_, buffer, 0), -1);
 }
 
 }  // namespace

@@ -7,8 +7,7 @@
 #include <string>
 
 #include "counting_stream_set.h"
-#include "kit/app.h"
-#include "kit/graphics.h"
+#include "kit/kit.h"
 #include "screen_fixture.h"
 #include "tests/samples/picture_files.h"
 #include "tests/samples/sample_folder.h"
@@ -39,7 +38,7 @@ TEST_F(PictureTest, ColourKeyedPixelsAreLeftOutAndBlackStays) {
   EXPECT_EQ(width, samples::kFigureWidth);
   EXPECT_EQ(height, samples::kFigureHeight);
 
-  ASSERT_EQ(kit::DrawPicture(10, 20, figure, true), 0);
+  ASSERT_EQ(kit::DrawPicture(figure, 10, 20, true), 0);
   const int last = samples::kKeySquareSide - 1;
   EXPECT_EQ(Pixel(10, 20), kBackground);                // (0, 0) of the keyed square
   EXPECT_EQ(Pixel(10 + last, 20 + last), kBackground);  // its last pixel
@@ -51,7 +50,7 @@ TEST_F(PictureTest, ColourKeyedPixelsAreLeftOutAndBlackStays) {
 TEST_F(PictureTest, WithoutTransparencyThePictureIsCopiedOpaque) {
   int figure = Load("figure.png");
   ASSERT_GE(figure, 0);
-  ASSERT_EQ(kit::DrawPicture(0, 0, figure, false), 0);
+  ASSERT_EQ(kit::DrawPicture(figure, 0, 0, false), 0);
   EXPECT_EQ(Pixel(0, 0), kKey);
   // A fully transparent pixel of the file, drawn as its colour.
   EXPECT_EQ(Pixel(samples::kKeySquareSide, 0), kBlack);
@@ -62,7 +61,7 @@ TEST_F(PictureTest, HalfTransparentPixelsBlendWithTheBackground) {
   int word = Load("word_hello.png");
   ASSERT_GE(word, 0);
   kit::DrawBox(0, 0, 400, 600, kBlack, true);
-  ASSERT_EQ(kit::DrawPicture(0, 0, word, true), 0);
+  ASSERT_EQ(kit::DrawPicture(word, 0, 0, true), 0);
   int white = 0;
   for (int x = 0; x < 240 && white == 0; ++x) {
     kit::Colour c = Pixel(x, 30);
@@ -82,7 +81,7 @@ TEST_F(PictureTest, BlendAlphaAppliesToPicturesWithAndWithoutTransparency) {
     kit::SetBlendMode(kit::BlendMode::None, 255);
     kit::DrawBox(0, 0, 400, 600, backdrop, true);
     kit::SetBlendMode(kit::BlendMode::Alpha, 128);
-    EXPECT_EQ(kit::DrawPicture(0, 0, picture, transparent), 0);
+    EXPECT_EQ(kit::DrawPicture(picture, 0, 0, transparent), 0);
   };
   auto blue = [](kit::Colour c) { return static_cast<int>(c & 0xFF); };
   const kit::Colour white = kit::GetColour(255, 255, 255);
@@ -110,7 +109,7 @@ TEST_F(PictureTest, PicturesAreReadThroughTheStreamTableOnly) {
   EXPECT_EQ(counting.calls().opens, 1);
   EXPECT_GT(counting.calls().reads, 0);
   EXPECT_EQ(counting.calls().closes, 1);
-  EXPECT_EQ(kit::DrawPicture(0, 0, figure, true), 0);
+  EXPECT_EQ(kit::DrawPicture(figure, 0, 0, true), 0);
 }
 
 TEST_F(PictureTest, AFileThatCannotBeDecodedIsClosedAgain) {
@@ -125,19 +124,19 @@ TEST_F(PictureTest, HandlesAreGoneAfterDeleting) {
   int second = Load("tops.png");
   ASSERT_GE(first, 0);
   ASSERT_GE(second, 0);
-  EXPECT_EQ(kit::DeletePicture(first), 0);
-  EXPECT_EQ(kit::DeletePicture(first), -1);
-  EXPECT_EQ(kit::DrawPicture(0, 0, first, true), -1);
-  kit::DeleteAllPictures();
+  EXPECT_EQ(kit::UnloadPicture(first), 0);
+  EXPECT_EQ(kit::UnloadPicture(first), -1);
+  EXPECT_EQ(kit::DrawPicture(first, 0, 0, true), -1);
+  kit::UnloadAllPictures();
   EXPECT_EQ(kit::GetPictureSize(second, nullptr, nullptr), -1);
-  EXPECT_EQ(kit::DrawPicture(0, 0, 12345, true), -1);
-  EXPECT_EQ(kit::DrawPicture(0, 0, -1, true), -1);
+  EXPECT_EQ(kit::DrawPicture(12345, 0, 0, true), -1);
+  EXPECT_EQ(kit::DrawPicture(-1, 0, 0, true), -1);
 }
 
 // The programs clear every picture from an exit handler, their Application's destructor, which
 // was registered before the first picture was loaded.
 struct ClearsPicturesAtExit {
-  ~ClearsPicturesAtExit() { kit::DeleteAllPictures(); }
+  ~ClearsPicturesAtExit() { kit::UnloadAllPictures(); }
 };
 
 using PictureDeathTest = PictureTest;
@@ -187,7 +186,7 @@ TEST_F(BadPictureTest, APictureWiderOrHigherThanTheLimitIsRefused) {
     SDL_FreeSurface(surface);
     int picture = kit::LoadPicture(Path("strip.png").c_str());
     EXPECT_EQ(picture >= 0, c.loads) << c.width << "x" << c.height;
-    kit::DeletePicture(picture);
+    kit::UnloadPicture(picture);
   }
 }
 
@@ -221,12 +220,12 @@ TEST_F(BadPictureTest, EveryFormatIsRecognisedByItsContent) {
     kit::GetPictureSize(picture, &width, &height);
     EXPECT_EQ(width, 24) << c.file.what;
     EXPECT_EQ(height, 16) << c.file.what;
-    ASSERT_EQ(kit::DrawPicture(0, 0, picture, true), 0);
+    ASSERT_EQ(kit::DrawPicture(picture, 0, 0, true), 0);
     const kit::Colour seen = Pixel(23, 15);
     EXPECT_NEAR(static_cast<int>(seen >> 16), kRed, c.tolerance) << c.file.what;
     EXPECT_NEAR(static_cast<int>(seen >> 8 & 0xFF), kGreen, c.tolerance) << c.file.what;
     EXPECT_NEAR(static_cast<int>(seen & 0xFF), kBlue, c.tolerance) << c.file.what;
-    kit::DeletePicture(picture);
+    kit::UnloadPicture(picture);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/streams.h"
+#include "kit/kit.h"
 #include "system/files.h"
 #include "tests/temp_folder.h"
 

@@ -4,9 +4,8 @@
 #include <string>
 
 #include "counting_stream_set.h"
-#include "kit/app.h"
-#include "kit/sound.h"
-#include "kit/testing.h"
+#include "kit/kit.h"
+#include "kit/testing/kit_testing.h"
 #include "screen_fixture.h"
 #include "system/clock.h"
 #include "tests/samples/sample_folder.h"
@@ -25,8 +24,8 @@ TEST_F(SoundTest, EveryMusicFormatLoadsAndPlays) {
     int sound = Load(name);
     ASSERT_GE(sound, 0) << name;
     EXPECT_EQ(kit::PlaySound(sound, kit::PlayMode::Background, true), 0) << name;
-    EXPECT_EQ(kit::IsSoundPlaying(sound), 1) << name;
-    EXPECT_EQ(kit::DeleteSound(sound), 0) << name;
+    EXPECT_TRUE(kit::IsSoundPlaying(sound)) << name;
+    EXPECT_EQ(kit::UnloadSound(sound), 0) << name;
   }
 }
 
@@ -45,20 +44,20 @@ TEST_F(SoundTest, StopKeepsThePositionAndPlayNotFromTheTopResumes) {
     ASSERT_EQ(kit::PlaySound(sound, kit::PlayMode::Background, true), 0);
     ASSERT_TRUE(WaitUntil([&] { return kit::testing::SoundPosition(sound) >= c.playSeconds; })) << c.name;
     ASSERT_EQ(kit::StopSound(sound), 0);
-    EXPECT_EQ(kit::IsSoundPlaying(sound), 0);
+    EXPECT_FALSE(kit::IsSoundPlaying(sound));
     double stopped = kit::testing::SoundPosition(sound);
     EXPECT_GE(stopped, c.playSeconds) << c.name;
     sys::SleepMilliseconds(200);
     EXPECT_EQ(kit::testing::SoundPosition(sound), stopped) << c.name;
 
     ASSERT_EQ(kit::PlaySound(sound, kit::PlayMode::Background, false), 0);
-    EXPECT_EQ(kit::IsSoundPlaying(sound), 1) << c.name;
+    EXPECT_TRUE(kit::IsSoundPlaying(sound)) << c.name;
     double resumed = kit::testing::SoundPosition(sound);
     EXPECT_GE(resumed, stopped - c.tolerance) << c.name;
     EXPECT_GT(resumed, 0.2) << c.name;
     ASSERT_EQ(kit::PlaySound(sound, kit::PlayMode::Background, true), 0);
     EXPECT_LT(kit::testing::SoundPosition(sound), 0.1) << c.name;
-    kit::DeleteSound(sound);
+    kit::UnloadSound(sound);
   }
 }
 
@@ -71,8 +70,8 @@ TEST_F(SoundTest, EachHandleKeepsItsOwnPosition) {
   ASSERT_TRUE(WaitUntil([&] { return kit::testing::SoundPosition(first) > 0.2; }));
   // Starting the second pauses the first where it was.
   kit::PlaySound(second, kit::PlayMode::Background, true);
-  EXPECT_EQ(kit::IsSoundPlaying(first), 0);
-  EXPECT_EQ(kit::IsSoundPlaying(second), 1);
+  EXPECT_FALSE(kit::IsSoundPlaying(first));
+  EXPECT_TRUE(kit::IsSoundPlaying(second));
   double firstKept = kit::testing::SoundPosition(first);
   EXPECT_GT(firstKept, 0.2);
   EXPECT_TRUE(WaitUntil([&] { return kit::testing::SoundPosition(second) > 0.1; }));
@@ -91,12 +90,12 @@ TEST_F(SoundTest, ASoundPlayedToItsEndStartsFromTheTopAgain) {
   // A normal play returns when the sound has ended.
   ASSERT_EQ(kit::PlaySound(sound, kit::PlayMode::Normal, true), 0);
   EXPECT_GE(sys::NowMilliseconds() - start, 300);
-  EXPECT_EQ(kit::IsSoundPlaying(sound), 0);
+  EXPECT_FALSE(kit::IsSoundPlaying(sound));
   EXPECT_EQ(kit::testing::SoundPosition(sound), 0.0);
 
   ASSERT_EQ(kit::PlaySound(sound, kit::PlayMode::Background, false), 0);
-  EXPECT_EQ(kit::IsSoundPlaying(sound), 1);
-  EXPECT_TRUE(WaitUntil([&] { return kit::IsSoundPlaying(sound) == 0; }));
+  EXPECT_TRUE(kit::IsSoundPlaying(sound));
+  EXPECT_TRUE(WaitUntil([&] { return !kit::IsSoundPlaying(sound); }));
   EXPECT_EQ(kit::testing::SoundPosition(sound), 0.0);
 }
 
@@ -106,7 +105,7 @@ TEST_F(SoundTest, LoopModePlaysOnPastTheEnd) {
   ASSERT_GE(sound, 0);
   ASSERT_EQ(kit::PlaySound(sound, kit::PlayMode::Loop, true), 0);
   sys::SleepMilliseconds(600);
-  EXPECT_EQ(kit::IsSoundPlaying(sound), 1);
+  EXPECT_TRUE(kit::IsSoundPlaying(sound));
 }
 
 TEST_F(SoundTest, SoundsStreamThroughTheStreamTable) {
@@ -123,7 +122,7 @@ TEST_F(SoundTest, SoundsStreamThroughTheStreamTable) {
   }
   // The stream keeps the set that opened it, so it is read and closed through that set.
   EXPECT_TRUE(WaitUntil([&] { return CountedCalls().reads > readsAfterLoad; }));
-  EXPECT_EQ(kit::DeleteSound(sound), 0);
+  EXPECT_EQ(kit::UnloadSound(sound), 0);
   EXPECT_EQ(CountedCalls().closes, 1);
 }
 
@@ -150,28 +149,28 @@ TEST_F(SoundTest, BadHandlesAnswerMinusOne) {
   int sound = Load("bgm_c.wav");
   ASSERT_GE(sound, 0);
   kit::PlaySound(sound, kit::PlayMode::Background, true);
-  EXPECT_EQ(kit::DeleteSound(sound), 0);
+  EXPECT_EQ(kit::UnloadSound(sound), 0);
   for (int handle : {sound, -1, 77}) {
     EXPECT_EQ(kit::PlaySound(handle, kit::PlayMode::Background, true), -1);
     EXPECT_EQ(kit::StopSound(handle), -1);
-    EXPECT_EQ(kit::IsSoundPlaying(handle), -1);
-    EXPECT_EQ(kit::DeleteSound(handle), -1);
+    EXPECT_FALSE(kit::IsSoundPlaying(handle));
+    EXPECT_EQ(kit::UnloadSound(handle), -1);
   }
   int other = Load("bgm_a.ogg");
   kit::PlaySound(other, kit::PlayMode::Background, true);
-  kit::DeleteAllSounds();
-  EXPECT_EQ(kit::IsSoundPlaying(other), -1);
+  kit::UnloadAllSounds();
+  EXPECT_FALSE(kit::IsSoundPlaying(other));
 }
 
 TEST(SoundDeviceTest, WithoutASoundDeviceTheKitRunsOnSilently) {
   kit::testing::UseHeadlessDrivers();
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
   kit::SetScreenMode(32, 32, 32, 60);
-  ASSERT_EQ(kit::Initialize(), 0);
+  ASSERT_EQ(kit::StartKit(), 0);
   int sound = kit::LoadSound(samples::Path("bgm_a.ogg").c_str());
   EXPECT_GE(sound, 0);
   EXPECT_EQ(kit::PlaySound(sound, kit::PlayMode::Background, true), 0);
-  kit::End();
+  kit::EndKit();
 }
 
 }  // namespace

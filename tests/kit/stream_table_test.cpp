@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "kit/streams.h"
+#include "kit/internal/stream_table.h"
+#include "kit/kit.h"
 #include "system/files.h"
 #include "tests/temp_folder.h"
 
@@ -51,7 +52,7 @@ class StreamTableTest : public TempFolderTest {
   }
   void TearDown() override {
     kit::RegisterArchiveStreamSet({nullptr, nullptr, nullptr});
-    kit::SetUseArchive(1);
+    kit::SetUseArchive(true);
     kit::SetStreamFunctions(nullptr);
     TempFolderTest::TearDown();
   }
@@ -73,18 +74,18 @@ TEST_F(StreamTableTest, ThePlainSetIsTheDefaultUntilAnArchiveSetIsRegistered) {
 
 TEST_F(StreamTableTest, SwitchingArchivesInstallsTheNewDefaultSet) {
   RegisterFake();
-  EXPECT_EQ(kit::SetUseArchive(1), 0);  // already on: nothing changes
+  EXPECT_EQ(kit::SetUseArchive(true), 0);  // already on: nothing changes
   EXPECT_TRUE(Installed(FakeArchiveSet()));
-  EXPECT_EQ(kit::SetUseArchive(0), 0);
+  EXPECT_EQ(kit::SetUseArchive(false), 0);
   EXPECT_TRUE(Installed(kit::PlainFileSet()));
-  EXPECT_EQ(kit::SetUseArchive(5), 0);  // any non-zero flag means on
+  EXPECT_EQ(kit::SetUseArchive(true), 0);
   EXPECT_TRUE(Installed(FakeArchiveSet()));
 }
 
 TEST_F(StreamTableTest, ACallersSetStaysThroughTheSwitch) {
   RegisterFake();
   kit::SetStreamFunctions(&OtherSet());
-  kit::SetUseArchive(0);
+  kit::SetUseArchive(false);
   EXPECT_TRUE(Installed(OtherSet()));
   kit::SetStreamFunctions(nullptr);
   // The switch took effect: the default is now the plain set.
@@ -96,7 +97,7 @@ TEST_F(StreamTableTest, ASetDifferingOnlyInIdleCheckCountsAsTheDefault) {
   kit::StreamFunctions almost = FakeArchiveSet();
   almost.IdleCheck = [](kit::StreamHandle) { return 0; };
   kit::SetStreamFunctions(&almost);
-  kit::SetUseArchive(0);
+  kit::SetUseArchive(false);
   EXPECT_TRUE(Installed(kit::PlainFileSet()));
 }
 

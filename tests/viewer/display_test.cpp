@@ -1,7 +1,7 @@
 // The open package on screen: the overlay's geometry and colours, the toggles, the labels,
 // F1, read back by pixels and by the model.
 #include "frame/app_state.h"
-#include "kit/text.h"
+#include "kit/kit.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/viewer_settings.h"
 
@@ -37,7 +37,7 @@ int LabelEnd(int left, int right) {
 
 // Where a label of this text ends, give or take the glyphs' side bearings.
 void ExpectLabel(int left, int right, const std::string& text) {
-  int width = kit::GetStringWidth(text.c_str(), frame::AppState::Instance().stripFont);
+  int width = kit::GetStringWidth(frame::AppState::Instance().stripFont, text.c_str());
   EXPECT_NEAR(LabelEnd(left, right), left + width - 1, 2) << text;
 }
 

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "frame/application.h"
-#include "kit/testing.h"
+#include "kit/testing/kit_testing.h"
 #include "system/file_chooser.h"
 #include "tests/input_events.h"
 #include "tests/viewer/viewer_fixture.h"

@@ -1,7 +1,7 @@
 // Each stage's music plays while the stage is current, pauses when the user leaves it and
 // resumes on return; noBgmOnOpen keeps everything silent.
-#include "kit/sound.h"
-#include "kit/testing.h"
+#include "kit/kit.h"
+#include "kit/testing/kit_testing.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "tests/wait_until.h"
 #include "viewer/viewer_settings.h"
@@ -21,34 +21,34 @@ class Music : public ViewerTest {
     ASSERT_TRUE(table().LoadPackage(package.PackagePath()));
   }
   int Sound(int stage) { return table().project->stages[stage]->bgm->sound; }
-  int Playing(int stage) { return kit::IsSoundPlaying(Sound(stage)); }
+  bool Playing(int stage) { return kit::IsSoundPlaying(Sound(stage)); }
 };
 
 TEST_F(Music, TheCurrentStagesMusicPlaysAndLeavingItPausesItUntilTheReturn) {
   Open();
   Frame();
-  EXPECT_EQ(Playing(0), 0);  // the stage current after loading has none
-  EXPECT_EQ(Playing(1), 0);
+  EXPECT_FALSE(Playing(0));  // the stage current after loading has none
+  EXPECT_FALSE(Playing(1));
 
   Click(StageTab(0));
-  EXPECT_EQ(Playing(0), 1);
-  EXPECT_EQ(Playing(1), 0);
+  EXPECT_TRUE(Playing(0));
+  EXPECT_FALSE(Playing(1));
   ASSERT_TRUE(WaitUntil([&] { return kit::testing::SoundPosition(Sound(0)) > 0.3; }));
 
   Click(StageTab(1));  // stops the one and starts the other in the frame of the click
-  EXPECT_EQ(Playing(0), 0);
-  EXPECT_EQ(Playing(1), 1);
+  EXPECT_FALSE(Playing(0));
+  EXPECT_TRUE(Playing(1));
   double kept = kit::testing::SoundPosition(Sound(0));
   EXPECT_GT(kept, 0.3);
   EXPECT_LT(kit::testing::SoundPosition(Sound(1)), 0.3);  // from its beginning
 
   Click(StageTab(0));
-  EXPECT_EQ(Playing(0), 1);
+  EXPECT_TRUE(Playing(0));
   EXPECT_GE(kit::testing::SoundPosition(Sound(0)), kept - 0.1);
 
   Click(StageTab(2));  // a stage without music: the other's still stops
-  EXPECT_EQ(Playing(0), 0);
-  EXPECT_EQ(Playing(1), 0);
+  EXPECT_FALSE(Playing(0));
+  EXPECT_FALSE(Playing(1));
 }
 
 TEST_F(Music, WithNoBgmOnOpenNothingEverPlays) {
@@ -57,8 +57,8 @@ TEST_F(Music, WithNoBgmOnOpenNothingEverPlays) {
   for (int stage : {0, 1, 0}) {
     Click(StageTab(stage));
     EXPECT_EQ(table().project->current, stage);
-    EXPECT_EQ(Playing(0), 0);
-    EXPECT_EQ(Playing(1), 0);
+    EXPECT_FALSE(Playing(0));
+    EXPECT_FALSE(Playing(1));
   }
 }
 
@@ -67,9 +67,9 @@ TEST_F(Music, TheStageCurrentAfterLoadingStartsInTheFirstFrame) {
   package.Bgm(0);
   ASSERT_TRUE(package.Write());
   ASSERT_TRUE(table().LoadPackage(package.PackagePath()));
-  EXPECT_EQ(kit::IsSoundPlaying(table().project->stages[0]->bgm->sound), 0);
+  EXPECT_FALSE(kit::IsSoundPlaying(table().project->stages[0]->bgm->sound));
   Frame();
-  EXPECT_EQ(kit::IsSoundPlaying(table().project->stages[0]->bgm->sound), 1);
+  EXPECT_TRUE(kit::IsSoundPlaying(table().project->stages[0]->bgm->sound));
 }
 
 }  // namespace

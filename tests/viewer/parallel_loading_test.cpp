@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "archive/archive_path_layer.h"
-#include "kit/pictures_ahead.h"
-#include "kit/testing.h"
+#include "kit/kit.h"
+#include "kit/testing/kit_testing.h"
 #include "tests/samples/picture_files.h"
 #include "tests/samples/sample_folder.h"
 #include "tests/viewer/viewer_fixture.h"
@@ -73,7 +73,7 @@ void DescribePicture(int picture, std::ostream& out) {
   kit::GetPictureSize(picture, &width, &height);
   out << ' ' << width << 'x' << height << std::hex;
   kit::ClearDrawTarget();
-  kit::DrawPicture(0, 0, picture, true);
+  kit::DrawPicture(picture, 0, 0, true);
   const int stepX = std::max(1, width / kMostSamplesPerSide);
   const int stepY = std::max(1, height / kMostSamplesPerSide);
   for (int y = 0; y < height; y += stepY) {

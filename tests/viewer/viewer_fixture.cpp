@@ -7,10 +7,8 @@
 #include "frame/app_state.h"
 #include "frame/file_dialogs.h"
 #include "frame/input_state.h"
-#include "kit/app.h"
-#include "kit/sound.h"
-#include "kit/streams.h"
-#include "kit/testing.h"
+#include "kit/kit.h"
+#include "kit/testing/kit_testing.h"
 #include "system/message_box.h"
 #include "tests/input_events.h"
 #include "viewer/viewer_program.h"
@@ -67,7 +65,7 @@ void ViewerTest::SetUp() {
   sys::SetMessageBoxRecorder(RecordBox);
   // As the viewer's start-up sets the archive layer, before the kit starts.
   archive::RegisterArchivePathLayer();
-  kit::SetUseArchive(1);
+  kit::SetUseArchive(true);
   archive::SetArchiveExtension(frame::kPackageFiles.defaultExtension);
   archive::SetArchiveKeyString(archive::kArchiveKeyString);
   archive::ArchivePathLayer::State().lastFolderLength = 0;
@@ -91,8 +89,8 @@ void ViewerTest::TearDown() {
     table_.reset();
   }
   frame::AppState::Instance().DeleteFonts();
-  kit::DeleteAllSounds();
-  kit::DeleteAllPictures();
+  kit::UnloadAllSounds();
+  kit::UnloadAllPictures();
   EndKit();
   archive::SetArchiveExtension(nullptr);
   archive::SetArchiveKeyString(nullptr);

@@ -1,0 +1,88 @@
+#include "kit/internal/picture_decoding.h"
+
+#include <SDL_image.h>
+
+#include "kit/internal/jpeg_decoding.h"
+#include "kit/internal/picture_header.h"
+#include "kit/internal/png_decoding.h"
+#include "kit/internal/rw_stream.h"
+
+namespace kit {
+namespace {
+
+constexpr Uint32 kRgbMask = 0x00FFFFFF;
+constexpr int kKeepStream = 0;
+
+SDL_Surface* DecodeAs(PictureFormat format, SDL_RWops* stream) {
+  switch (format) {
+    case PictureFormat::Png:
+      return DecodePng(stream);
+    case PictureFormat::Bmp:
+      return SDL_LoadBMP_RW(stream, kKeepStream);
+    case PictureFormat::Jpeg:
+      return DecodeJpeg(stream);
+    case PictureFormat::Tga:
+      return IMG_LoadTGA_RW(stream);
+    case PictureFormat::Unknown:
+      break;
+  }
+  return nullptr;
+}
+
+// SDL's BMP decoder and SDL_image's TGA decoder go on past the end of a cut file (the TGA one
+// even answers a picture), so a stream that ran dry, or pixels of another size than the
+// header's, fail here.
+SDL_Surface* DecodeStream(SDL_RWops* stream) {
+  const PictureHeader header = ReadPictureHeader(stream);
+  if (header.width > kMaxPictureSide || header.height > kMaxPictureSide) {
+    return nullptr;
+  }
+  SDL_Surface* decoded = DecodeAs(header.format, stream);
+  if (decoded != nullptr && (RanDry(stream) || decoded->w != header.width || decoded->h != header.height)) {
+    SDL_FreeSurface(decoded);
+    return nullptr;
+  }
+  return decoded;
+}
+
+// In the kit's format; the surface is taken over.
+SDL_Surface* InPictureFormat(SDL_Surface* decoded) {
+  if (decoded == nullptr || decoded->format->format == kPictureFormat) {
+    return decoded;
+  }
+  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(decoded, kPictureFormat, 0);
+  SDL_FreeSurface(decoded);
+  return pixels;
+}
+
+void ApplyColourKey(SDL_Surface* surface, Colour key) {
+  for (int y = 0; y < surface->h; ++y) {
+    Uint32* row = PixelRow(surface, y);
+    for (int x = 0; x < surface->w; ++x) {
+      if ((row[x] & kRgbMask) == key) {
+        row[x] &= kRgbMask;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Uint32* PixelRow(SDL_Surface* surface, int y) {
+  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+}
+
+SDL_Surface* DecodePicture(const char* path, Colour colourKey) {
+  SDL_RWops* stream = OpenRwStream(path);
+  if (stream == nullptr) {
+    return nullptr;
+  }
+  SDL_Surface* pixels = InPictureFormat(DecodeStream(stream));
+  SDL_RWclose(stream);
+  if (pixels != nullptr) {
+    ApplyColourKey(pixels, colourKey);
+  }
+  return pixels;
+}
+
+}  // namespace kit

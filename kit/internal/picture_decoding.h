@@ -1,0 +1,22 @@
+// Picture files decoded into 32-bit pixels through the stream table. Needs no display, so the
+// decoding can be tried on any bytes without a window.
+#pragma once
+#include <SDL.h>
+
+#include "kit/kit.h"
+
+namespace kit {
+
+// The pixels as the kit keeps them.
+constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// The file's pixels with every pixel of exactly `colourKey` made fully transparent (its colour
+// kept). Null when the file cannot be opened, is in no format read here (PNG, BMP, JPEG, TGA,
+// recognised by content), claims a side over kMaxPictureSide (refused from its header, before
+// any pixel is decoded), or ends before its decoder is done.
+SDL_Surface* DecodePicture(const char* path, Colour colourKey);
+
+// Row y of a surface in kPictureFormat.
+Uint32* PixelRow(SDL_Surface* surface, int y);
+
+}  // namespace kit

@@ -1,0 +1,221 @@
+// Start-up settings, initialisation and the end of the kit, and the window's odds and ends.
+#include "kit/kit.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <string>
+
+#include "kit/internal/end_signals.h"
+#include "kit/internal/key_input.h"
+#include "kit/internal/message_pump.h"
+#include "kit/internal/sounds.h"
+#include "kit/internal/state.h"
+#include "kit/internal/stream_table.h"
+#include "system/clock.h"
+#include "system/display_loss.h"
+#include "system/instance_lock.h"
+
+namespace kit {
+namespace {
+
+// The instance lock lasts as long as the process, so a kit started again in the same process
+// already holds it.
+bool HoldInstanceLock(const std::string& title) {
+  static std::string heldTitle;
+  static bool held = false;
+  if (held && heldTitle == title) {
+    return true;
+  }
+  if (!sys::AcquireInstanceLock(title)) {
+    return false;
+  }
+  held = true;
+  heldTitle = title;
+  return true;
+}
+
+bool OpenWindow(KitState& state) {
+  const Settings& settings = state.settings;
+  Uint32 flags = settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN;
+  state.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+  if (state.window == nullptr) {
+    return false;
+  }
+  state.renderer =
+      SDL_CreateRenderer(state.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (state.renderer == nullptr) {
+    return false;
+  }
+  state.backBuffer = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, settings.width, settings.height);
+  return state.backBuffer != nullptr;
+}
+
+void CloseWindow(KitState& state) {
+  if (state.backBuffer != nullptr) {
+    SDL_DestroyTexture(state.backBuffer);
+  }
+  if (state.renderer != nullptr) {
+    SDL_DestroyRenderer(state.renderer);
+  }
+  if (state.window != nullptr) {
+    SDL_DestroyWindow(state.window);
+  }
+  state.backBuffer = nullptr;
+  state.renderer = nullptr;
+  state.window = nullptr;
+}
+
+void QuitSdl() {
+  TTF_Quit();
+  SDL_Quit();
+}
+
+}  // namespace
+
+void SetLogFile(bool on) {
+  State().settings.logOn = on;
+}
+
+void SetRefuseSecondInstance(bool refuse) {
+  State().settings.refuseSecondInstance = refuse;
+}
+
+void SetWindowTitle(const char* utf8) {
+  KitState& state = State();
+  state.settings.title = utf8 != nullptr ? utf8 : "";
+  if (state.window != nullptr) {
+    SDL_SetWindowTitle(state.window, state.settings.title.c_str());
+  }
+}
+
+void SetScreenMode(int width, int height, int /*colourBits*/, int /*refreshRate*/) {
+  Settings& settings = State().settings;
+  settings.width = width;
+  settings.height = height;
+}
+
+void SetDrawArea(int x1, int y1, int x2, int y2) {
+  KitState& state = State();
+  state.settings.hasDrawArea = true;
+  state.settings.drawArea = {x1, y1, x2 - x1, y2 - y1};
+  if (state.running) {
+    SelectBackBuffer();
+  }
+}
+
+void GetDrawArea(int* x1, int* y1, int* x2, int* y2) {
+  const Settings& settings = State().settings;
+  const SDL_Rect area =
+      settings.hasDrawArea ? settings.drawArea : SDL_Rect{0, 0, settings.width, settings.height};
+  *x1 = area.x;
+  *y1 = area.y;
+  *x2 = area.x + area.w;
+  *y2 = area.y + area.h;
+}
+
+int ChangeWindowMode(bool windowed) {
+  State().settings.windowed = windowed;
+  return 0;
+}
+
+int StartKit() {
+  KitState& state = State();
+  if (state.running) {
+    return -1;
+  }
+  if (state.settings.refuseSecondInstance && !HoldInstanceLock(state.settings.title)) {
+    return -1;
+  }
+  // Long compositions of the input method arrive whole instead of cut at 32 bytes.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  // The software renderer shows its frames on the window's own surface, without OpenGL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The kit catches the end signals itself: SDL's would queue a quit event, which a modal dialog
+  // drops, and SDL knows no SIGHUP.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Before SDL connects: the connection may end while SDL still sets up, and an end signal
+  // may come as soon as the window shows, before the rest of the start-up is done.
+  sys::WatchForDisplayLoss();
+  CatchEndSignals();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    return -1;
+  }
+  // Neither program takes dropped files; left on, every drop would queue a name nobody frees.
+  for (Uint32 drop : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE}) {
+    SDL_EventState(drop, SDL_DISABLE);
+  }
+  if (!OpenWindow(state) || TTF_Init() != 0) {
+    CloseWindow(state);
+    QuitSdl();
+    return -1;
+  }
+  // SDL starts with text input on; the input method wakes only for an active key input.
+  SDL_StopTextInput();
+  OpenSoundDevice();
+  StartStreams();
+  ResetInputLevels();
+  state.running = true;
+  state.blendMode = BlendMode::None;
+  state.blendAlpha = kOpaqueAlpha;
+  SelectBackBuffer();
+  ClearDrawTarget();
+  return 0;
+}
+
+int EndKit() {
+  KitState& state = State();
+  if (!state.running) {
+    return 0;
+  }
+  if (sys::DisplayLost()) {
+    // Every SDL call below may wait on the dead connection; the process is ending anyway.
+    state.running = false;
+    return 0;
+  }
+  DeleteAllKeyInputs();
+  DeleteAllFonts();
+  UnloadAllPictures();
+  UnloadAllSounds();
+  CloseSoundDevice();
+  CloseWindow(state);
+  QuitSdl();
+  EndStreams();
+  state.running = false;
+  return 0;
+}
+
+bool IsKitRunning() {
+  return State().running;
+}
+
+void ShowMouseCursor(bool show) {
+  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SetColourKey(int red, int green, int blue) {
+  State().settings.colourKey = GetColour(red, green, blue);
+}
+
+void SetKeyInputCursorBlink(bool on) {
+  State().settings.keyInputCursorBlink = on;
+}
+
+int32_t GetClock() {
+  return sys::NowMilliseconds();
+}
+
+void* GetMainWindowHandle() {
+  return State().window;
+}
+
+void WriteErrorLog(const char* utf8) {
+  if (State().settings.logOn && utf8 != nullptr) {
+    std::fputs(utf8, stderr);
+  }
+}
+
+}  // namespace kit

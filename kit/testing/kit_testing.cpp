@@ -1,0 +1,70 @@
+#include "kit/testing/kit_testing.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdlib>
+
+#include "kit/internal/fonts.h"
+#include "kit/internal/pictures.h"
+#include "kit/internal/pictures_ahead.h"
+#include "kit/internal/sounds.h"
+#include "kit/internal/state.h"
+
+namespace kit {
+namespace testing {
+
+// Environment variables, because SDL forgets its hints each time the kit ends.
+void UseHeadlessDrivers() {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+Colour ReadPixel(int x, int y) {
+  SDL_Rect pixel = {x, y, 1, 1};
+  Uint32 value = 0;
+  SDL_RenderReadPixels(State().renderer, &pixel, SDL_PIXELFORMAT_ARGB8888, &value, sizeof value);
+  return value & 0x00FFFFFF;
+}
+
+bool SaveBackBuffer(const char* path) {
+  const Settings& settings = State().settings;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, settings.width, settings.height, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) {
+    return false;
+  }
+  bool saved = SDL_RenderReadPixels(State().renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                    surface->pixels, surface->pitch) == 0 &&
+               SDL_SaveBMP(surface, path) == 0;
+  SDL_FreeSurface(surface);
+  return saved;
+}
+
+double SoundPosition(int sound) {
+  Sounds& sounds = TheSounds();
+  Sound* found = sounds.table.Get(sound);
+  if (found == nullptr) {
+    return -1.0;
+  }
+  NoteFinishedPlay();
+  return sounds.playing == sound ? Mix_GetMusicPosition(found->music) : found->position;
+}
+
+int LivePictureCount() {
+  return Pictures().Count();
+}
+
+int LiveSoundCount() {
+  return TheSounds().table.Count();
+}
+
+int CachedTextCount(int font) {
+  const Font* found = Fonts().Get(font);
+  return found != nullptr ? static_cast<int>(found->textures.Count()) : -1;
+}
+
+void SetDecodeAheadThreads(int threads) { DecodeAheadThreads() = threads; }
+
+}  // namespace testing
+}  // namespace kit

@@ -1,0 +1,27 @@
+// Seams for the screen tests, a library of their own (kit_testing) that only tests and benchmarks
+// link: headless drivers and a look into what the kit drew and plays.
+#pragma once
+#include "kit/kit.h"
+
+namespace kit {
+namespace testing {
+
+// SDL's dummy video and audio drivers from now on: no display, no sound device.
+void UseHeadlessDrivers();
+// The colour of one pixel of the back buffer.
+Colour ReadPixel(int x, int y);
+// Writes the back buffer as a BMP file; false on failure.
+bool SaveBackBuffer(const char* path);
+// Seconds into the sound: where it plays now, or where a play not from the top goes on.
+double SoundPosition(int sound);
+// How many pictures and sounds are loaded and not yet deleted.
+int LivePictureCount();
+int LiveSoundCount();
+// How many string textures the font keeps; -1 for a handle that names no font.
+int CachedTextCount(int font);
+// How many threads DecodePicturesAhead starts: 0 starts none, so that every picture is decoded
+// by LoadPicture itself; a negative count restores one per processor.
+void SetDecodeAheadThreads(int threads);
+
+}  // namespace testing
+}  // namespace kit
