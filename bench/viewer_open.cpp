@@ -57,13 +57,13 @@ struct PartFile {
 std::vector<PartFile> StageFiles() {
   std::vector<PartFile> files = {{package::kFigureFileName, "figure.png"}, {package::kBackgroundFileName, "back.png"}};
   for (int j = 0; j < kFashionItems; ++j) {
-    files.push_back({package::FashionFileName(j), j % 2 == 0 ? "head.png" : "tops.png"});
+    files.push_back({package::ItemFileName(package::kFashionKind, j), j % 2 == 0 ? "head.png" : "tops.png"});
   }
   for (int m = 0; m < kFaces; ++m) {
-    files.push_back({package::FaceFileName(m), "head.png"});
+    files.push_back({package::ItemFileName(package::kFaceKind, m), "head.png"});
   }
   for (int k = 0; k < kWords; ++k) {
-    files.push_back({package::WordFileName(k), "word_hello.png"});
+    files.push_back({package::ItemFileName(package::kWordKind, k), "word_hello.png"});
   }
   return files;
 }

@@ -67,16 +67,16 @@ void Table::RunFashionCommand(CommandId id) {
     return;
   }
   RunItemCommand(id, kFashionCommands,
-                 MakeItemList(stage.fashionItems, stage.fashionCount, stage.selFashion),
-                 editPanel.GetFashionName(), stage, &Stage::DeleteSelectedFashionItem);
+                 package::ListOf<package::kFashionKind>(stage),
+                 editPanel.GetFashionName());
 }
 
 void Table::RunFaceCommand(CommandId id) {
   Stage& stage = project->CurrentStage();
   std::string path;
   if (id != kCommandAddFace) {
-    RunItemCommand(id, kFaceCommands, MakeItemList(stage.faces, stage.faceCount, stage.selFace),
-                   editPanel.GetFaceName(), stage, &Stage::DeleteSelectedFace);
+    RunItemCommand(id, kFaceCommands, package::ListOf<package::kFaceKind>(stage),
+                   editPanel.GetFaceName());
   } else if (stage.figure != nullptr && stage.faceCount < package::kFaceSlots &&
              frame::ChooseOpenFile(path, frame::kPictureFiles)) {
     stage.AddFace(path);
@@ -87,8 +87,8 @@ void Table::RunWordCommand(CommandId id) {
   Stage& stage = project->CurrentStage();
   std::string path;
   if (id != kCommandAddWord) {
-    RunItemCommand(id, kWordCommands, MakeItemList(stage.words, stage.wordCount, stage.selWord),
-                   editPanel.GetWordName(), stage, &Stage::DeleteSelectedWord);
+    RunItemCommand(id, kWordCommands, package::ListOf<package::kWordKind>(stage),
+                   editPanel.GetWordName());
   } else if (stage.wordCount < package::kWordSlots &&
              frame::ChooseOpenFile(path, frame::kPictureFiles)) {
     stage.AddWord(path);
@@ -121,11 +121,11 @@ void Table::RunConfigCommand(CommandId id) {
 void Table::KeepNameEditsWithTheirParts() {
   Stage& stage = project->CurrentStage();
   KeepEditWithItsSubject(editPanel.fashionNameField, nameSubjects_[0],
-                         SubjectOf(MakeItemList(stage.fashionItems, stage.fashionCount, stage.selFashion)));
+                         SubjectOf(package::ListOf<package::kFashionKind>(stage)));
   KeepEditWithItsSubject(editPanel.faceNameField, nameSubjects_[1],
-                         SubjectOf(MakeItemList(stage.faces, stage.faceCount, stage.selFace)));
+                         SubjectOf(package::ListOf<package::kFaceKind>(stage)));
   KeepEditWithItsSubject(editPanel.wordNameField, nameSubjects_[2],
-                         SubjectOf(MakeItemList(stage.words, stage.wordCount, stage.selWord)));
+                         SubjectOf(package::ListOf<package::kWordKind>(stage)));
 }
 
 void Table::UpdateBaseEnables() {
@@ -145,13 +145,13 @@ void Table::UpdateFashionEnables() {
   UpdateItemEnables({editPanel.fashionToggleButton, editPanel.fashionPrevButton,
                      editPanel.fashionNextButton, editPanel.fashionDeleteButton,
                      editPanel.fashionNameField},
-                    MakeItemList(stage.fashionItems, stage.fashionCount, stage.selFashion), true);
+                    package::ListOf<package::kFashionKind>(stage), true);
 }
 
 void Table::UpdateFaceEnables() {
   Stage& stage = project->CurrentStage();
   editPanel.addFaceButton.enabled = stage.figure != nullptr && stage.faceCount < package::kFaceSlots;
-  auto list = MakeItemList(stage.faces, stage.faceCount, stage.selFace);
+  auto list = package::ListOf<package::kFaceKind>(stage);
   const Face* face = list.Selected();
   UpdateItemEnables({editPanel.faceToggleButton, editPanel.facePrevButton,
                      editPanel.faceNextButton, editPanel.faceDeleteButton,
@@ -165,7 +165,7 @@ void Table::UpdateWordEnables() {
   UpdateItemEnables({editPanel.wordToggleButton, editPanel.wordPrevButton,
                      editPanel.wordNextButton, editPanel.wordDeleteButton,
                      editPanel.wordNameField},
-                    MakeItemList(stage.words, stage.wordCount, stage.selWord), true);
+                    package::ListOf<package::kWordKind>(stage), true);
 }
 
 }  // namespace editor
