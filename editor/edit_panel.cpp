@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "editor/creator_program.h"
+#include "editor/edit_panel_layout.h"
 #include "editor/framed_panel.h"
 #include "frame/app_state.h"
 #include "kit/text.h"
@@ -45,137 +46,125 @@ const frame::WidgetColours& BlueScheme() {
   return scheme;
 }
 
-frame::Button MakeButton(int x, int y, int width, const char* label, bool enabled) {
-  frame::Button button(x, y, width, label, BlueScheme());
-  button.enabled = enabled ? 1 : 0;
+frame::Button MakeButton(const ButtonPlace& place) {
+  frame::Button button(place.x, place.y, place.width, place.label, BlueScheme());
+  button.enabled = place.enabledAtStart ? 1 : 0;
   return button;
 }
 
-// The item pages' name fields, label included.
-constexpr int kNameFieldX = 624;
-constexpr int kNameFieldY = 640;
-constexpr int kNameFieldWidth = 320;
-
 frame::TextField MakeNameField() {
-  return frame::TextField(kNameFieldX, kNameFieldY, kNameFieldWidth, BlueScheme());
+  return frame::TextField(kNameFieldPlace.x, kNameFieldPlace.y, kNameFieldPlace.width, BlueScheme());
 }
 
-frame::CheckBox MakeBox(int x, int y, const char* label, bool checked) {
+// The config boxes start from the settings; white stands for any colour not red or black.
+bool CheckedAtStart(CommandId id) {
+  const package::CreatorSettings& settings = Settings();
+  switch (id) {
+    case kCommandConfirmOverwrite:
+      return settings.confirmOverwrite == 1;
+    case kCommandConfirmDelete:
+      return settings.confirmDelete == 1;
+    case kCommandRedFrame:
+      return settings.frameColour == kRedFrame;
+    case kCommandWhiteFrame:
+      return settings.frameColour != kRedFrame && settings.frameColour != kBlackFrame;
+    case kCommandBlackFrame:
+      return settings.frameColour == kBlackFrame;
+    default:
+      return false;
+  }
+}
+
+frame::CheckBox MakeBox(const BoxPlace& place) {
   frame::CheckBox box;
   box.enabled = 1;
-  box.checked = checked ? 1 : 0;
-  box.x = x;
-  box.y = y;
-  box.label = label;
+  box.checked = CheckedAtStart(place.id) ? 1 : 0;
+  box.x = place.x;
+  box.y = place.y;
+  box.label = place.label;
   box.colours = BlueScheme();
   return box;
 }
 
-std::vector<frame::Button> MakeAddFashionButtons() {
-  struct AddButton {
-    const char* label;
-    int x, y;
-  };
-  static constexpr AddButton kAddButtons[package::kFashionCategoryCount] = {
-      {"ﾍｯﾄﾞ追加", 240, 640},   {"ﾄｯﾌﾟｽ追加", 240, 674}, {"ﾎﾞﾄﾑｽ追加", 240, 708},
-      {"ﾚｯｸﾞ追加", 350, 640},   {"ｱｸｾｻﾘｰ追加", 350, 674}, {"ｱｲﾃﾑ追加", 350, 708},
-  };
-  std::vector<frame::Button> buttons;
-  for (const AddButton& add : kAddButtons) {
-    buttons.push_back(MakeButton(add.x, add.y, 100, add.label, true));
+ButtonPlace PartButton(const ItemPageLayout& page, const PartButtonPlace& place) {
+  return {page.ids.*place.id, place.x, place.y, place.width, place.label, false};
+}
+
+template <class Widget, class Places, class Make>
+std::vector<Widget> MakeAll(const Places& places, Make make) {
+  std::vector<Widget> widgets;
+  for (const auto& place : places) {
+    widgets.push_back(make(place));
   }
-  return buttons;
+  return widgets;
+}
+
+// Calls f(place) for every button place of every page, the item pages' own included.
+template <class F>
+void ForEachButtonPlace(F f) {
+  for (const ButtonPlace& place : kBaseButtons) {
+    f(place);
+  }
+  for (const ItemPageLayout& page : kItemPages) {
+    for (size_t i = 0; i < page.addCount; ++i) {
+      f(page.adds[i]);
+    }
+    for (const PartButtonPlace& place : kPartButtons) {
+      f(PartButton(page, place));
+    }
+  }
+}
+
+constexpr CommandId kColourIds[] = {kCommandRedFrame, kCommandWhiteFrame, kCommandBlackFrame};
+
+bool IsColourBox(CommandId id) {
+  return std::find(std::begin(kColourIds), std::end(kColourIds), id) != std::end(kColourIds);
 }
 
 }  // namespace
 
 EditPanel::EditPanel()
-    : loadFigureButton(MakeButton(240, 640, 100, "ﾌｨｷﾞｭｱ読込", true)),
-      loadBackgroundButton(MakeButton(350, 640, 100, "背景読込", true)),
-      loadBgmButton(MakeButton(240, 674, 100, "BGM読込", true)),
-      playBgmButton(MakeButton(468, 640, 100, "BGM再生", false)),
-      stopBgmButton(MakeButton(468, 674, 100, "BGM停止", false)),
-      deleteBgmButton(MakeButton(468, 708, 100, "BGM削除", false)),
-      fashionSnapBox(MakeBox(578, 640, "ﾌｧｯｼｮﾝ吸着", false)),
-      faceSnapBox(MakeBox(578, 660, "表情吸着", false)),
-      addFashionButtons(MakeAddFashionButtons()),
-      fashionToggleButton(MakeButton(468, 640, 100, "表示切替", false)),
-      fashionPrevButton(MakeButton(468, 674, 45, "←", false)),
-      fashionNextButton(MakeButton(523, 674, 45, "→", false)),
-      fashionDeleteButton(MakeButton(468, 708, 100, "削除", false)),
-      fashionNameField(MakeNameField()),
-      addFaceButton(MakeButton(240, 640, 100, "表情追加", true)),
-      faceToggleButton(MakeButton(468, 640, 100, "表示切替", false)),
-      facePrevButton(MakeButton(468, 674, 45, "←", false)),
-      faceNextButton(MakeButton(523, 674, 45, "→", false)),
-      faceDeleteButton(MakeButton(468, 708, 100, "削除", false)),
-      faceNameField(MakeNameField()),
-      addWordButton(MakeButton(240, 640, 100, "ﾜｰﾄﾞ追加", true)),
-      wordToggleButton(MakeButton(468, 640, 100, "表示切替", false)),
-      wordPrevButton(MakeButton(468, 674, 45, "←", false)),
-      wordNextButton(MakeButton(523, 674, 45, "→", false)),
-      wordDeleteButton(MakeButton(468, 708, 100, "削除", false)),
-      wordNameField(MakeNameField()),
-      confirmOverwriteBox(
-          MakeBox(240, 640, "上書き保存時に確認する", Settings().confirmOverwrite == 1)),
-      confirmDeleteBox(
-          MakeBox(240, 660, "ｵﾌﾞｼﾞｪｸﾄ削除時に確認する", Settings().confirmDelete == 1)),
-      redFrameBox(MakeBox(252, 704, "赤", Settings().frameColour == kRedFrame)),
-      whiteFrameBox(MakeBox(294, 704, "白",
-                            Settings().frameColour != kRedFrame &&
-                                Settings().frameColour != kBlackFrame)),
-      blackFrameBox(MakeBox(336, 704, "黒", Settings().frameColour == kBlackFrame)) {
+    : baseButtons_(MakeAll<frame::Button>(kBaseButtons, MakeButton)),
+      baseBoxes_(MakeAll<frame::CheckBox>(kBaseBoxes, MakeBox)),
+      items_{MakeItemPage(kItemPages[package::kFashionKind]), MakeItemPage(kItemPages[package::kFaceKind]),
+             MakeItemPage(kItemPages[package::kWordKind])},
+      configBoxWidgets_(MakeAll<frame::CheckBox>(kConfigBoxes, MakeBox)) {
   CreateFonts();
-  std::vector<Command<frame::Button>> fashionButtons;
-  for (int category = 0; category < package::kFashionCategoryCount; ++category) {
-    fashionButtons.push_back({&addFashionButtons[category], kCommandAddFashion + category});
+  // The pages point into the widgets built above, which stay where they are from here on.
+  Page base{kModeBase, "ﾍﾞｰｽ", {}, {}, nullptr, kNoCommand};
+  for (size_t i = 0; i < baseButtons_.size(); ++i) {
+    base.buttons.push_back({&baseButtons_[i], kBaseButtons[i].id});
   }
-  const ItemCommands& fashion = kFashionCommands;
-  fashionButtons.insert(fashionButtons.end(), {{&fashionToggleButton, fashion.toggle},
-                                               {&fashionPrevButton, fashion.prev},
-                                               {&fashionNextButton, fashion.next},
-                                               {&fashionDeleteButton, fashion.remove}});
-  const ItemCommands& face = kFaceCommands;
-  const ItemCommands& word = kWordCommands;
-  pages_ = {
-      {kModeBase,
-       "ﾍﾞｰｽ",
-       {{&loadFigureButton, kCommandLoadFigure},
-        {&loadBackgroundButton, kCommandLoadBackground},
-        {&loadBgmButton, kCommandLoadBgm},
-        {&playBgmButton, kCommandPlayBgm},
-        {&stopBgmButton, kCommandStopBgm},
-        {&deleteBgmButton, kCommandDeleteBgm}},
-       {{&fashionSnapBox, kCommandFashionSnap}, {&faceSnapBox, kCommandFaceSnap}},
-       nullptr,
-       kNoCommand},
-      {kModeFashion, "ﾌｧｯｼｮﾝ", fashionButtons, {}, &fashionNameField, fashion.rename},
-      {kModeFace,
-       "表情",
-       {{&addFaceButton, kCommandAddFace},
-        {&faceToggleButton, face.toggle},
-        {&facePrevButton, face.prev},
-        {&faceNextButton, face.next},
-        {&faceDeleteButton, face.remove}},
-       {},
-       &faceNameField,
-       face.rename},
-      {kModeWord,
-       "ﾜｰﾄﾞ",
-       {{&addWordButton, kCommandAddWord},
-        {&wordToggleButton, word.toggle},
-        {&wordPrevButton, word.prev},
-        {&wordNextButton, word.next},
-        {&wordDeleteButton, word.remove}},
-       {},
-       &wordNameField,
-       word.rename},
-  };
-  configBoxes_ = {{&confirmOverwriteBox, kCommandConfirmOverwrite},
-                  {&confirmDeleteBox, kCommandConfirmDelete},
-                  {&redFrameBox, kCommandRedFrame},
-                  {&whiteFrameBox, kCommandWhiteFrame},
-                  {&blackFrameBox, kCommandBlackFrame}};
+  for (size_t i = 0; i < baseBoxes_.size(); ++i) {
+    base.boxes.push_back({&baseBoxes_[i], kBaseBoxes[i].id});
+  }
+  pages_.push_back(std::move(base));
+  for (size_t kind = 0; kind < items_.size(); ++kind) {
+    const ItemPageLayout& layout = kItemPages[kind];
+    ItemPageWidgets& widgets = items_[kind];
+    Page page{layout.mode, layout.title, {}, {}, &widgets.nameField, layout.ids.rename};
+    for (size_t i = 0; i < layout.addCount; ++i) {
+      page.buttons.push_back({&widgets.buttons[i], layout.adds[i].id});
+    }
+    for (size_t i = 0; i < std::size(kPartButtons); ++i) {
+      page.buttons.push_back({&widgets.buttons[layout.addCount + i], layout.ids.*kPartButtons[i].id});
+    }
+    pages_.push_back(std::move(page));
+  }
+  for (size_t i = 0; i < configBoxWidgets_.size(); ++i) {
+    configBoxes_.push_back({&configBoxWidgets_[i], kConfigBoxes[i].id});
+  }
+}
+
+EditPanel::ItemPageWidgets EditPanel::MakeItemPage(const ItemPageLayout& layout) {
+  std::vector<frame::Button> buttons;
+  for (size_t i = 0; i < layout.addCount; ++i) {
+    buttons.push_back(MakeButton(layout.adds[i]));
+  }
+  for (const PartButtonPlace& place : kPartButtons) {
+    buttons.push_back(MakeButton(PartButton(layout, place)));
+  }
+  return {std::move(buttons), MakeNameField()};
 }
 
 EditPanel::~EditPanel() {
@@ -238,11 +227,11 @@ CommandId EditPanel::HitTestConfig() {
       clicked = command;
     }
   }
-  frame::CheckBox* colourBoxes[] = {&redFrameBox, &whiteFrameBox, &blackFrameBox};
-  if (std::find(std::begin(colourBoxes), std::end(colourBoxes), clicked.widget) !=
-      std::end(colourBoxes)) {
-    for (frame::CheckBox* box : colourBoxes) {
-      box->checked = box == clicked.widget ? 1 : 0;
+  if (IsColourBox(clicked.id)) {
+    for (const Command<frame::CheckBox>& command : configBoxes_) {
+      if (IsColourBox(command.id)) {
+        command.widget->checked = command.id == clicked.id ? 1 : 0;
+      }
     }
   }
   return clicked.id;
@@ -258,6 +247,65 @@ bool EditPanel::IsChecked(CommandId id) const {
     }
   }
   return false;
+}
+
+frame::Button* EditPanel::ButtonOf(CommandId id) const {
+  for (const Page& page : pages_) {
+    for (const Command<frame::Button>& command : page.buttons) {
+      if (command.id == id) {
+        return command.widget;
+      }
+    }
+  }
+  return nullptr;
+}
+
+void EditPanel::SetEnabled(CommandId id, bool enabled) {
+  if (frame::Button* button = ButtonOf(id)) {
+    button->enabled = enabled ? 1 : 0;
+  }
+  for (const Page& page : pages_) {
+    if (page.nameField != nullptr && page.renameId == id) {
+      page.nameField->enabled = enabled ? 1 : 0;
+    }
+  }
+}
+
+bool EditPanel::IsEnabled(CommandId id) const {
+  if (const frame::Button* button = ButtonOf(id)) {
+    return button->enabled == 1;
+  }
+  for (const Page& page : pages_) {
+    if (page.nameField != nullptr && page.renameId == id) {
+      return page.nameField->enabled == 1;
+    }
+  }
+  return false;
+}
+
+frame::HitArea EditPanel::AreaOf(CommandId id) {
+  frame::HitArea area{0, 0, 0, 0};
+  ForEachButtonPlace([&](const ButtonPlace& place) {
+    if (place.id == id) {
+      area = {place.x, place.y, place.x + place.width, place.y + frame::kButtonHeight};
+    }
+  });
+  auto findBox = [&](const auto& places) {
+    for (const BoxPlace& place : places) {
+      if (place.id == id) {
+        area = {place.x, place.y, place.x + frame::kCheckBoxSize, place.y + frame::kCheckBoxSize};
+      }
+    }
+  };
+  findBox(kBaseBoxes);
+  findBox(kConfigBoxes);
+  for (const ItemPageLayout& page : kItemPages) {
+    if (page.ids.rename == id) {
+      const FieldPlace& field = kNameFieldPlace;
+      area = {field.x, field.y, field.x + field.width, field.y + frame::kTextFieldHeight};
+    }
+  }
+  return area;
 }
 
 void EditPanel::Draw() const {

@@ -9,8 +9,9 @@
 #include <utility>
 
 #include "editor/command_id.h"
+#include "editor/edit_panel.h"
+#include "editor/edit_panel_layout.h"
 #include "editor/stage.h"
-#include "frame/button.h"
 #include "frame/text_field.h"
 
 namespace editor {
@@ -38,14 +39,6 @@ inline void KeepEditWithItsSubject(frame::TextField& field, NameSubject& last, c
   last = now;
 }
 
-struct ItemWidgets {
-  frame::Button& toggle;
-  frame::Button& prev;
-  frame::Button& next;
-  frame::Button& remove;
-  frame::TextField& nameField;
-};
-
 // Show or hide, move one place, rename or delete the selected part; other ids do nothing.
 // Neither the moves nor the toggle mark the project changed; the new name does.
 template <class List>
@@ -70,18 +63,20 @@ void RunItemCommand(CommandId id, const ItemCommands& ids, const List& list, con
 // The widgets that act on the selected part follow it; the field shows its name.
 // `canHide` is false for a part the page may not hide or delete.
 template <class List>
-void UpdateItemEnables(const ItemWidgets& widgets, const List& list, bool canHide) {
+void UpdateItemEnables(EditPanel& panel, package::ItemKind kind, const List& list, bool canHide) {
+  const ItemCommands& ids = kItemPages[kind].ids;
   const auto* part = list.Selected();
   const bool selected = part != nullptr;
-  widgets.toggle.enabled = selected && canHide;
-  widgets.remove.enabled = selected && canHide;
-  widgets.prev.enabled = selected && list.SelectedSlot() > 0;
-  widgets.next.enabled = selected && list.SelectedSlot() < list.count - 1;
-  widgets.nameField.enabled = selected;
+  panel.SetEnabled(ids.toggle, selected && canHide);
+  panel.SetEnabled(ids.remove, selected && canHide);
+  panel.SetEnabled(ids.prev, selected && list.SelectedSlot() > 0);
+  panel.SetEnabled(ids.next, selected && list.SelectedSlot() < list.count - 1);
+  panel.SetEnabled(ids.rename, selected);
+  frame::TextField& field = panel.NameField(kind);
   if (selected) {
-    widgets.nameField.text = part->name;
+    field.text = part->name;
   } else {
-    widgets.nameField.text.clear();
+    field.text.clear();
   }
 }
 

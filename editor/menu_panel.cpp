@@ -87,4 +87,13 @@ void MenuPanel::SetEnabled(CommandId id, bool enabled) {
   }
 }
 
+frame::HitArea MenuPanel::AreaOf(CommandId id) {
+  for (const MenuButton& button : kMenuButtons) {
+    if (button.id == id) {
+      return {button.x, button.y, button.x + button.width, button.y + frame::kButtonHeight};
+    }
+  }
+  return {0, 0, 0, 0};
+}
+
 }  // namespace editor

@@ -19,6 +19,9 @@ struct MenuPanel {
   // For the file, stage and page commands (0 to 9, 20 to 23); any other id changes nothing.
   void SetEnabled(CommandId id, bool enabled);
 
+  // Where the button of `id` takes its clicks; an empty area for an id it does not have.
+  static frame::HitArea AreaOf(CommandId id);
+
   std::vector<frame::Button> buttons;  // in the order of hit-testing and drawing
 };
 

@@ -60,7 +60,7 @@ void Table::RunFashionCommand(CommandId id) {
   const int category = id - kCommandAddFashion;
   if (0 <= category && category < package::kFashionCategoryCount) {
     std::string path;
-    if (stage.fashionCount < package::kFashionSlots &&
+    if (!package::ListOf<package::kFashionKind>(stage).IsFull() &&
         frame::ChooseOpenFile(path, frame::kPictureFiles)) {
       stage.AddFashionItem(path, category);
     }
@@ -77,7 +77,7 @@ void Table::RunFaceCommand(CommandId id) {
   if (id != kCommandAddFace) {
     RunItemCommand(id, kFaceCommands, package::ListOf<package::kFaceKind>(stage),
                    editPanel.GetFaceName());
-  } else if (stage.figure != nullptr && stage.faceCount < package::kFaceSlots &&
+  } else if (stage.figure != nullptr && !package::ListOf<package::kFaceKind>(stage).IsFull() &&
              frame::ChooseOpenFile(path, frame::kPictureFiles)) {
     stage.AddFace(path);
   }
@@ -89,7 +89,7 @@ void Table::RunWordCommand(CommandId id) {
   if (id != kCommandAddWord) {
     RunItemCommand(id, kWordCommands, package::ListOf<package::kWordKind>(stage),
                    editPanel.GetWordName());
-  } else if (stage.wordCount < package::kWordSlots &&
+  } else if (!package::ListOf<package::kWordKind>(stage).IsFull() &&
              frame::ChooseOpenFile(path, frame::kPictureFiles)) {
     stage.AddWord(path);
   }
@@ -120,52 +120,42 @@ void Table::RunConfigCommand(CommandId id) {
 
 void Table::KeepNameEditsWithTheirParts() {
   Stage& stage = project->CurrentStage();
-  KeepEditWithItsSubject(editPanel.fashionNameField, nameSubjects_[0],
-                         SubjectOf(package::ListOf<package::kFashionKind>(stage)));
-  KeepEditWithItsSubject(editPanel.faceNameField, nameSubjects_[1],
-                         SubjectOf(package::ListOf<package::kFaceKind>(stage)));
-  KeepEditWithItsSubject(editPanel.wordNameField, nameSubjects_[2],
-                         SubjectOf(package::ListOf<package::kWordKind>(stage)));
+  package::ForEachItemKind([&](auto kind) {
+    KeepEditWithItsSubject(editPanel.NameField(kind), nameSubjects_[kind], SubjectOf(package::ListOf<kind>(stage)));
+  });
 }
 
 void Table::UpdateBaseEnables() {
   const Stage& stage = project->CurrentStage();
   const bool hasBgm = stage.bgm != nullptr;
   const bool playing = hasBgm && kit::IsSoundPlaying(stage.bgm->sound) == 1;
-  editPanel.playBgmButton.enabled = hasBgm && !playing;
-  editPanel.stopBgmButton.enabled = playing;
-  editPanel.deleteBgmButton.enabled = hasBgm;
+  editPanel.SetEnabled(kCommandPlayBgm, hasBgm && !playing);
+  editPanel.SetEnabled(kCommandStopBgm, playing);
+  editPanel.SetEnabled(kCommandDeleteBgm, hasBgm);
 }
 
 void Table::UpdateFashionEnables() {
   Stage& stage = project->CurrentStage();
-  for (frame::Button& add : editPanel.addFashionButtons) {
-    add.enabled = stage.fashionCount < package::kFashionSlots;
+  const auto items = package::ListOf<package::kFashionKind>(stage);
+  for (const ButtonPlace& add : kAddFashionButtons) {
+    editPanel.SetEnabled(add.id, !items.IsFull());
   }
-  UpdateItemEnables({editPanel.fashionToggleButton, editPanel.fashionPrevButton,
-                     editPanel.fashionNextButton, editPanel.fashionDeleteButton,
-                     editPanel.fashionNameField},
-                    package::ListOf<package::kFashionKind>(stage), true);
+  UpdateItemEnables(editPanel, package::kFashionKind, items, true);
 }
 
 void Table::UpdateFaceEnables() {
   Stage& stage = project->CurrentStage();
-  editPanel.addFaceButton.enabled = stage.figure != nullptr && stage.faceCount < package::kFaceSlots;
-  auto list = package::ListOf<package::kFaceKind>(stage);
-  const Face* face = list.Selected();
-  UpdateItemEnables({editPanel.faceToggleButton, editPanel.facePrevButton,
-                     editPanel.faceNextButton, editPanel.faceDeleteButton,
-                     editPanel.faceNameField},
-                    list, face != nullptr && face->isDefault != 1);
+  const auto faces = package::ListOf<package::kFaceKind>(stage);
+  editPanel.SetEnabled(kCommandAddFace, stage.figure != nullptr && !faces.IsFull());
+  const Face* face = faces.Selected();
+  UpdateItemEnables(editPanel, package::kFaceKind, faces, face != nullptr && face->isDefault != 1);
 }
 
 void Table::UpdateWordEnables() {
   Stage& stage = project->CurrentStage();
-  editPanel.addWordButton.enabled = stage.wordCount < package::kWordSlots;
-  UpdateItemEnables({editPanel.wordToggleButton, editPanel.wordPrevButton,
-                     editPanel.wordNextButton, editPanel.wordDeleteButton,
-                     editPanel.wordNameField},
-                    package::ListOf<package::kWordKind>(stage), true);
+  const auto words = package::ListOf<package::kWordKind>(stage);
+  editPanel.SetEnabled(kCommandAddWord, !words.IsFull());
+  UpdateItemEnables(editPanel, package::kWordKind, words, true);
 }
 
 }  // namespace editor

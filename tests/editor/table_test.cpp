@@ -255,7 +255,7 @@ TEST_F(TableTest, NameCommittedInTheFrameInWhichNewOpensItsDialogStillRenames) {
   Frame();  // the field takes the word's name
   const std::string name = Current().words[0]->name;
   ClickAt(kNameField);
-  ASSERT_TRUE(Panel().wordNameField.IsActive());
+  ASSERT_TRUE(Panel().NameField(package::kWordKind).IsActive());
   Type("!");
   // One frame: Enter finishes the name while the mouse releases over 新規作成.
   MoveAndPush(MenuButton(0).x, MenuButton(0).y, true);
@@ -270,30 +270,30 @@ TEST_F(TableTest, NameCommittedInTheFrameInWhichNewOpensItsDialogStillRenames) {
 TEST_F(TableTest, ItemPageEnablesFollowTheList) {
   Menu(editor::kCommandFashionPage);
   Frame();
-  EXPECT_EQ(Panel().fashionToggleButton.enabled, 0);
-  EXPECT_EQ(Panel().fashionNameField.enabled, 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.toggle), 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.rename), 0);
   AddWith(kAddButton, "hat");
   Frame();
-  EXPECT_EQ(Panel().fashionToggleButton.enabled, 1);
-  EXPECT_EQ(Panel().fashionDeleteButton.enabled, 1);
-  EXPECT_EQ(Panel().fashionPrevButton.enabled, 0);  // one item: neither arrow
-  EXPECT_EQ(Panel().fashionNextButton.enabled, 0);
-  EXPECT_EQ(Panel().fashionNameField.text, Current().fashionItems[0]->name);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.toggle), 1);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.remove), 1);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.prev), 0);  // one item: neither arrow
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.next), 0);
+  EXPECT_EQ(Panel().NameField(package::kFashionKind).text, Current().fashionItems[0]->name);
   AddWith(kAddButton, "cap");
   Frame();
-  EXPECT_EQ(Panel().fashionPrevButton.enabled, 1);  // the new one, last, is selected
-  EXPECT_EQ(Panel().fashionNextButton.enabled, 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.prev), 1);  // the new one, last, is selected
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.next), 0);
   ClickAt({296, 44});
   Frame();
-  EXPECT_EQ(Panel().fashionPrevButton.enabled, 0);
-  EXPECT_EQ(Panel().fashionNextButton.enabled, 1);
-  EXPECT_EQ(Panel().fashionNameField.text, Current().fashionItems[0]->name);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.prev), 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.next), 1);
+  EXPECT_EQ(Panel().NameField(package::kFashionKind).text, Current().fashionItems[0]->name);
   // A selection that names no item counts as none.
   Current().selFashion = 5;
   Frame();
-  EXPECT_EQ(Panel().fashionToggleButton.enabled, 0);
-  EXPECT_EQ(Panel().fashionNextButton.enabled, 0);
-  EXPECT_EQ(Panel().fashionNameField.enabled, 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.toggle), 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.next), 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.rename), 0);
   table_->RunFashionCommand(editor::kFashionCommands.toggle);
   table_->RunFashionCommand(editor::kFashionCommands.remove);
   EXPECT_EQ(Current().fashionCount, 2);
@@ -303,13 +303,12 @@ TEST_F(TableTest, ItemPageEnablesFollowTheList) {
   ClickAt(kDeleteButton);
   Frame();
   EXPECT_EQ(Current().fashionCount, 0);
-  for (const frame::Button* button :
-       {&Panel().fashionToggleButton, &Panel().fashionPrevButton, &Panel().fashionNextButton,
-        &Panel().fashionDeleteButton}) {
-    EXPECT_EQ(button->enabled, 0);
+  const editor::ItemCommands& ids = editor::kFashionCommands;
+  for (CommandId id : {ids.toggle, ids.prev, ids.next, ids.remove}) {
+    EXPECT_EQ(Panel().IsEnabled(id), 0);
   }
-  EXPECT_EQ(Panel().fashionNameField.enabled, 0);
-  EXPECT_EQ(Panel().fashionNameField.text, "");
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.rename), 0);
+  EXPECT_EQ(Panel().NameField(package::kFashionKind).text, "");
 }
 
 TEST_F(TableTest, ThirtyTwoItemsDisableEveryAddButton) {
@@ -322,10 +321,10 @@ TEST_F(TableTest, ThirtyTwoItemsDisableEveryAddButton) {
     stage.AddWord(picture);
   }
   Frame();
-  for (const frame::Button& add : Panel().addFashionButtons) {
-    EXPECT_EQ(add.enabled, 0);
+  for (const editor::ButtonPlace& add : editor::kAddFashionButtons) {
+    EXPECT_EQ(Panel().IsEnabled(add.id), 0);
   }
-  EXPECT_EQ(Panel().addWordButton.enabled, 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandAddWord), 0);
   table_->RunFashionCommand(editor::kCommandAddFashion);  // even called, it adds nothing
   EXPECT_EQ(stage.fashionCount, package::kFashionSlots);
 }
@@ -333,19 +332,19 @@ TEST_F(TableTest, ThirtyTwoItemsDisableEveryAddButton) {
 TEST_F(TableTest, FacesNeedAFigureAndTheDefaultFaceMovesAndRenamesButStays) {
   Menu(editor::kCommandFacePage);
   Frame();
-  EXPECT_EQ(Panel().addFaceButton.enabled, 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandAddFace), 0);
   LoadFigure();
   Menu(editor::kCommandFacePage);
   Frame();
-  EXPECT_EQ(Panel().addFaceButton.enabled, 1);
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandAddFace), 1);
   ASSERT_EQ(Current().faceCount, 1);
-  EXPECT_EQ(Panel().faceToggleButton.enabled, 0);  // the default face
-  EXPECT_EQ(Panel().faceDeleteButton.enabled, 0);
-  EXPECT_EQ(Panel().faceNameField.enabled, 1);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFaceCommands.toggle), 0);  // the default face
+  EXPECT_EQ(Panel().IsEnabled(editor::kFaceCommands.remove), 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFaceCommands.rename), 1);
   AddWith(kAddButton, "smile");
   Frame();
-  EXPECT_EQ(Panel().faceToggleButton.enabled, 1);
-  EXPECT_EQ(Panel().faceDeleteButton.enabled, 1);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFaceCommands.toggle), 1);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFaceCommands.remove), 1);
   ClickAt({766, 44});  // the default face's box
   Frame();
   ClickAt(kNextButton);
@@ -380,21 +379,21 @@ TEST_F(TableTest, MoveAndToggleChangeOrderAndVisibilityButNotTheTitle) {
 TEST_F(TableTest, MusicButtonsFollowThePlayingStateAndPlayResumes) {
   Menu(editor::kCommandBasePage);
   Frame();
-  EXPECT_EQ(Panel().playBgmButton.enabled, 0);
-  EXPECT_EQ(Panel().deleteBgmButton.enabled, 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandPlayBgm), 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandDeleteBgm), 0);
   Answers().push_back(Path("long.wav"));
   WriteBytes(Answers().back(), samples::ToneWav(5000));  // still playing when resumed
   ClickAt(kLoadBgm);
   Frame();
-  EXPECT_EQ(Panel().playBgmButton.enabled, 1);
-  EXPECT_EQ(Panel().stopBgmButton.enabled, 0);
-  EXPECT_EQ(Panel().deleteBgmButton.enabled, 1);
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandPlayBgm), 1);
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandStopBgm), 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandDeleteBgm), 1);
   ClickAt(kToggleButton);  // BGM再生
   Frame();
   const int sound = Current().bgm->sound;
   EXPECT_EQ(kit::IsSoundPlaying(sound), 1);
-  EXPECT_EQ(Panel().playBgmButton.enabled, 0);
-  EXPECT_EQ(Panel().stopBgmButton.enabled, 1);
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandPlayBgm), 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandStopBgm), 1);
   ASSERT_TRUE(WaitUntil([&] { return kit::testing::SoundPosition(sound) > 0.0; }));
   ClickAt(kStopBgm);
   Frame();
