@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "editor/command_id.h"
-#include "editor/edit_panel.h"
 #include "editor/edit_panel_layout.h"
 #include "editor/stage.h"
 #include "frame/text_field.h"
@@ -57,26 +56,6 @@ void RunItemCommand(CommandId id, const ItemCommands& ids, const List& list, con
     list.MoveSelected(+1);
   } else if (id == ids.rename) {
     part->SetName(name);
-  }
-}
-
-// The widgets that act on the selected part follow it; the field shows its name.
-// `canHide` is false for a part the page may not hide or delete.
-template <class List>
-void UpdateItemEnables(EditPanel& panel, package::ItemKind kind, const List& list, bool canHide) {
-  const ItemCommands& ids = kItemPages[kind].ids;
-  const auto* part = list.Selected();
-  const bool selected = part != nullptr;
-  panel.SetEnabled(ids.toggle, selected && canHide);
-  panel.SetEnabled(ids.remove, selected && canHide);
-  panel.SetEnabled(ids.prev, selected && list.SelectedSlot() > 0);
-  panel.SetEnabled(ids.next, selected && list.SelectedSlot() < list.count - 1);
-  panel.SetEnabled(ids.rename, selected);
-  frame::TextField& field = panel.NameField(kind);
-  if (selected) {
-    field.text = part->name;
-  } else {
-    field.text.clear();
   }
 }
 

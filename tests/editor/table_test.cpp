@@ -78,7 +78,7 @@ TEST_F(TableTest, MenuEnablesFollowCountAndCurrent) {
       table_->project->AddStage();
     }
     table_->project->current = test.current;
-    table_->UpdateMenuEnables();
+    table_->UpdateEnables();
     const auto enabled = [&](CommandId id) {
       return table_->menuPanel.buttons[id < 20 ? id : id - 10].enabled == 1;
     };
@@ -323,8 +323,8 @@ TEST_F(TableTest, ItemPageEnablesFollowTheList) {
   EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.toggle), 0);
   EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.next), 0);
   EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.rename), 0);
-  table_->RunFashionCommand(editor::kFashionCommands.toggle);
-  table_->RunFashionCommand(editor::kFashionCommands.remove);
+  table_->RunPanelCommand(editor::kFashionCommands.toggle);
+  table_->RunPanelCommand(editor::kFashionCommands.remove);
   EXPECT_EQ(Current().fashionCount, 2);
   Current().selFashion = 1;
   Settings().confirmDelete = 0;
@@ -354,7 +354,7 @@ TEST_F(TableTest, ThirtyTwoItemsDisableEveryAddButton) {
     EXPECT_EQ(Panel().IsEnabled(add.id), 0);
   }
   EXPECT_EQ(Panel().IsEnabled(editor::kCommandAddWord), 0);
-  table_->RunFashionCommand(editor::kCommandAddFashion);  // even called, it adds nothing
+  table_->RunPanelCommand(editor::kCommandAddFashion);  // even called, it adds nothing
   EXPECT_EQ(stage.fashionCount, package::kFashionSlots);
 }
 
