@@ -87,6 +87,15 @@ void MenuPanel::SetEnabled(CommandId id, bool enabled) {
   }
 }
 
+bool MenuPanel::IsEnabled(CommandId id) const {
+  for (size_t i = 0; i < std::size(kMenuButtons); ++i) {
+    if (kMenuButtons[i].id == id) {
+      return buttons[i].enabled == 1;
+    }
+  }
+  return false;
+}
+
 frame::HitArea MenuPanel::AreaOf(CommandId id) {
   for (const MenuButton& button : kMenuButtons) {
     if (button.id == id) {

@@ -79,9 +79,7 @@ TEST_F(TableTest, MenuEnablesFollowCountAndCurrent) {
     }
     table_->project->current = test.current;
     table_->UpdateEnables();
-    const auto enabled = [&](CommandId id) {
-      return table_->menuPanel.buttons[id < 20 ? id : id - 10].enabled == 1;
-    };
+    const auto enabled = [&](CommandId id) { return table_->menuPanel.IsEnabled(id); };
     EXPECT_EQ(enabled(6), test.deleteStage);
     EXPECT_EQ(enabled(8), test.up);
     EXPECT_EQ(enabled(9), test.down);
@@ -507,7 +505,7 @@ TEST_F(TableTest, NewKeepsThePageAndDisablesOverwrite) {
   Menu(editor::kCommandNew);
   ClickAt(DialogOk(*table_));
   EXPECT_EQ(Panel().mode, editor::kModeWord);
-  EXPECT_EQ(table_->menuPanel.buttons[4].enabled, 0);
+  EXPECT_EQ(table_->menuPanel.IsEnabled(editor::kCommandOverwrite), 0);
   EXPECT_EQ(table_->project->count, 1);
 }
 
