@@ -1,17 +1,12 @@
-// What the fashion, face and word pages do alike: one list of the current stage, its
-// selected part, and the widgets that act on that part.
+// What the fashion, face and word pages do alike to the selected part of their list, and how a
+// name edit stays with the part it began on.
 #pragma once
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <utility>
 
 #include "editor/command_id.h"
-#include "editor/edit_panel_layout.h"
-#include "editor/stage.h"
 #include "frame/text_field.h"
+#include "package/record_fields.h"
 
 namespace editor {
 
