@@ -69,13 +69,13 @@ std::vector<PartPicture> StagePictures() {
   std::vector<PartPicture> pictures = {{package::kBackgroundFileName, 800, 600, true},
                                        {package::kFigureFileName, 360, 560, false}};
   for (int j = 0; j < kFashionItems; ++j) {
-    pictures.push_back({package::FashionFileName(j), 200, 200, false});
+    pictures.push_back({package::ItemFileName(package::kFashionKind, j), 200, 200, false});
   }
   for (int m = 0; m < kFaces; ++m) {
-    pictures.push_back({package::FaceFileName(m), 200, 200, false});
+    pictures.push_back({package::ItemFileName(package::kFaceKind, m), 200, 200, false});
   }
   for (int k = 0; k < kWords; ++k) {
-    pictures.push_back({package::WordFileName(k), 320, 96, false});
+    pictures.push_back({package::ItemFileName(package::kWordKind, k), 320, 96, false});
   }
   return pictures;
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "package/item_list.h"
+
 namespace editor {
 
 using EditMode = int32_t;
@@ -14,5 +16,8 @@ constexpr EditMode kModeFace = 22;
 constexpr EditMode kModeWord = 23;
 constexpr EditMode kModeConfig = 90;
 constexpr EditMode kModeAbout = 91;
+
+// The page of each item kind.
+constexpr EditMode kItemPageModes[package::kItemKindCount] = {kModeFashion, kModeFace, kModeWord};
 
 }  // namespace editor

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "editor/creator_program.h"
+#include "editor/edit_panel_layout.h"
 #include "editor/framed_panel.h"
 #include "frame/app_state.h"
 #include "kit/kit.h"
@@ -45,215 +46,125 @@ const frame::WidgetColours& BlueScheme() {
   return scheme;
 }
 
-// The item pages' name fields, label included.
-constexpr int kNameFieldX = 624;
-constexpr int kNameFieldY = 640;
-constexpr int kNameFieldWidth = 320;
-
-// Where the pages' widgets lie, by the command each runs: the constructor places them and
-// AreaOf answers from here.
-enum class Kind { Button, Box, NameField };
-struct Place {
-  CommandId id;
-  Kind kind;
-  int x, y, width;
-};
-constexpr Place kPlaces[] = {
-    {kCommandLoadFigure, Kind::Button, 240, 640, 100},
-    {kCommandLoadBackground, Kind::Button, 350, 640, 100},
-    {kCommandLoadBgm, Kind::Button, 240, 674, 100},
-    {kCommandPlayBgm, Kind::Button, 468, 640, 100},
-    {kCommandStopBgm, Kind::Button, 468, 674, 100},
-    {kCommandDeleteBgm, Kind::Button, 468, 708, 100},
-    {kCommandFashionSnap, Kind::Box, 578, 640, frame::kCheckBoxSize},
-    {kCommandFaceSnap, Kind::Box, 578, 660, frame::kCheckBoxSize},
-    {kCommandAddFashion + package::kCategoryHead, Kind::Button, 240, 640, 100},
-    {kCommandAddFashion + package::kCategoryTops, Kind::Button, 240, 674, 100},
-    {kCommandAddFashion + package::kCategoryBottoms, Kind::Button, 240, 708, 100},
-    {kCommandAddFashion + package::kCategoryLegs, Kind::Button, 350, 640, 100},
-    {kCommandAddFashion + package::kCategoryAccessory, Kind::Button, 350, 674, 100},
-    {kCommandAddFashion + package::kCategoryItem, Kind::Button, 350, 708, 100},
-    {kCommandAddFace, Kind::Button, 240, 640, 100},
-    {kCommandAddWord, Kind::Button, 240, 640, 100},
-    {kCommandConfirmOverwrite, Kind::Box, 240, 640, frame::kCheckBoxSize},
-    {kCommandConfirmDelete, Kind::Box, 240, 660, frame::kCheckBoxSize},
-    {kCommandRedFrame, Kind::Box, 252, 704, frame::kCheckBoxSize},
-    {kCommandWhiteFrame, Kind::Box, 294, 704, frame::kCheckBoxSize},
-    {kCommandBlackFrame, Kind::Box, 336, 704, frame::kCheckBoxSize},
-};
-// The three item pages place their selection's widgets alike.
-struct ItemPlace {
-  CommandId ItemCommands::*command;
-  Kind kind;
-  int x, y, width;
-};
-constexpr ItemPlace kItemPlaces[] = {
-    {&ItemCommands::toggle, Kind::Button, 468, 640, 100},
-    {&ItemCommands::prev, Kind::Button, 468, 674, 45},
-    {&ItemCommands::next, Kind::Button, 523, 674, 45},
-    {&ItemCommands::remove, Kind::Button, 468, 708, 100},
-    {&ItemCommands::rename, Kind::NameField, kNameFieldX, kNameFieldY, kNameFieldWidth},
-};
-
-// The place of the widget that runs `id`; its id is kNoCommand when no widget does.
-Place PlaceOf(CommandId id) {
-  for (const Place& place : kPlaces) {
-    if (place.id == id) {
-      return place;
-    }
-  }
-  for (const ItemCommands* commands : {&kFashionCommands, &kFaceCommands, &kWordCommands}) {
-    for (const ItemPlace& place : kItemPlaces) {
-      if (commands->*place.command == id) {
-        return {id, place.kind, place.x, place.y, place.width};
-      }
-    }
-  }
-  return {kNoCommand, Kind::Button, 0, 0, 0};
-}
-
-int HeightOf(Kind kind) {
-  switch (kind) {
-    case Kind::Button:
-      return frame::kButtonHeight;
-    case Kind::Box:
-      return frame::kCheckBoxSize;
-    case Kind::NameField:
-      return frame::kTextFieldHeight;
-  }
-  return 0;
-}
-
-frame::Button MakeButton(CommandId id, const char* label, bool enabled) {
-  const Place place = PlaceOf(id);
-  frame::Button button(place.x, place.y, place.width, label, BlueScheme());
-  button.enabled = enabled ? 1 : 0;
+frame::Button MakeButton(const ButtonPlace& place) {
+  frame::Button button(place.x, place.y, place.width, place.label, BlueScheme());
+  button.enabled = place.enabledAtStart ? 1 : 0;
   return button;
 }
 
 frame::TextField MakeNameField() {
-  return frame::TextField(kNameFieldX, kNameFieldY, kNameFieldWidth, BlueScheme());
+  return frame::TextField(kNameFieldPlace.x, kNameFieldPlace.y, kNameFieldPlace.width, BlueScheme());
 }
 
-frame::CheckBox MakeBox(CommandId id, const char* label, bool checked) {
-  const Place place = PlaceOf(id);
+// The config boxes start from the settings; white stands for any colour not red or black.
+bool CheckedAtStart(CommandId id) {
+  const package::CreatorSettings& settings = Settings();
+  switch (id) {
+    case kCommandConfirmOverwrite:
+      return settings.confirmOverwrite == 1;
+    case kCommandConfirmDelete:
+      return settings.confirmDelete == 1;
+    case kCommandRedFrame:
+      return settings.frameColour == kRedFrame;
+    case kCommandWhiteFrame:
+      return settings.frameColour != kRedFrame && settings.frameColour != kBlackFrame;
+    case kCommandBlackFrame:
+      return settings.frameColour == kBlackFrame;
+    default:
+      return false;
+  }
+}
+
+frame::CheckBox MakeBox(const BoxPlace& place) {
   frame::CheckBox box;
   box.enabled = 1;
-  box.checked = checked ? 1 : 0;
+  box.checked = CheckedAtStart(place.id) ? 1 : 0;
   box.x = place.x;
   box.y = place.y;
-  box.label = label;
+  box.label = place.label;
   box.colours = BlueScheme();
   return box;
 }
 
-std::vector<frame::Button> MakeAddFashionButtons() {
-  static constexpr const char* kLabels[package::kFashionCategoryCount] = {
-      "ﾍｯﾄﾞ追加", "ﾄｯﾌﾟｽ追加", "ﾎﾞﾄﾑｽ追加", "ﾚｯｸﾞ追加", "ｱｸｾｻﾘｰ追加", "ｱｲﾃﾑ追加"};
-  std::vector<frame::Button> buttons;
-  for (int category = 0; category < package::kFashionCategoryCount; ++category) {
-    buttons.push_back(MakeButton(kCommandAddFashion + category, kLabels[category], true));
+ButtonPlace PartButton(const ItemPageLayout& page, const PartButtonPlace& place) {
+  return {page.ids.*place.id, place.x, place.y, place.width, place.label, false};
+}
+
+template <class Widget, class Places, class Make>
+std::vector<Widget> MakeAll(const Places& places, Make make) {
+  std::vector<Widget> widgets;
+  for (const auto& place : places) {
+    widgets.push_back(make(place));
   }
-  return buttons;
+  return widgets;
+}
+
+// Calls f(place) for every button place of every page, the item pages' own included.
+template <class F>
+void ForEachButtonPlace(F f) {
+  for (const ButtonPlace& place : kBaseButtons) {
+    f(place);
+  }
+  for (const ItemPageLayout& page : kItemPages) {
+    for (size_t i = 0; i < page.addCount; ++i) {
+      f(page.adds[i]);
+    }
+    for (const PartButtonPlace& place : kPartButtons) {
+      f(PartButton(page, place));
+    }
+  }
+}
+
+constexpr CommandId kColourIds[] = {kCommandRedFrame, kCommandWhiteFrame, kCommandBlackFrame};
+
+bool IsColourBox(CommandId id) {
+  return std::find(std::begin(kColourIds), std::end(kColourIds), id) != std::end(kColourIds);
 }
 
 }  // namespace
 
 EditPanel::EditPanel()
-    : loadFigureButton(MakeButton(kCommandLoadFigure, "ﾌｨｷﾞｭｱ読込", true)),
-      loadBackgroundButton(MakeButton(kCommandLoadBackground, "背景読込", true)),
-      loadBgmButton(MakeButton(kCommandLoadBgm, "BGM読込", true)),
-      playBgmButton(MakeButton(kCommandPlayBgm, "BGM再生", false)),
-      stopBgmButton(MakeButton(kCommandStopBgm, "BGM停止", false)),
-      deleteBgmButton(MakeButton(kCommandDeleteBgm, "BGM削除", false)),
-      fashionSnapBox(MakeBox(kCommandFashionSnap, "ﾌｧｯｼｮﾝ吸着", false)),
-      faceSnapBox(MakeBox(kCommandFaceSnap, "表情吸着", false)),
-      addFashionButtons(MakeAddFashionButtons()),
-      fashionToggleButton(MakeButton(kFashionCommands.toggle, "表示切替", false)),
-      fashionPrevButton(MakeButton(kFashionCommands.prev, "←", false)),
-      fashionNextButton(MakeButton(kFashionCommands.next, "→", false)),
-      fashionDeleteButton(MakeButton(kFashionCommands.remove, "削除", false)),
-      fashionNameField(MakeNameField()),
-      addFaceButton(MakeButton(kCommandAddFace, "表情追加", true)),
-      faceToggleButton(MakeButton(kFaceCommands.toggle, "表示切替", false)),
-      facePrevButton(MakeButton(kFaceCommands.prev, "←", false)),
-      faceNextButton(MakeButton(kFaceCommands.next, "→", false)),
-      faceDeleteButton(MakeButton(kFaceCommands.remove, "削除", false)),
-      faceNameField(MakeNameField()),
-      addWordButton(MakeButton(kCommandAddWord, "ﾜｰﾄﾞ追加", true)),
-      wordToggleButton(MakeButton(kWordCommands.toggle, "表示切替", false)),
-      wordPrevButton(MakeButton(kWordCommands.prev, "←", false)),
-      wordNextButton(MakeButton(kWordCommands.next, "→", false)),
-      wordDeleteButton(MakeButton(kWordCommands.remove, "削除", false)),
-      wordNameField(MakeNameField()),
-      confirmOverwriteBox(MakeBox(kCommandConfirmOverwrite, "上書き保存時に確認する",
-                                  Settings().confirmOverwrite == 1)),
-      confirmDeleteBox(MakeBox(kCommandConfirmDelete, "ｵﾌﾞｼﾞｪｸﾄ削除時に確認する",
-                               Settings().confirmDelete == 1)),
-      redFrameBox(MakeBox(kCommandRedFrame, "赤", Settings().frameColour == kRedFrame)),
-      whiteFrameBox(MakeBox(kCommandWhiteFrame, "白",
-                            Settings().frameColour != kRedFrame &&
-                                Settings().frameColour != kBlackFrame)),
-      blackFrameBox(MakeBox(kCommandBlackFrame, "黒", Settings().frameColour == kBlackFrame)) {
+    : baseButtons_(MakeAll<frame::Button>(kBaseButtons, MakeButton)),
+      baseBoxes_(MakeAll<frame::CheckBox>(kBaseBoxes, MakeBox)),
+      items_{MakeItemPage(kItemPages[package::kFashionKind]), MakeItemPage(kItemPages[package::kFaceKind]),
+             MakeItemPage(kItemPages[package::kWordKind])},
+      configBoxWidgets_(MakeAll<frame::CheckBox>(kConfigBoxes, MakeBox)) {
   CreateFonts();
-  std::vector<Command<frame::Button>> fashionButtons;
-  for (int category = 0; category < package::kFashionCategoryCount; ++category) {
-    fashionButtons.push_back({&addFashionButtons[category], kCommandAddFashion + category});
+  // The pages point into the widgets built above, which stay where they are from here on.
+  Page base{kModeBase, "ﾍﾞｰｽ", {}, {}, nullptr, kNoCommand};
+  for (size_t i = 0; i < baseButtons_.size(); ++i) {
+    base.buttons.push_back({&baseButtons_[i], kBaseButtons[i].id});
   }
-  const ItemCommands& fashion = kFashionCommands;
-  fashionButtons.insert(fashionButtons.end(), {{&fashionToggleButton, fashion.toggle},
-                                               {&fashionPrevButton, fashion.prev},
-                                               {&fashionNextButton, fashion.next},
-                                               {&fashionDeleteButton, fashion.remove}});
-  const ItemCommands& face = kFaceCommands;
-  const ItemCommands& word = kWordCommands;
-  pages_ = {
-      {kModeBase,
-       "ﾍﾞｰｽ",
-       {{&loadFigureButton, kCommandLoadFigure},
-        {&loadBackgroundButton, kCommandLoadBackground},
-        {&loadBgmButton, kCommandLoadBgm},
-        {&playBgmButton, kCommandPlayBgm},
-        {&stopBgmButton, kCommandStopBgm},
-        {&deleteBgmButton, kCommandDeleteBgm}},
-       {{&fashionSnapBox, kCommandFashionSnap}, {&faceSnapBox, kCommandFaceSnap}},
-       nullptr,
-       kNoCommand},
-      {kModeFashion, "ﾌｧｯｼｮﾝ", fashionButtons, {}, &fashionNameField, fashion.rename},
-      {kModeFace,
-       "表情",
-       {{&addFaceButton, kCommandAddFace},
-        {&faceToggleButton, face.toggle},
-        {&facePrevButton, face.prev},
-        {&faceNextButton, face.next},
-        {&faceDeleteButton, face.remove}},
-       {},
-       &faceNameField,
-       face.rename},
-      {kModeWord,
-       "ﾜｰﾄﾞ",
-       {{&addWordButton, kCommandAddWord},
-        {&wordToggleButton, word.toggle},
-        {&wordPrevButton, word.prev},
-        {&wordNextButton, word.next},
-        {&wordDeleteButton, word.remove}},
-       {},
-       &wordNameField,
-       word.rename},
-  };
-  configBoxes_ = {{&confirmOverwriteBox, kCommandConfirmOverwrite},
-                  {&confirmDeleteBox, kCommandConfirmDelete},
-                  {&redFrameBox, kCommandRedFrame},
-                  {&whiteFrameBox, kCommandWhiteFrame},
-                  {&blackFrameBox, kCommandBlackFrame}};
+  for (size_t i = 0; i < baseBoxes_.size(); ++i) {
+    base.boxes.push_back({&baseBoxes_[i], kBaseBoxes[i].id});
+  }
+  pages_.push_back(std::move(base));
+  for (size_t kind = 0; kind < items_.size(); ++kind) {
+    const ItemPageLayout& layout = kItemPages[kind];
+    ItemPageWidgets& widgets = items_[kind];
+    Page page{layout.mode, layout.title, {}, {}, &widgets.nameField, layout.ids.rename};
+    for (size_t i = 0; i < layout.addCount; ++i) {
+      page.buttons.push_back({&widgets.buttons[i], layout.adds[i].id});
+    }
+    for (size_t i = 0; i < std::size(kPartButtons); ++i) {
+      page.buttons.push_back({&widgets.buttons[layout.addCount + i], layout.ids.*kPartButtons[i].id});
+    }
+    pages_.push_back(std::move(page));
+  }
+  for (size_t i = 0; i < configBoxWidgets_.size(); ++i) {
+    configBoxes_.push_back({&configBoxWidgets_[i], kConfigBoxes[i].id});
+  }
 }
 
-frame::HitArea EditPanel::AreaOf(CommandId id) {
-  const Place place = PlaceOf(id);
-  if (place.id == kNoCommand) {
-    return {0, 0, 0, 0};
+EditPanel::ItemPageWidgets EditPanel::MakeItemPage(const ItemPageLayout& layout) {
+  std::vector<frame::Button> buttons;
+  for (size_t i = 0; i < layout.addCount; ++i) {
+    buttons.push_back(MakeButton(layout.adds[i]));
   }
-  return {place.x, place.y, place.x + place.width, place.y + HeightOf(place.kind)};
+  for (const PartButtonPlace& place : kPartButtons) {
+    buttons.push_back(MakeButton(PartButton(layout, place)));
+  }
+  return {std::move(buttons), MakeNameField()};
 }
 
 EditPanel::~EditPanel() {
@@ -316,11 +227,11 @@ CommandId EditPanel::HitTestConfig() {
       clicked = command;
     }
   }
-  frame::CheckBox* colourBoxes[] = {&redFrameBox, &whiteFrameBox, &blackFrameBox};
-  if (std::find(std::begin(colourBoxes), std::end(colourBoxes), clicked.widget) !=
-      std::end(colourBoxes)) {
-    for (frame::CheckBox* box : colourBoxes) {
-      box->checked = box == clicked.widget ? 1 : 0;
+  if (IsColourBox(clicked.id)) {
+    for (const Command<frame::CheckBox>& command : configBoxes_) {
+      if (IsColourBox(command.id)) {
+        command.widget->checked = command.id == clicked.id ? 1 : 0;
+      }
     }
   }
   return clicked.id;
@@ -336,6 +247,65 @@ bool EditPanel::IsChecked(CommandId id) const {
     }
   }
   return false;
+}
+
+frame::Button* EditPanel::ButtonOf(CommandId id) const {
+  for (const Page& page : pages_) {
+    for (const Command<frame::Button>& command : page.buttons) {
+      if (command.id == id) {
+        return command.widget;
+      }
+    }
+  }
+  return nullptr;
+}
+
+void EditPanel::SetEnabled(CommandId id, bool enabled) {
+  if (frame::Button* button = ButtonOf(id)) {
+    button->enabled = enabled ? 1 : 0;
+  }
+  for (const Page& page : pages_) {
+    if (page.nameField != nullptr && page.renameId == id) {
+      page.nameField->enabled = enabled ? 1 : 0;
+    }
+  }
+}
+
+bool EditPanel::IsEnabled(CommandId id) const {
+  if (const frame::Button* button = ButtonOf(id)) {
+    return button->enabled == 1;
+  }
+  for (const Page& page : pages_) {
+    if (page.nameField != nullptr && page.renameId == id) {
+      return page.nameField->enabled == 1;
+    }
+  }
+  return false;
+}
+
+frame::HitArea EditPanel::AreaOf(CommandId id) {
+  frame::HitArea area{0, 0, 0, 0};
+  ForEachButtonPlace([&](const ButtonPlace& place) {
+    if (place.id == id) {
+      area = {place.x, place.y, place.x + place.width, place.y + frame::kButtonHeight};
+    }
+  });
+  auto findBox = [&](const auto& places) {
+    for (const BoxPlace& place : places) {
+      if (place.id == id) {
+        area = {place.x, place.y, place.x + frame::kCheckBoxSize, place.y + frame::kCheckBoxSize};
+      }
+    }
+  };
+  findBox(kBaseBoxes);
+  findBox(kConfigBoxes);
+  for (const ItemPageLayout& page : kItemPages) {
+    if (page.ids.rename == id) {
+      const FieldPlace& field = kNameFieldPlace;
+      area = {field.x, field.y, field.x + field.width, field.y + frame::kTextFieldHeight};
+    }
+  }
+  return area;
 }
 
 void EditPanel::Draw() const {

@@ -1,35 +1,14 @@
-// What the fashion, face and word pages do alike: one list of the current stage, its
-// selected part, and the widgets that act on that part.
+// What the fashion, face and word pages do alike to the selected part of their list, and how a
+// name edit stays with the part it began on.
 #pragma once
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <utility>
 
 #include "editor/command_id.h"
-#include "editor/stage.h"
-#include "frame/button.h"
 #include "frame/text_field.h"
+#include "package/record_fields.h"
 
 namespace editor {
-
-template <class Part, size_t N>
-struct ItemList {
-  std::array<std::unique_ptr<Part>, N>& parts;
-  int32_t& count;
-  int32_t& selected;
-
-  // nullptr when the selection names no part, which counts as no selection.
-  Part* Selected() const { return SelectedPart(parts, count, selected); }
-};
-
-template <class Part, size_t N>
-ItemList<Part, N> MakeItemList(std::array<std::unique_ptr<Part>, N>& parts, int32_t& count,
-                               int32_t& selected) {
-  return {parts, count, selected};
-}
 
 // What a name edit is about: the selected part and its place in the list.
 struct NameSubject {
@@ -40,9 +19,9 @@ struct NameSubject {
   }
 };
 
-template <class Part, size_t N>
-NameSubject SubjectOf(const ItemList<Part, N>& list) {
-  return {list.Selected(), list.selected};
+template <class List>
+NameSubject SubjectOf(const List& list) {
+  return {list.Selected(), list.SelectedSlot()};
 }
 
 // An edit ends, renaming nothing, in the first frame that finds the field's subject changed
@@ -54,55 +33,24 @@ inline void KeepEditWithItsSubject(frame::TextField& field, NameSubject& last, c
   last = now;
 }
 
-struct ItemWidgets {
-  frame::Button& toggle;
-  frame::Button& prev;
-  frame::Button& next;
-  frame::Button& remove;
-  frame::TextField& nameField;
-};
-
-// Show or hide, move one place, rename or delete (through the stage's `removeSelected`) the
-// selected part; other ids do nothing. Neither the moves nor the toggle mark the project
-// changed; the new name does.
-template <class Part, size_t N>
-void RunItemCommand(CommandId id, const ItemCommands& ids, const ItemList<Part, N>& list,
-                    const std::string& name, Stage& stage, void (Stage::*removeSelected)()) {
-  Part* part = list.Selected();
+// Show or hide, move one place, rename or delete the selected part; other ids do nothing.
+// Neither the moves nor the toggle mark the project changed; the new name does.
+template <class List>
+void RunItemCommand(CommandId id, const ItemCommands& ids, const List& list, const std::string& name) {
+  auto* part = list.Selected();
   if (part == nullptr) {
     return;
   }
-  const int32_t selected = list.selected;
   if (id == ids.remove) {
-    (stage.*removeSelected)();
+    list.DeleteSelected();
   } else if (id == ids.toggle) {
     part->visible = part->visible == 1 ? 0 : 1;
-  } else if (id == ids.prev && selected >= 1) {
-    std::swap(list.parts[selected], list.parts[selected - 1]);
-    --list.selected;
-  } else if (id == ids.next && selected < list.count - 1) {
-    std::swap(list.parts[selected], list.parts[selected + 1]);
-    ++list.selected;
+  } else if (id == ids.prev) {
+    list.MoveSelected(-1);
+  } else if (id == ids.next) {
+    list.MoveSelected(+1);
   } else if (id == ids.rename) {
     part->SetName(name);
-  }
-}
-
-// The widgets that act on the selected part follow it; the field shows its name.
-// `canHide` is false for a part the page may not hide or delete.
-template <class Part, size_t N>
-void UpdateItemEnables(const ItemWidgets& widgets, const ItemList<Part, N>& list, bool canHide) {
-  const Part* part = list.Selected();
-  const bool selected = part != nullptr;
-  widgets.toggle.enabled = selected && canHide;
-  widgets.remove.enabled = selected && canHide;
-  widgets.prev.enabled = selected && list.selected > 0;
-  widgets.next.enabled = selected && list.selected < list.count - 1;
-  widgets.nameField.enabled = selected;
-  if (selected) {
-    widgets.nameField.text = part->name;
-  } else {
-    widgets.nameField.text.clear();
   }
 }
 

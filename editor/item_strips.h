@@ -2,32 +2,45 @@
 // current stage, the name of the hovered or selected one above them. Shown, and answering
 // clicks, only while the overlay is on; they keep no state.
 #pragma once
+#include <array>
 #include <cstdint>
-#include <string>
+
+#include "editor/parts.h"
+#include "frame/overlay_panels.h"
+#include "package/item_list.h"
 
 namespace editor {
 
-struct FashionStrip {
+// A fashion item's box in its category's colours, the others in grey.
+frame::StripColours StripColoursOf(const FashionItem& item);
+frame::StripColours StripColoursOf(const Item& item);
+
+struct ItemStrip {
+  frame::Strip strip;
+
   // True in the frame in which a click on box `index` completes.
-  static bool IsBoxClicked(int index);
-  static void DrawFrame();
-  // True when the mouse is over the box.
-  static bool DrawBox(int index, bool visible, bool selected, int32_t category);
-  static void DrawName(const std::string& name, int32_t category);
+  bool IsBoxClicked(int index) const;
+  // A shown part's box has a double frame, the selected one a filled centre; the name is the
+  // hovered part's, or else the selected one's.
+  template <class List>
+  void Draw(const List& list) const {
+    std::array<frame::StripBox, package::kFashionSlots> boxes{};
+    const int32_t selected = list.SelectedSlot();
+    list.ForEach([&](int32_t slot, const auto& part) {
+      boxes[static_cast<size_t>(slot)] = {StripColoursOf(part), part.visible == 1, slot == selected,
+                                          part.name.c_str()};
+    });
+    DrawBoxes(boxes.data(), list.count, selected);
+  }
+
+ private:
+  void DrawBoxes(const frame::StripBox* boxes, int count, int named) const;
 };
 
-struct FaceStrip {
-  static bool IsBoxClicked(int index);
-  static void DrawFrame();
-  static bool DrawBox(int index, bool visible, bool selected);
-  static void DrawName(const std::string& name);
-};
-
-struct WordStrip {
-  static bool IsBoxClicked(int index);
-  static void DrawFrame();
-  static bool DrawBox(int index, bool visible, bool selected);
-  static void DrawName(const std::string& name);
-};
+inline constexpr ItemStrip FashionStrip{frame::Strip::Fashion};
+inline constexpr ItemStrip FaceStrip{frame::Strip::Face};
+inline constexpr ItemStrip WordStrip{frame::Strip::Word};
+// By ItemKind.
+inline constexpr ItemStrip kItemStrips[package::kItemKindCount] = {FashionStrip, FaceStrip, WordStrip};
 
 }  // namespace editor

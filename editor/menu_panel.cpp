@@ -87,10 +87,19 @@ void MenuPanel::SetEnabled(CommandId id, bool enabled) {
   }
 }
 
+bool MenuPanel::IsEnabled(CommandId id) const {
+  for (size_t i = 0; i < std::size(kMenuButtons); ++i) {
+    if (kMenuButtons[i].id == id) {
+      return buttons[i].enabled == 1;
+    }
+  }
+  return false;
+}
+
 frame::HitArea MenuPanel::AreaOf(CommandId id) {
-  for (const MenuButton& entry : kMenuButtons) {
-    if (entry.id == id) {
-      return {entry.x, entry.y, entry.x + entry.width, entry.y + frame::kButtonHeight};
+  for (const MenuButton& button : kMenuButtons) {
+    if (button.id == id) {
+      return {button.x, button.y, button.x + button.width, button.y + frame::kButtonHeight};
     }
   }
   return {0, 0, 0, 0};

@@ -18,7 +18,10 @@ struct MenuPanel {
   void Draw() const;
   // For the file, stage and page commands (0 to 9, 20 to 23); any other id changes nothing.
   void SetEnabled(CommandId id, bool enabled);
-  // Where the button of `id` lies; an empty area for an id the column has no button for.
+  // False for an id it does not have.
+  bool IsEnabled(CommandId id) const;
+
+  // Where the button of `id` takes its clicks; an empty area for an id it does not have.
   static frame::HitArea AreaOf(CommandId id);
 
   std::vector<frame::Button> buttons;  // in the order of hit-testing and drawing

@@ -29,26 +29,42 @@ void TakePlace(Face& copy, const Face& source) {
   }
 }
 
-// Appends a copy of every source part in order with `addCopy` (which may fail and append
-// nothing) and answers the copy's selection: the copy of the selected part, or when that failed
-// the last copy made before it, or the first copy; -1 when nothing was copied.
-template <typename Part, size_t N, typename AddCopy>
-int32_t CopyList(const std::array<std::unique_ptr<Part>, N>& from, int32_t fromCount, int32_t fromSelected,
-                 const std::array<std::unique_ptr<Part>, N>& to, const int32_t& toCount, AddCopy addCopy) {
+void AppendCopyOf(Stage& to, const FashionItem& item) {
+  to.AddFashionItem(GetPath(item), item.category);
+}
+
+void AppendCopyOf(Stage& to, const Face& face) {
+  if (face.isDefault == 1) {
+    to.AddDefaultFace();
+  } else {
+    to.AddFace(GetPath(face));
+  }
+}
+
+void AppendCopyOf(Stage& to, const Word& word) {
+  to.AddWord(GetPath(word));
+}
+
+// Appends a copy of every part of `from`'s list K to `to` (a copy may fail and append nothing)
+// and selects the copy of the selected part, or when that failed the last copy made before it,
+// or the first copy; none when nothing was copied.
+template <package::ItemKind K>
+void CopyList(const Stage& from, Stage& to) {
+  const auto source = package::ListOf<K>(from);
+  const auto copy = package::ListOf<K>(to);
   int32_t selection = package::kNoSelection;
-  for (int32_t i = 0; i < fromCount; ++i) {
-    const Part& source = *from[static_cast<size_t>(i)];
-    const int32_t slot = toCount;
-    addCopy(source);
-    if (toCount == slot) {
-      continue;
+  source.ForEach([&](int32_t i, const auto& part) {
+    const int32_t slot = copy.count;
+    AppendCopyOf(to, part);
+    if (copy.count == slot) {
+      return;
     }
-    TakePlace(*to[static_cast<size_t>(slot)], source);
-    if (i <= fromSelected) {
+    TakePlace(*copy.At(slot), part);
+    if (i <= source.SelectedSlot()) {
       selection = slot;
     }
-  }
-  return selection == package::kNoSelection && toCount > 0 ? 0 : selection;
+  });
+  copy.Select(selection == package::kNoSelection && copy.count > 0 ? 0 : selection);
 }
 
 // Every part is loaded again from its file, so the copy owns kit handles of its own.
@@ -67,63 +83,7 @@ void CopyParts(const Stage& from, Stage& to) {
   if (from.bgm != nullptr) {
     to.SetBgm(GetPath(*from.bgm));
   }
-  to.selFashion = CopyList(from.fashionItems, from.fashionCount, from.selFashion, to.fashionItems,
-                           to.fashionCount, [&to](const FashionItem& item) {
-                             to.AddFashionItem(GetPath(item), item.category);
-                           });
-  to.selFace = CopyList(from.faces, from.faceCount, from.selFace, to.faces, to.faceCount, [&to](const Face& face) {
-    if (face.isDefault == 1) {
-      to.AddDefaultFace();
-    } else {
-      to.AddFace(GetPath(face));
-    }
-  });
-  to.selWord = CopyList(from.words, from.wordCount, from.selWord, to.words, to.wordCount,
-                        [&to](const Word& word) { to.AddWord(GetPath(word)); });
-}
-
-// A strip click only selects: it changes neither the page nor any visibility.
-template <typename Strip>
-void SelectClickedBox(int32_t count, int32_t& selected) {
-  for (int32_t i = 0; i < count; ++i) {
-    if (Strip::IsBoxClicked(i)) {
-      selected = i;
-    }
-  }
-}
-
-bool DrawBox(int index, const FashionItem& item, bool selected) {
-  return FashionStrip::DrawBox(index, item.visible == 1, selected, item.category);
-}
-bool DrawBox(int index, const Face& face, bool selected) {
-  return FaceStrip::DrawBox(index, face.visible == 1, selected);
-}
-bool DrawBox(int index, const Word& word, bool selected) {
-  return WordStrip::DrawBox(index, word.visible == 1, selected);
-}
-void DrawName(const FashionItem& item) {
-  FashionStrip::DrawName(item.name, item.category);
-}
-void DrawName(const Face& face) {
-  FaceStrip::DrawName(face.name);
-}
-void DrawName(const Word& word) {
-  WordStrip::DrawName(word.name);
-}
-
-// The boxes, then the name of the part under the mouse, or else of the selected one.
-template <typename Strip, typename Part, size_t N>
-void DrawStrip(const std::array<std::unique_ptr<Part>, N>& list, int32_t count, int32_t selected) {
-  Strip::DrawFrame();
-  const Part* named = SelectedPart(list, count, selected);
-  for (int32_t i = 0; i < count; ++i) {
-    if (DrawBox(i, *list[static_cast<size_t>(i)], i == selected)) {
-      named = list[static_cast<size_t>(i)].get();
-    }
-  }
-  if (named != nullptr) {
-    DrawName(*named);
-  }
+  package::ForEachItemKind([&](auto kind) { CopyList<kind>(from, to); });
 }
 
 }  // namespace
@@ -142,9 +102,15 @@ void Project::Update(EditMode mode) {
   CurrentStage().Update(mode);
   StageList::HandleClick(count, current);
   Stage& stage = CurrentStage();
-  SelectClickedBox<FashionStrip>(stage.fashionCount, stage.selFashion);
-  SelectClickedBox<FaceStrip>(stage.faceCount, stage.selFace);
-  SelectClickedBox<WordStrip>(stage.wordCount, stage.selWord);
+  // A strip click only selects: it changes neither the page nor any visibility.
+  package::ForEachItemKind([&](auto kind) {
+    const auto list = package::ListOf<kind>(stage);
+    for (int32_t i = 0; i < list.count; ++i) {
+      if (kItemStrips[kind].IsBoxClicked(i)) {
+        list.Select(i);
+      }
+    }
+  });
   // Only the current stage may sound; its music starts by the base page's play command alone.
   for (int32_t slot = 0; slot < count; ++slot) {
     const Bgm* bgm = stages[static_cast<size_t>(slot)]->bgm.get();
@@ -158,9 +124,7 @@ void Project::Draw(EditMode mode) {
   Stage& stage = CurrentStage();
   stage.Draw(mode);
   StageList::Draw(font, count, current);
-  DrawStrip<FashionStrip>(stage.fashionItems, stage.fashionCount, stage.selFashion);
-  DrawStrip<FaceStrip>(stage.faces, stage.faceCount, stage.selFace);
-  DrawStrip<WordStrip>(stage.words, stage.wordCount, stage.selWord);
+  package::ForEachItemKind([&](auto kind) { kItemStrips[kind].Draw(package::ListOf<kind>(stage)); });
 }
 
 bool Project::AddStage() {

@@ -19,14 +19,19 @@ PartSnapshot SnapshotOf(const Part& part) {
   return saved;
 }
 
-template <typename Part, size_t N>
-std::vector<PartSnapshot> SnapshotsOf(const std::array<std::unique_ptr<Part>, N>& list, int32_t count) {
-  std::vector<PartSnapshot> saved;
-  for (int32_t i = 0; i < count; ++i) {
-    saved.push_back(SnapshotOf(*list[static_cast<size_t>(i)]));
-  }
-  return saved;
+// What only one kind keeps.
+void TakeKindFields(const FashionItem& item, PartSnapshot& saved) {
+  saved.category = item.category;
 }
+
+void TakeKindFields(const Face& face, PartSnapshot& saved) {
+  saved.isDefault = face.isDefault;
+  if (face.isDefault != 0) {
+    saved.path.clear();  // it has no picture
+  }
+}
+
+void TakeKindFields(const Word&, PartSnapshot&) {}
 
 StageSnapshot SnapshotOf(const Stage& stage) {
   StageSnapshot saved;
@@ -41,34 +46,52 @@ StageSnapshot SnapshotOf(const Stage& stage) {
   if (stage.bgm != nullptr) {
     saved.bgmPath = GetPath(*stage.bgm);
   }
-  saved.fashionItems = SnapshotsOf(stage.fashionItems, stage.fashionCount);
-  for (int32_t i = 0; i < stage.fashionCount; ++i) {
-    saved.fashionItems[static_cast<size_t>(i)].category = stage.fashionItems[static_cast<size_t>(i)]->category;
-  }
-  saved.faces = SnapshotsOf(stage.faces, stage.faceCount);
-  for (int32_t i = 0; i < stage.faceCount; ++i) {
-    PartSnapshot& face = saved.faces[static_cast<size_t>(i)];
-    face.isDefault = stage.faces[static_cast<size_t>(i)]->isDefault;
-    if (face.isDefault != 0) {
-      face.path.clear();  // it has no picture
-    }
-  }
-  saved.words = SnapshotsOf(stage.words, stage.wordCount);
-  saved.selFashion = stage.selFashion;
-  saved.selFace = stage.selFace;
-  saved.selWord = stage.selWord;
+  package::ForEachItemKind([&](auto kind) {
+    const auto list = package::ListOf<kind>(stage);
+    package::ItemSnapshots items = package::Items(saved, kind);
+    list.ForEach([&](int32_t, const auto& part) {
+      items.parts.push_back(SnapshotOf(part));
+      TakeKindFields(part, items.parts.back());
+    });
+    items.selected = list.SelectedSlot();
+  });
   return saved;
 }
 
-// The part just appended, when it loaded, takes its saved name, place and visibility.
-template <typename Part, size_t N>
-void TakeSavedPlace(const std::array<std::unique_ptr<Part>, N>& list, int32_t countBefore, int32_t count,
-                    const PartSnapshot& saved) {
-  if (count == countBefore) {
-    return;  // it failed to load and is left out
+// Appends the saved part, as its kind's page would. Only the name for a default face: it lies
+// at (0,0) and is always shown.
+void AddSaved(Stage& stage, package::KindTag<package::kFashionKind>, const PartSnapshot& saved) {
+  stage.AddFashionItem(saved.path, saved.category);
+}
+
+void AddSaved(Stage& stage, package::KindTag<package::kFaceKind>, const PartSnapshot& saved) {
+  if (saved.isDefault != 0) {
+    stage.AddDefaultFace();
+  } else {
+    stage.AddFace(saved.path);
   }
-  Part& part = *list[static_cast<size_t>(countBefore)];
+}
+
+void AddSaved(Stage& stage, package::KindTag<package::kWordKind>, const PartSnapshot& saved) {
+  stage.AddWord(saved.path);
+}
+
+bool HasOwnPlace(const Item&) {
+  return true;
+}
+
+bool HasOwnPlace(const Face& face) {
+  return face.isDefault == 0;
+}
+
+// The part just appended takes its saved name, and unless it is a default face its place and
+// visibility.
+template <class Part>
+void TakeSavedPlace(Part& part, const PartSnapshot& saved) {
   part.SetName(saved.name);
+  if (!HasOwnPlace(part)) {
+    return;
+  }
   part.x = saved.x;
   part.y = saved.y;
   part.visible = saved.visible;
@@ -93,31 +116,18 @@ void RestoreStage(const StageSnapshot& saved, Stage& stage) {
   if (saved.bgmPath) {
     stage.SetBgm(*saved.bgmPath);
   }
-  for (size_t j = 0; j < saved.fashionItems.size() && j < package::kFashionSlots; ++j) {
-    int32_t before = stage.fashionCount;
-    stage.AddFashionItem(saved.fashionItems[j].path, saved.fashionItems[j].category);
-    TakeSavedPlace(stage.fashionItems, before, stage.fashionCount, saved.fashionItems[j]);
-  }
-  stage.selFashion = Settled(saved.selFashion, stage.fashionCount);
-  for (size_t k = 0; k < saved.faces.size() && k < package::kFaceSlots; ++k) {
-    const PartSnapshot& face = saved.faces[k];
-    if (face.isDefault != 0) {
-      // Only the name: the default face lies at (0,0) and is always shown.
-      stage.AddDefaultFace();
-      stage.faces[static_cast<size_t>(stage.faceCount - 1)]->SetName(face.name);
-      continue;
+  package::ForEachItemKind([&](auto kind) {
+    const auto list = package::ListOf<kind>(stage);
+    const auto items = package::Items(saved, kind);
+    for (size_t j = 0; j < items.parts.size() && j < package::kItemSlots[kind]; ++j) {
+      const int32_t before = list.count;
+      AddSaved(stage, kind, items.parts[j]);
+      if (list.count != before) {
+        TakeSavedPlace(*list.At(before), items.parts[j]);
+      }
     }
-    int32_t before = stage.faceCount;
-    stage.AddFace(face.path);
-    TakeSavedPlace(stage.faces, before, stage.faceCount, face);
-  }
-  stage.selFace = Settled(saved.selFace, stage.faceCount);
-  for (size_t m = 0; m < saved.words.size() && m < package::kWordSlots; ++m) {
-    int32_t before = stage.wordCount;
-    stage.AddWord(saved.words[m].path);
-    TakeSavedPlace(stage.words, before, stage.wordCount, saved.words[m]);
-  }
-  stage.selWord = Settled(saved.selWord, stage.wordCount);
+    list.Select(Settled(items.selected, list.count));
+  });
 }
 
 }  // namespace

@@ -7,41 +7,6 @@
 namespace editor {
 namespace {
 
-template <typename Part, size_t N>
-void Append(std::array<std::unique_ptr<Part>, N>& list, int32_t& count, int32_t& selected,
-            std::unique_ptr<Part> part) {
-  if (part->loadFailed == 1) {
-    return;  // released here, which marks the project changed
-  }
-  list[static_cast<size_t>(count)] = std::move(part);
-  selected = count;
-  ++count;
-}
-
-template <typename Part, size_t N>
-void DeleteSelected(std::array<std::unique_ptr<Part>, N>& list, int32_t& count, int32_t& selected) {
-  if (SelectedPart(list, count, selected) == nullptr) {
-    return;
-  }
-  list[static_cast<size_t>(selected)].reset();
-  --count;
-  for (int32_t slot = selected; slot < count; ++slot) {
-    list[static_cast<size_t>(slot)] = std::move(list[static_cast<size_t>(slot) + 1]);
-  }
-  if (count == 0) {
-    selected = package::kNoSelection;
-  } else if (selected == count) {
-    selected = count - 1;
-  }
-}
-
-template <typename Part, size_t N>
-void ReleaseAll(std::array<std::unique_ptr<Part>, N>& list) {
-  for (std::unique_ptr<Part>& part : list) {
-    part.reset();
-  }
-}
-
 // A part built from its file; any exception while loading ends the program.
 template <typename Part, typename... Arguments>
 std::unique_ptr<Part> Loaded(const Arguments&... arguments) {
@@ -64,61 +29,48 @@ Stage::~Stage() {
   figure.reset();
   background.reset();
   bgm.reset();
-  ReleaseAll(fashionItems);
-  ReleaseAll(faces);
-  ReleaseAll(words);
+  package::ForEachItemKind([this](auto kind) { package::ListOf<kind>(*this).Clear(); });
 }
 
 void Stage::Update(EditMode mode) {
-  switch (mode) {
-    case kModeBase:
-      if (figure != nullptr) {
-        figure->Drag();
-        FollowFigure();
-      }
-      break;
-    case kModeFashion:
-      if (FashionItem* item = SelectedPart(fashionItems, fashionCount, selFashion)) {
-        item->Drag();
-      }
-      break;
-    case kModeFace:
-      if (Face* face = SelectedPart(faces, faceCount, selFace)) {
-        face->Drag();
-      }
-      break;
-    case kModeWord:
-      if (Word* word = SelectedPart(words, wordCount, selWord)) {
-        word->Drag();
-      }
-      break;
-    default:
-      break;  // no page, config or about: nothing moves
+  if (mode == kModeBase) {
+    if (figure != nullptr) {
+      figure->Drag();
+      FollowFigure();
+    }
+    return;
   }
+  // Any other page but an item page moves nothing.
+  package::ForEachItemKind([&](auto kind) {
+    if (mode == kItemPageModes[kind]) {
+      if (auto* part = package::ListOf<kind>(*this).Selected()) {
+        part->Drag();
+      }
+    }
+  });
 }
 
 void Stage::FollowFigure() {
   // Hidden items follow too; the default face has no place of its own to keep.
   if (fashionSnap == 1) {
-    for (int32_t i = 0; i < fashionCount; ++i) {
-      fashionItems[static_cast<size_t>(i)]->x += figure->moveX;
-      fashionItems[static_cast<size_t>(i)]->y += figure->moveY;
-    }
+    package::ListOf<package::kFashionKind>(*this).ForEach([this](int32_t, FashionItem& item) {
+      item.x += figure->moveX;
+      item.y += figure->moveY;
+    });
   }
   if (faceSnap == 1) {
-    for (int32_t i = 0; i < faceCount; ++i) {
-      Face& face = *faces[static_cast<size_t>(i)];
+    package::ListOf<package::kFaceKind>(*this).ForEach([this](int32_t, Face& face) {
       if (face.isDefault == 0) {
         face.x += figure->moveX;
         face.y += figure->moveY;
       }
-    }
+    });
   }
 }
 
 void Stage::SetFigure(const std::string& path, bool addDefaultFace) {
   Replace(figure, path);
-  if (figure != nullptr && addDefaultFace && faceCount < package::kFaceSlots) {
+  if (figure != nullptr && addDefaultFace && !package::ListOf<package::kFaceKind>(*this).IsFull()) {
     AddDefaultFace();
   }
 }
@@ -131,32 +83,40 @@ void Stage::SetBgm(const std::string& path) {
   Replace(bgm, path);
 }
 
+template <package::ItemKind K, class Part>
+void Stage::AddPart(std::unique_ptr<Part> part) {
+  auto list = package::ListOf<K>(*this);
+  if (list.Append(std::move(part))) {
+    list.Select(list.count - 1);
+  }
+}
+
 void Stage::AddFashionItem(const std::string& path, FashionCategory category) {
-  Append(fashionItems, fashionCount, selFashion, Loaded<FashionItem>(path, category));
+  AddPart<package::kFashionKind>(Loaded<FashionItem>(path, category));
 }
 
 void Stage::AddFace(const std::string& path) {
-  Append(faces, faceCount, selFace, Loaded<Face>(path));
+  AddPart<package::kFaceKind>(Loaded<Face>(path));
 }
 
 void Stage::AddDefaultFace() {
-  Append(faces, faceCount, selFace, std::make_unique<Face>());
+  AddPart<package::kFaceKind>(std::make_unique<Face>());
 }
 
 void Stage::AddWord(const std::string& path) {
-  Append(words, wordCount, selWord, Loaded<Word>(path));
+  AddPart<package::kWordKind>(Loaded<Word>(path));
 }
 
 void Stage::DeleteSelectedFashionItem() {
-  DeleteSelected(fashionItems, fashionCount, selFashion);
+  package::ListOf<package::kFashionKind>(*this).DeleteSelected();
 }
 
 void Stage::DeleteSelectedFace() {
-  DeleteSelected(faces, faceCount, selFace);
+  package::ListOf<package::kFaceKind>(*this).DeleteSelected();
 }
 
 void Stage::DeleteSelectedWord() {
-  DeleteSelected(words, wordCount, selWord);
+  package::ListOf<package::kWordKind>(*this).DeleteSelected();
 }
 
 }  // namespace editor

@@ -9,6 +9,7 @@
 
 #include "editor/edit_mode.h"
 #include "editor/parts.h"
+#include "package/item_list.h"
 #include "package/record_fields.h"
 
 namespace editor {
@@ -30,8 +31,7 @@ struct Stage {
   void SetBackground(const std::string& path);
   void SetBgm(const std::string& path);
 
-  // Append a part and select it; a file that fails to load changes no list. The callers keep
-  // each list below its capacity.
+  // Append a part and select it; a file that fails to load, or a full list, changes no list.
   void AddFashionItem(const std::string& path, FashionCategory category);
   void AddFace(const std::string& path);
   void AddDefaultFace();
@@ -58,15 +58,16 @@ struct Stage {
   uint8_t fashionSnap = 0;  // fashion items follow the figure's drag; not saved
   uint8_t faceSnap = 0;     // picture faces follow the figure's drag; not saved
 
+  // The selection of each list, for package::ListOf.
+  static constexpr int32_t Stage::*kSelections[package::kItemKindCount] = {&Stage::selFashion, &Stage::selFace,
+                                                                         &Stage::selWord};
+
  private:
+  template <package::ItemKind K, class Part>
+  void AddPart(std::unique_ptr<Part> part);
+
   // The snaps: items move by the figure's movement of this frame.
   void FollowFigure();
 };
-
-// The selected part of a list, or nullptr when the selection names none.
-template <typename Part, size_t N>
-Part* SelectedPart(const std::array<std::unique_ptr<Part>, N>& list, int32_t count, int32_t selected) {
-  return selected >= 0 && selected < count ? list[static_cast<size_t>(selected)].get() : nullptr;
-}
 
 }  // namespace editor

@@ -29,18 +29,17 @@ bool IsDrawn(const Face& face) {
 }
 
 // A hidden part, and the default face, show neither picture nor frame, selected or not.
-template <typename Part, size_t N>
-void DrawList(const std::array<std::unique_ptr<Part>, N>& list, int32_t count, int32_t framedSlot) {
-  for (int32_t i = 0; i < count; ++i) {
-    Part& part = *list[static_cast<size_t>(i)];
+template <class List>
+void DrawList(const List& list, int32_t framedSlot) {
+  list.ForEach([framedSlot](int32_t slot, auto& part) {
     if (!IsDrawn(part)) {
-      continue;
+      return;
     }
     kit::DrawPicture(part.picture, part.x, part.y, true);
-    if (i == framedSlot) {
+    if (slot == framedSlot) {
       DrawFrameAround(part);
     }
-  }
+  });
 }
 
 }  // namespace
@@ -70,9 +69,11 @@ void Stage::Draw(EditMode mode) {
   if (figure != nullptr) {
     figure->Draw(mode == kModeBase);
   }
-  DrawList(faces, faceCount, mode == kModeFace ? selFace : package::kNoSelection);
-  DrawList(fashionItems, fashionCount, mode == kModeFashion ? selFashion : package::kNoSelection);
-  DrawList(words, wordCount, mode == kModeWord ? selWord : package::kNoSelection);
+  // Faces under fashion items under words.
+  package::ForItemKinds<package::kFaceKind, package::kFashionKind, package::kWordKind>([&](auto kind) {
+    auto list = package::ListOf<kind>(*this);
+    DrawList(list, mode == kItemPageModes[kind] ? list.SelectedSlot() : package::kNoSelection);
+  });
   if (bgm != nullptr) {
     // The name is the author's file title: an argument, never the format.
     kit::DrawFormattedString(frame::AppState::Instance().dialogFont, kMusicLineX, kMusicLineY,

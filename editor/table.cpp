@@ -22,9 +22,18 @@ constexpr const char* kDialogMessages[] = {
     "削除してもよろしいですか？",
 };
 
-bool IsDeleteCommand(CommandId id) {
-  return id == kCommandDeleteBgm || id == kFashionCommands.remove ||
-         id == kFaceCommands.remove || id == kWordCommands.remove;
+// New always asks; overwrite and delete as the settings say.
+bool WantsConfirm(ConfirmKind kind) {
+  switch (kind) {
+    case kConfirmNew:
+      return true;
+    case kConfirmOverwrite:
+      return Settings().confirmOverwrite == 1;
+    case kConfirmDelete:
+      return Settings().confirmDelete == 1;
+    default:
+      return false;
+  }
 }
 
 // The dialog box lies in the middle of the screen.
@@ -100,32 +109,23 @@ void Table::HandleInput() {
     HandleConfirmDialog();
     return;
   }
-  UpdateMenuEnables();
-  UpdateBaseEnables();
-  UpdateFashionEnables();
-  UpdateFaceEnables();
-  UpdateWordEnables();
+  UpdateEnables();
   project->Update(editPanel.mode);
-
-  const CommandId menuCommand = menuPanel.HitTest();
-  if (menuCommand == kCommandNew) {
-    OpenDialog(kConfirmNew, menuCommand);
-  } else if (menuCommand == kCommandOverwrite && Settings().confirmOverwrite == 1) {
-    OpenDialog(kConfirmOverwrite, menuCommand);
-  } else if (menuCommand == kCommandDeleteStage && Settings().confirmDelete == 1) {
-    OpenDialog(kConfirmDelete, menuCommand);
-  } else {
-    RunMenuCommand(menuCommand);
-  }
-
+  HandleCommand(FindMenuCommand(menuPanel.HitTest()));
   // Asked even when the menu has just opened a dialog: a name committed with Enter in this
   // frame still counts.
   KeepNameEditsWithTheirParts();
-  const CommandId pageCommand = editPanel.HitTest();
-  if (IsDeleteCommand(pageCommand) && Settings().confirmDelete == 1) {
-    OpenDialog(kConfirmDelete, pageCommand);
+  HandleCommand(FindPanelCommand(editPanel.HitTest()));
+}
+
+void Table::HandleCommand(const Command* command) {
+  if (command == nullptr) {
+    return;
+  }
+  if (WantsConfirm(command->confirm)) {
+    OpenDialog(command->confirm, command->id);
   } else {
-    RunPanelCommand(pageCommand);
+    command->run(*this, command->id);
   }
 }
 
@@ -142,17 +142,21 @@ void Table::HandleConfirmDialog() {
 }
 
 void Table::RunPanelCommand(CommandId id) {
-  if (kCommandLoadFigure <= id && id <= kCommandFaceSnap) {
-    RunBaseCommand(id);
-  } else if (kCommandAddFashion <= id && id <= kFashionCommands.rename) {
-    RunFashionCommand(id);
-  } else if (kCommandAddFace <= id && id <= kFaceCommands.rename) {
-    RunFaceCommand(id);
-  } else if (kCommandAddWord <= id && id <= kWordCommands.rename) {
-    RunWordCommand(id);
-  } else if (kCommandConfirmOverwrite <= id && id <= kCommandBlackFrame) {
-    RunConfigCommand(id);
+  if (const Command* command = FindPanelCommand(id)) {
+    command->run(*this, id);
   }
+}
+
+void Table::RunMenuCommand(CommandId id) {
+  if (const Command* command = FindMenuCommand(id)) {
+    command->run(*this, id);
+  }
+}
+
+void Table::UpdateEnables() {
+  ApplyMenuRules(*this);
+  ApplyPanelRules(*this);
+  SyncNameFields();
 }
 
 void Table::OpenDialog(ConfirmKind kind, CommandId command) {

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "editor/command_id.h"
+#include "editor/commands.h"
+#include "editor/confirm_kind.h"
 #include "editor/edit_panel.h"
 #include "editor/item_page.h"
 #include "editor/menu_panel.h"
@@ -19,13 +21,6 @@
 #include "package/work_file.h"
 
 namespace editor {
-
-// Which confirmation dialog is shown.
-using ConfirmKind = int32_t;
-constexpr ConfirmKind kNoConfirm = -1;
-constexpr ConfirmKind kConfirmNew = 0;
-constexpr ConfirmKind kConfirmOverwrite = 1;
-constexpr ConfirmKind kConfirmDelete = 2;
 
 class Table : public frame::BaseScene {
  public:
@@ -43,26 +38,19 @@ class Table : public frame::BaseScene {
   // The frame's input: the open dialog alone, or the enable rules, the project and the panels.
   void HandleInput();
   void HandleConfirmDialog();
-  // The page handler whose block holds `id`; nothing for any other id.
+  // The edit panel's commands and the command column's; nothing for an id the panel does
+  // not have.
   void RunPanelCommand(CommandId id);
-
-  // The command column's commands; nothing for an id it does not have.
   void RunMenuCommand(CommandId id);
   void NewProject();
-  void UpdateMenuEnables();
-
-  void RunBaseCommand(CommandId id);
-  void RunFashionCommand(CommandId id);
-  void RunFaceCommand(CommandId id);
-  void RunWordCommand(CommandId id);
-  void RunConfigCommand(CommandId id);
-  void UpdateBaseEnables();
-  void UpdateFashionEnables();
-  void UpdateFaceEnables();
-  void UpdateWordEnables();
+  // Every command's enable rule, menu then pages, then the name fields show the selected
+  // parts' names.
+  void UpdateEnables();
   // Run after the strips, the stage list and the menu and before the page's widgets, so that
   // Enter renames only the part whose edit began (page_commands.cpp).
   void KeepNameEditsWithTheirParts();
+  // Export, open, save and overwrite.
+  void RunFileCommand(CommandId id);
 
   // The project's files (table_files.cpp). A failure shows the system's text in the "ERROR" box
   // and answers false; the project, the work-file path and the title stay as they were.
@@ -90,8 +78,9 @@ class Table : public frame::BaseScene {
   CommandId pendingCommand = kNoCommand;
 
  private:
-  // Export, open, save and overwrite.
-  void RunFileCommand(CommandId id);
+  // Runs the command, or opens the dialog the settings put before it.
+  void HandleCommand(const Command* command);
+  void SyncNameFields();
   void OpenDialog(ConfirmKind kind, CommandId command);
   void CloseDialog();
   frame::ConfirmDialog& DialogShown() const;

@@ -168,4 +168,17 @@ void DrawStripName(int originX, Strip strip, const char* name, kit::Colour colou
   });
 }
 
+void DrawStrip(int originX, Strip strip, const StripBox* boxes, int count, int namedWhenNoHover) {
+  DrawStripFrame(originX, strip);
+  int named = namedWhenNoHover;
+  for (int i = 0; i < count; ++i) {
+    if (DrawStripBox(originX, strip, i, boxes[i].colours, boxes[i].innerFrame, boxes[i].marked)) {
+      named = i;
+    }
+  }
+  if (0 <= named && named < count) {
+    DrawStripName(originX, strip, boxes[named].name, boxes[named].colours.ink);
+  }
+}
+
 }  // namespace frame

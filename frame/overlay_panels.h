@@ -45,4 +45,15 @@ bool DrawStripBox(int originX, Strip strip, int index, const StripColours& colou
 // The name as plain text, in AppState's stripFont.
 void DrawStripName(int originX, Strip strip, const char* name, kit::Colour colour);
 
+// What one box of a strip shows; how a part maps to it is each program's own rule.
+struct StripBox {
+  StripColours colours;
+  bool innerFrame;
+  bool marked;
+  const char* name;
+};
+// The panel, every box, then the name of the hovered box, or else of box `namedWhenNoHover`
+// (-1: none), in that box's ink.
+void DrawStrip(int originX, Strip strip, const StripBox* boxes, int count, int namedWhenNoHover);
+
 }  // namespace frame

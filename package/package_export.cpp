@@ -22,6 +22,47 @@ bool Fail(std::string& error, const std::string& path) {
   return false;
 }
 
+// A default face has no picture to copy.
+bool HasFile(const PartSnapshot&, const StageDataFashion&) {
+  return true;
+}
+
+bool HasFile(const PartSnapshot& face, const StageDataFace&) {
+  return face.isDefault == 0;
+}
+
+bool HasFile(const PartSnapshot&, const StageDataWord&) {
+  return true;
+}
+
+void FillEntry(const PartSnapshot& item, int32_t canvasLeft, StageDataFashion& entry) {
+  entry.used = 1;
+  SetNameText(entry.name, item.name);
+  entry.category = item.category;
+  entry.x = item.x - canvasLeft;
+  entry.y = item.y;
+  entry.visible = item.visible;
+}
+
+// The default face keeps the position 0, 0.
+void FillEntry(const PartSnapshot& face, int32_t canvasLeft, StageDataFace& entry) {
+  entry.isDefault = face.isDefault;
+  if (face.isDefault == 0) {
+    entry.x = face.x - canvasLeft;
+    entry.y = face.y;
+  }
+  entry.used = 1;
+  SetNameText(entry.name, face.name);
+}
+
+void FillEntry(const PartSnapshot& word, int32_t canvasLeft, StageDataWord& entry) {
+  entry.used = 1;
+  SetNameText(entry.name, word.name);
+  entry.x = word.x - canvasLeft;
+  entry.y = word.y;
+  entry.visible = word.visible;
+}
+
 // Creates the stage folders inside the export folder, copies the parts' files into them and
 // fills `data` from the project. On failure `failedPath` names the file or folder concerned.
 bool CopyStages(const std::string& folder, const ProjectSnapshot& project, int32_t canvasLeft,
@@ -58,45 +99,19 @@ bool CopyStages(const std::string& folder, const ProjectSnapshot& project, int32
       }
       record.hasBgm = 1;
     }
-    for (size_t j = 0; j < stage.fashionItems.size() && j < std::size(record.fashionItems); ++j) {
-      const PartSnapshot& item = stage.fashionItems[j];
-      if (!copy(item.path, FashionFileName(static_cast<int>(j)))) {
-        return false;
-      }
-      StageDataFashion& entry = record.fashionItems[j];
-      entry.used = 1;
-      SetNameText(entry.name, item.name);
-      entry.category = item.category;
-      entry.x = item.x - canvasLeft;
-      entry.y = item.y;
-      entry.visible = item.visible;
-    }
-    for (size_t m = 0; m < stage.faces.size() && m < std::size(record.faces); ++m) {
-      const PartSnapshot& face = stage.faces[m];
-      StageDataFace& entry = record.faces[m];
-      entry.isDefault = face.isDefault;
-      if (face.isDefault == 0) {
-        // The default face has no picture and keeps the position 0, 0.
-        if (!copy(face.path, FaceFileName(static_cast<int>(m)))) {
-          return false;
+    bool copied = true;
+    ForEachItemKind([&](auto kind) {
+      const std::vector<PartSnapshot>& parts = Items(stage, kind).parts;
+      auto& entries = Entries<kind>(record);
+      for (size_t j = 0; copied && j < parts.size() && j < std::size(entries); ++j) {
+        copied = !HasFile(parts[j], entries[j]) || copy(parts[j].path, ItemFileName(kind, static_cast<int>(j)));
+        if (copied) {
+          FillEntry(parts[j], canvasLeft, entries[j]);
         }
-        entry.x = face.x - canvasLeft;
-        entry.y = face.y;
       }
-      entry.used = 1;
-      SetNameText(entry.name, face.name);
-    }
-    for (size_t k = 0; k < stage.words.size() && k < std::size(record.words); ++k) {
-      const PartSnapshot& word = stage.words[k];
-      if (!copy(word.path, WordFileName(static_cast<int>(k)))) {
-        return false;
-      }
-      StageDataWord& entry = record.words[k];
-      entry.used = 1;
-      SetNameText(entry.name, word.name);
-      entry.x = word.x - canvasLeft;
-      entry.y = word.y;
-      entry.visible = word.visible;
+    });
+    if (!copied) {
+      return false;
     }
   }
   return true;

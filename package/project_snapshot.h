@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "package/item_list.h"
 #include "package/record_fields.h"
 
 namespace package {
@@ -35,6 +36,36 @@ struct StageSnapshot {
   int32_t selFace = kNoSelection;
   int32_t selWord = kNoSelection;
 };
+
+// One list of a stage's snapshot, by kind.
+struct ItemSnapshots {
+  std::vector<PartSnapshot>& parts;
+  int32_t& selected;
+};
+struct ConstItemSnapshots {
+  const std::vector<PartSnapshot>& parts;
+  const int32_t& selected;
+};
+
+struct ItemSnapshotFields {
+  std::vector<PartSnapshot> StageSnapshot::*parts;
+  int32_t StageSnapshot::*selected;
+};
+constexpr ItemSnapshotFields kItemSnapshotFields[kItemKindCount] = {
+    {&StageSnapshot::fashionItems, &StageSnapshot::selFashion},
+    {&StageSnapshot::faces, &StageSnapshot::selFace},
+    {&StageSnapshot::words, &StageSnapshot::selWord},
+};
+
+inline ItemSnapshots Items(StageSnapshot& stage, ItemKind kind) {
+  const ItemSnapshotFields& fields = kItemSnapshotFields[kind];
+  return {stage.*fields.parts, stage.*fields.selected};
+}
+
+inline ConstItemSnapshots Items(const StageSnapshot& stage, ItemKind kind) {
+  const ItemSnapshotFields& fields = kItemSnapshotFields[kind];
+  return {stage.*fields.parts, stage.*fields.selected};
+}
 
 struct ProjectSnapshot {
   std::vector<StageSnapshot> stages;  // slot order, at most kStageSlots

@@ -14,12 +14,38 @@ std::string Numbered(const char* format, int slot) {
   return name;
 }
 
+constexpr const char* kItemFileNames[kItemKindCount] = {"fashion%02d", "face%02d", "word%02d"};
+
+// Each entry's fields as the defaults give them; its pad bytes are left as they are.
+void ClearEntry(StageDataFashion& item) {
+  item.used = 0;
+  item.category = kNoCategory;
+  std::memset(item.name, 0, sizeof item.name);
+  item.x = 0;
+  item.y = 0;
+  item.visible = 1;
+}
+
+void ClearEntry(StageDataFace& face) {
+  face.used = 0;
+  face.isDefault = 0;
+  std::memset(face.name, 0, sizeof face.name);
+  face.x = 0;
+  face.y = 0;
+}
+
+void ClearEntry(StageDataWord& word) {
+  word.used = 0;
+  std::memset(word.name, 0, sizeof word.name);
+  word.x = 0;
+  word.y = 0;
+  word.visible = 1;
+}
+
 }  // namespace
 
 std::string StageFolderName(int slot) { return Numbered("stage%02d", slot); }
-std::string FashionFileName(int slot) { return Numbered("fashion%02d", slot); }
-std::string FaceFileName(int slot) { return Numbered("face%02d", slot); }
-std::string WordFileName(int slot) { return Numbered("word%02d", slot); }
+std::string ItemFileName(ItemKind kind, int slot) { return Numbered(kItemFileNames[kind], slot); }
 
 void ClearStageData(StageDataFile& file) {
   // Pad bytes too: the same project always gives the same file.
@@ -32,28 +58,11 @@ void ClearStageData(StageDataFile& file) {
     stage.figureY = 0;
     stage.hasBackground = 0;
     stage.hasBgm = 0;
-    for (StageDataFashion& item : stage.fashionItems) {
-      item.used = 0;
-      item.category = kNoCategory;
-      std::memset(item.name, 0, sizeof item.name);
-      item.x = 0;
-      item.y = 0;
-      item.visible = 1;
-    }
-    for (StageDataFace& face : stage.faces) {
-      face.used = 0;
-      face.isDefault = 0;
-      std::memset(face.name, 0, sizeof face.name);
-      face.x = 0;
-      face.y = 0;
-    }
-    for (StageDataWord& word : stage.words) {
-      word.used = 0;
-      std::memset(word.name, 0, sizeof word.name);
-      word.x = 0;
-      word.y = 0;
-      word.visible = 1;
-    }
+    ForEachItemKind([&stage](auto kind) {
+      for (auto& entry : Entries<kind>(stage)) {
+        ClearEntry(entry);
+      }
+    });
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "package/item_list.h"
 #include "package/record_fields.h"
 #include "package/settings_version.h"
 #include "system/text.h"
@@ -17,10 +18,8 @@ constexpr const char* kStageDataExtension = "svd";
 constexpr const char* kFigureFileName = "figure";
 constexpr const char* kBackgroundFileName = "back";
 constexpr const char* kBgmFileName = "bgm";
-std::string StageFolderName(int slot);   // "stage%02d"
-std::string FashionFileName(int slot);   // "fashion%02d"
-std::string FaceFileName(int slot);      // "face%02d"
-std::string WordFileName(int slot);      // "word%02d"
+std::string StageFolderName(int slot);              // "stage%02d"
+std::string ItemFileName(ItemKind kind, int slot);  // "fashion%02d", "face%02d", "word%02d"
 
 struct StageDataFashion {
   uint8_t used;
@@ -65,6 +64,18 @@ struct StageData {
   StageDataFace faces[kFaceSlots];
   StageDataWord words[kWordSlots];
 };
+
+// The entries of kind K of a stage record.
+template <ItemKind K, class Record>
+auto& Entries(Record& stage) {
+  if constexpr (K == kFashionKind) {
+    return stage.fashionItems;
+  } else if constexpr (K == kFaceKind) {
+    return stage.faces;
+  } else {
+    return stage.words;
+  }
+}
 
 struct StageDataFile {
   char version[kSettingsVersionSize];

@@ -27,12 +27,6 @@ void SetOptionalPath(char (&field)[sys::kTextFieldSize], const std::optional<std
   }
 }
 
-// The entries of a list up to its capacity; a snapshot never holds more, a damaged one might.
-template <typename Entry, size_t N>
-size_t Filled(const std::vector<PartSnapshot>& parts, const Entry (&)[N]) {
-  return std::min(parts.size(), N);
-}
-
 template <typename Entry>
 void TakePlace(const Entry& entry, PartSnapshot& part) {
   part.name = NameText(entry.name);
@@ -49,6 +43,110 @@ void PutPlace(const PartSnapshot& part, Entry& entry) {
   entry.visible = part.visible;
 }
 
+template <typename Entry>
+void ClearPlace(Entry& entry) {
+  std::memset(entry.name, 0, sizeof entry.name);
+  entry.x = 0;
+  entry.y = 0;
+  entry.visible = 1;
+}
+
+// The entries of kind K of a stage record and the selection stored beside them.
+template <ItemKind K, class Record>
+auto& Entries(Record& stage) {
+  if constexpr (K == kFashionKind) {
+    return stage.fashion;
+  } else if constexpr (K == kFaceKind) {
+    return stage.faces;
+  } else {
+    return stage.words;
+  }
+}
+
+template <ItemKind K, class Record>
+auto& SelectedEntry(Record& stage) {
+  if constexpr (K == kFashionKind) {
+    return stage.selectedFashion;
+  } else if constexpr (K == kFaceKind) {
+    return stage.selectedFace;
+  } else {
+    return stage.selectedWord;
+  }
+}
+
+// Each entry's fields, written one by one so that its pad bytes stay as they are.
+void ClearEntry(WorkStageFashion& item) {
+  ClearPath(item.path);
+  item.category = kNoCategory;
+  ClearPlace(item);
+}
+
+void ClearEntry(WorkStageFace& face) {
+  ClearPath(face.path);
+  face.isDefault = 0;
+  ClearPlace(face);
+}
+
+void ClearEntry(WorkStageWord& word) {
+  ClearPath(word.path);
+  ClearPlace(word);
+}
+
+void PutEntry(const PartSnapshot& item, WorkStageFashion& entry) {
+  SetNameText(entry.path, item.path);
+  entry.category = item.category;
+  PutPlace(item, entry);
+}
+
+// A default face keeps the path kNoFilePath.
+void PutEntry(const PartSnapshot& face, WorkStageFace& entry) {
+  if (face.isDefault == 0) {
+    SetNameText(entry.path, face.path);
+  }
+  entry.isDefault = face.isDefault;
+  PutPlace(face, entry);
+}
+
+void PutEntry(const PartSnapshot& word, WorkStageWord& entry) {
+  SetNameText(entry.path, word.path);
+  PutPlace(word, entry);
+}
+
+// False for the entry that ends the list: the first without a file.
+bool TakeEntry(const WorkStageFashion& entry, PartSnapshot& item) {
+  if (!HasFile(entry.path)) {
+    return false;
+  }
+  item.path = PathText(entry.path);
+  item.category = entry.category;
+  TakePlace(entry, item);
+  return true;
+}
+
+bool TakeEntry(const WorkStageFace& entry, PartSnapshot& face) {
+  if (entry.isDefault == 1) {
+    // Only its name is kept: a default face lies at (0,0) and is always shown.
+    face.isDefault = 1;
+    face.name = NameText(entry.name);
+    return true;
+  }
+  if (!HasFile(entry.path)) {
+    return false;
+  }
+  face.path = PathText(entry.path);
+  TakePlace(entry, face);
+  return true;
+}
+
+bool TakeEntry(const WorkStageWord& entry, PartSnapshot& word) {
+  if (!HasFile(entry.path)) {
+    return false;
+  }
+  word.path = PathText(entry.path);
+  TakePlace(entry, word);
+  return true;
+}
+
 void FillStage(const StageSnapshot& stage, WorkStage& record) {
   record.used = 1;
   SetOptionalPath(record.figurePath, stage.figurePath);
@@ -58,27 +156,15 @@ void FillStage(const StageSnapshot& stage, WorkStage& record) {
   }
   SetOptionalPath(record.backgroundPath, stage.backgroundPath);
   SetOptionalPath(record.bgmPath, stage.bgmPath);
-  for (size_t j = 0; j < Filled(stage.fashionItems, record.fashion); ++j) {
-    const PartSnapshot& item = stage.fashionItems[j];
-    SetNameText(record.fashion[j].path, item.path);
-    record.fashion[j].category = item.category;
-    PutPlace(item, record.fashion[j]);
-  }
-  record.selectedFashion = stage.selFashion;
-  for (size_t k = 0; k < Filled(stage.faces, record.faces); ++k) {
-    const PartSnapshot& face = stage.faces[k];
-    if (face.isDefault == 0) {
-      SetNameText(record.faces[k].path, face.path);
+  // A snapshot never holds more than a list's capacity; a damaged one might.
+  ForEachItemKind([&](auto kind) {
+    const std::vector<PartSnapshot>& parts = Items(stage, kind).parts;
+    auto& entries = Entries<kind>(record);
+    for (size_t j = 0; j < std::min(parts.size(), std::size(entries)); ++j) {
+      PutEntry(parts[j], entries[j]);
     }
-    record.faces[k].isDefault = face.isDefault;
-    PutPlace(face, record.faces[k]);
-  }
-  record.selectedFace = stage.selFace;
-  for (size_t m = 0; m < Filled(stage.words, record.words); ++m) {
-    SetNameText(record.words[m].path, stage.words[m].path);
-    PutPlace(stage.words[m], record.words[m]);
-  }
-  record.selectedWord = stage.selWord;
+    SelectedEntry<kind>(record) = Items(stage, kind).selected;
+  });
 }
 
 StageSnapshot ReadStage(const WorkStage& record) {
@@ -90,42 +176,17 @@ StageSnapshot ReadStage(const WorkStage& record) {
   }
   stage.backgroundPath = OptionalPath(record.backgroundPath);
   stage.bgmPath = OptionalPath(record.bgmPath);
-  for (const WorkStageFashion& entry : record.fashion) {
-    if (!HasFile(entry.path)) {
-      break;
+  ForEachItemKind([&](auto kind) {
+    ItemSnapshots items = Items(stage, kind);
+    for (const auto& entry : Entries<kind>(record)) {
+      PartSnapshot part;
+      if (!TakeEntry(entry, part)) {
+        break;
+      }
+      items.parts.push_back(part);
     }
-    PartSnapshot item;
-    item.path = PathText(entry.path);
-    item.category = entry.category;
-    TakePlace(entry, item);
-    stage.fashionItems.push_back(item);
-  }
-  stage.selFashion = record.selectedFashion;
-  for (const WorkStageFace& entry : record.faces) {
-    PartSnapshot face;
-    if (entry.isDefault == 1) {
-      // Only its name is kept: a default face lies at (0,0) and is always shown.
-      face.isDefault = 1;
-      face.name = NameText(entry.name);
-    } else if (!HasFile(entry.path)) {
-      break;
-    } else {
-      face.path = PathText(entry.path);
-      TakePlace(entry, face);
-    }
-    stage.faces.push_back(face);
-  }
-  stage.selFace = record.selectedFace;
-  for (const WorkStageWord& entry : record.words) {
-    if (!HasFile(entry.path)) {
-      break;
-    }
-    PartSnapshot word;
-    word.path = PathText(entry.path);
-    TakePlace(entry, word);
-    stage.words.push_back(word);
-  }
-  stage.selWord = record.selectedWord;
+    items.selected = SelectedEntry<kind>(record);
+  });
   return stage;
 }
 
@@ -142,32 +203,12 @@ void ClearWorkFile(WorkFile& file) {
     stage.figureY = 0;
     ClearPath(stage.backgroundPath);
     ClearPath(stage.bgmPath);
-    for (WorkStageFashion& item : stage.fashion) {
-      ClearPath(item.path);
-      item.category = kNoCategory;
-      std::memset(item.name, 0, sizeof item.name);
-      item.x = 0;
-      item.y = 0;
-      item.visible = 1;
-    }
-    stage.selectedFashion = kNoSelection;
-    for (WorkStageFace& face : stage.faces) {
-      ClearPath(face.path);
-      face.isDefault = 0;
-      std::memset(face.name, 0, sizeof face.name);
-      face.x = 0;
-      face.y = 0;
-      face.visible = 1;
-    }
-    stage.selectedFace = kNoSelection;
-    for (WorkStageWord& word : stage.words) {
-      ClearPath(word.path);
-      std::memset(word.name, 0, sizeof word.name);
-      word.x = 0;
-      word.y = 0;
-      word.visible = 1;
-    }
-    stage.selectedWord = kNoSelection;
+    ForEachItemKind([&stage](auto kind) {
+      for (auto& entry : Entries<kind>(stage)) {
+        ClearEntry(entry);
+      }
+      SelectedEntry<kind>(stage) = kNoSelection;
+    });
   }
   file.currentStage = 0;
 }

@@ -20,6 +20,31 @@ std::string PartPath(const std::string& folder, const std::string& name) {
   return path;
 }
 
+void LoadEntry(Stage& stage, const package::StageDataFashion& item, const std::string& path) {
+  stage.AddFashionItem(path, item.category, package::NameText(item.name), item.x, item.y, item.visible);
+}
+
+// A default face has no file; the numbers of the face files skip its entry.
+bool HasFile(const package::StageDataFace& face) {
+  return face.isDefault != 1;
+}
+template <class Entry>
+bool HasFile(const Entry&) {
+  return true;
+}
+
+void LoadEntry(Stage& stage, const package::StageDataFace& face, const std::string& path) {
+  if (!HasFile(face)) {
+    stage.AddDefaultFace(package::NameText(face.name));
+  } else {
+    stage.AddFace(path, package::NameText(face.name), face.x, face.y);
+  }
+}
+
+void LoadEntry(Stage& stage, const package::StageDataWord& word, const std::string& path) {
+  stage.AddWord(path, package::NameText(word.name), word.x, word.y, word.visible);
+}
+
 bool HasStage(const package::StageDataFile& file) {
   for (const package::StageData& stage : file.stages) {
     if (stage.used == kUsed) {
@@ -44,21 +69,14 @@ std::vector<std::string> PicturePaths(const package::StageDataFile& file, const 
     if (data.hasBackground == 1) {
       paths.push_back(PartPath(folder, package::kBackgroundFileName));
     }
-    for (int j = 0; j < package::kFashionSlots; ++j) {
-      if (data.fashionItems[j].used == kUsed) {
-        paths.push_back(PartPath(folder, package::FashionFileName(j)));
+    package::ForEachItemKind([&](auto kind) {
+      const auto& entries = package::Entries<kind>(data);
+      for (int j = 0; j < static_cast<int>(std::size(entries)); ++j) {
+        if (entries[j].used == kUsed && HasFile(entries[j])) {
+          paths.push_back(PartPath(folder, package::ItemFileName(kind, j)));
+        }
       }
-    }
-    for (int j = 0; j < package::kFaceSlots; ++j) {
-      if (data.faces[j].used == kUsed && data.faces[j].isDefault != 1) {
-        paths.push_back(PartPath(folder, package::FaceFileName(j)));
-      }
-    }
-    for (int k = 0; k < package::kWordSlots; ++k) {
-      if (data.words[k].used == kUsed) {
-        paths.push_back(PartPath(folder, package::WordFileName(k)));
-      }
-    }
+    });
   }
   return paths;
 }
@@ -77,7 +95,7 @@ bool Table::ReadPackage(const std::string& packagePath) {
   std::string longestPart;
   if (frame::FormatPath(stageDataPath, "%s.%s", base.c_str(), package::kStageDataExtension) < 0 ||
       frame::FormatPath(longestPart, "%s/%s/%s", base.c_str(), package::StageFolderName(kLastStage).c_str(),
-                        package::FashionFileName(kLastFashionItem).c_str()) < 0) {
+                        package::ItemFileName(package::kFashionKind, kLastFashionItem).c_str()) < 0) {
     frame::ShowFileReadError(packagePath);
     return false;
   }
@@ -113,32 +131,14 @@ void Table::LoadStage(int slot, const std::string& stageFolder) {
   if (data.hasBgm == 1) {
     stage.SetBgm(PartPath(stageFolder, package::kBgmFileName));
   }
-  for (int j = 0; j < package::kFashionSlots; ++j) {
-    const package::StageDataFashion& item = data.fashionItems[j];
-    if (item.used == kUsed) {
-      stage.AddFashionItem(PartPath(stageFolder, package::FashionFileName(j)), item.category,
-                           package::NameText(item.name), item.x, item.y, item.visible);
+  package::ForEachItemKind([&](auto kind) {
+    const auto& entries = package::Entries<kind>(data);
+    for (int j = 0; j < static_cast<int>(std::size(entries)); ++j) {
+      if (entries[j].used == kUsed) {
+        LoadEntry(stage, entries[j], PartPath(stageFolder, package::ItemFileName(kind, j)));
+      }
     }
-  }
-  for (int j = 0; j < package::kFaceSlots; ++j) {
-    const package::StageDataFace& face = data.faces[j];
-    if (face.used != kUsed) {
-      continue;
-    }
-    // A default face has no file; the numbers of the face files skip its entry.
-    if (face.isDefault == 1) {
-      stage.AddDefaultFace(package::NameText(face.name));
-    } else {
-      stage.AddFace(PartPath(stageFolder, package::FaceFileName(j)), package::NameText(face.name), face.x, face.y);
-    }
-  }
-  for (int k = 0; k < package::kWordSlots; ++k) {
-    const package::StageDataWord& word = data.words[k];
-    if (word.used == kUsed) {
-      stage.AddWord(PartPath(stageFolder, package::WordFileName(k)), package::NameText(word.name), word.x, word.y,
-                    word.visible);
-    }
-  }
+  });
 }
 
 }  // namespace viewer

@@ -1,5 +1,7 @@
 // What the open package shows, and how its overlay answers clicks: the viewer's strips
 // toggle what they stand for, where the creator's select.
+#include <array>
+
 #include "frame/overlay_panels.h"
 #include "viewer/project.h"
 #include "viewer/viewer_settings.h"
@@ -8,6 +10,8 @@ namespace viewer {
 namespace {
 
 constexpr bool kInnerFrame = true;
+constexpr frame::Strip kItemStrips[package::kItemKindCount] = {frame::Strip::Fashion, frame::Strip::Face,
+                                                               frame::Strip::Word};
 
 void Toggle(uint8_t& flag) {
   flag = flag == 1 ? 0 : 1;
@@ -15,6 +19,25 @@ void Toggle(uint8_t& flag) {
 
 bool OverlayShown() {
   return Settings().panelsVisible == 1;
+}
+
+frame::StripColours StripColoursOf(const FashionItem& item) {
+  return frame::FashionCategoryColours(item.category);
+}
+
+template <class Part>
+frame::StripColours StripColoursOf(const Part&) {
+  return frame::PlainStripColours();
+}
+
+// A face's box is marked while it is the face shown, the others' while their part is shown.
+template <package::ItemKind K, class List>
+bool IsMarked(const List& list, int32_t slot) {
+  if constexpr (K == package::kFaceKind) {
+    return slot == list.SelectedSlot();
+  } else {
+    return list.At(slot)->visible == 1;
+  }
 }
 
 }  // namespace
@@ -33,23 +56,22 @@ void Project::HandleOverlayClicks() {
   if (tab != kNoStage) {
     current = tab;
   }
-  // The shared press flag lets at most one of the clicks below act in a frame.
+  // The shared press flag lets at most one of the clicks below act in a frame. A face's box
+  // shows that face, the others' show or hide their part.
   Stage& stage = *CurrentStage();
-  for (int i = 0; i < package::kFashionSlots; ++i) {
-    if (stage.fashionItems[i] != nullptr && frame::IsStripBoxClicked(kOverlayOrigin, frame::Strip::Fashion, i)) {
-      Toggle(stage.fashionItems[i]->visible);
+  package::ForEachItemKind([&](auto kind) {
+    const auto list = package::ListOf<kind>(stage);
+    for (int32_t i = 0; i < list.count; ++i) {
+      if (!frame::IsStripBoxClicked(kOverlayOrigin, kItemStrips[kind], i)) {
+        continue;
+      }
+      if constexpr (kind == package::kFaceKind) {
+        list.Select(i);
+      } else {
+        Toggle(list.At(i)->visible);
+      }
     }
-  }
-  for (int i = 0; i < package::kFaceSlots; ++i) {
-    if (stage.faces[i] != nullptr && frame::IsStripBoxClicked(kOverlayOrigin, frame::Strip::Face, i)) {
-      stage.selFace = i;
-    }
-  }
-  for (int i = 0; i < package::kWordSlots; ++i) {
-    if (stage.words[i] != nullptr && frame::IsStripBoxClicked(kOverlayOrigin, frame::Strip::Word, i)) {
-      Toggle(stage.words[i]->visible);
-    }
-  }
+  });
 }
 
 void Project::Draw() {
@@ -60,48 +82,15 @@ void Project::Draw() {
   }
   frame::DrawStageList(kOverlayOrigin, font, count, current);
 
-  frame::DrawStripFrame(kOverlayOrigin, frame::Strip::Fashion);
-  const FashionItem* hoveredItem = nullptr;
-  for (int i = 0; i < package::kFashionSlots; ++i) {
-    const FashionItem* item = stage.fashionItems[i].get();
-    if (item != nullptr && frame::DrawStripBox(kOverlayOrigin, frame::Strip::Fashion, i,
-                                               frame::FashionCategoryColours(item->category), kInnerFrame,
-                                               item->visible == 1)) {
-      hoveredItem = item;
-    }
-  }
-  if (hoveredItem != nullptr) {
-    frame::DrawStripName(kOverlayOrigin, frame::Strip::Fashion, hoveredItem->name.c_str(),
-                         frame::FashionCategoryColours(hoveredItem->category).ink);
-  }
-
-  const frame::StripColours grey = frame::PlainStripColours();
-  frame::DrawStripFrame(kOverlayOrigin, frame::Strip::Face);
-  const Face* labelledFace =
-      stage.selFace != package::kNoSelection ? stage.faces[stage.selFace].get() : nullptr;
-  for (int i = 0; i < package::kFaceSlots; ++i) {
-    const Face* face = stage.faces[i].get();
-    if (face != nullptr &&
-        frame::DrawStripBox(kOverlayOrigin, frame::Strip::Face, i, grey, kInnerFrame, i == stage.selFace)) {
-      labelledFace = face;  // the hovered face's name wins over the selected one's
-    }
-  }
-  if (labelledFace != nullptr) {
-    frame::DrawStripName(kOverlayOrigin, frame::Strip::Face, labelledFace->name.c_str(), grey.ink);
-  }
-
-  frame::DrawStripFrame(kOverlayOrigin, frame::Strip::Word);
-  const Word* hoveredWord = nullptr;
-  for (int i = 0; i < package::kWordSlots; ++i) {
-    const Word* word = stage.words[i].get();
-    if (word != nullptr &&
-        frame::DrawStripBox(kOverlayOrigin, frame::Strip::Word, i, grey, kInnerFrame, word->visible == 1)) {
-      hoveredWord = word;
-    }
-  }
-  if (hoveredWord != nullptr) {
-    frame::DrawStripName(kOverlayOrigin, frame::Strip::Word, hoveredWord->name.c_str(), grey.ink);
-  }
+  // Only the face strip names a box nobody hovers: the face shown.
+  package::ForEachItemKind([&](auto kind) {
+    const auto list = package::ListOf<kind>(stage);
+    std::array<frame::StripBox, package::kFashionSlots> boxes{};
+    list.ForEach([&](int32_t slot, const auto& part) {
+      boxes[static_cast<size_t>(slot)] = {StripColoursOf(part), kInnerFrame, IsMarked<kind>(list, slot), part.name.c_str()};
+    });
+    frame::DrawStrip(kOverlayOrigin, kItemStrips[kind], boxes.data(), list.count, list.SelectedSlot());
+  });
 }
 
 }  // namespace viewer

@@ -16,20 +16,6 @@ std::unique_ptr<Part> Kept(std::unique_ptr<Part> part) {
   return part;
 }
 
-// Appends a loaded part at `count`; the slots past the capacity are never written.
-template <class Part, size_t kSlots, class... Arguments>
-bool Append(std::unique_ptr<Part> (&slots)[kSlots], int32_t& count, Arguments&&... arguments) {
-  if (count >= static_cast<int32_t>(kSlots)) {
-    return false;
-  }
-  slots[count] = Kept(std::make_unique<Part>(std::forward<Arguments>(arguments)...));
-  if (slots[count] == nullptr) {
-    return false;
-  }
-  ++count;
-  return true;
-}
-
 void DrawTransparent(const PicturePart& part, int x, int y) {
   kit::DrawPicture(part.picture, x, y, true);
 }
@@ -51,25 +37,32 @@ void Stage::SetBgm(const std::string& path) {
   bgm = Kept(std::make_unique<Bgm>(path));
 }
 
+template <package::ItemKind K, class... Arguments>
+bool Stage::Add(Arguments&&... arguments) {
+  const auto list = package::ListOf<K>(*this);
+  using Part = typename decltype(list)::Part;
+  return !list.IsFull() && list.Append(std::make_unique<Part>(std::forward<Arguments>(arguments)...));
+}
+
 bool Stage::AddFashionItem(const std::string& path, int32_t category, const std::string& name, int32_t x,
                            int32_t y, uint8_t visible) {
-  return Append(fashionItems, fashionCount, path, category, name, x, y, visible);
+  return Add<package::kFashionKind>(path, category, name, x, y, visible);
 }
 
 bool Stage::AddFace(const std::string& path, const std::string& name, int32_t x, int32_t y) {
-  return Append(faces, faceCount, path, name, x, y);
+  return Add<package::kFaceKind>(path, name, x, y);
 }
 
 bool Stage::AddWord(const std::string& path, const std::string& name, int32_t x, int32_t y, uint8_t visible) {
-  return Append(words, wordCount, path, name, x, y, visible);
+  return Add<package::kWordKind>(path, name, x, y, visible);
 }
 
 bool Stage::AddDefaultFace(const std::string& name) {
-  int32_t slot = faceCount;
-  if (!Append(faces, faceCount, name)) {
+  const auto faces = package::ListOf<package::kFaceKind>(*this);
+  if (!Add<package::kFaceKind>(name)) {
     return false;
   }
-  selFace = slot;
+  faces.Select(faces.count - 1);
   return true;
 }
 
@@ -80,20 +73,17 @@ void Stage::Draw() const {
   if (figure != nullptr) {
     DrawTransparent(*figure, figure->x, figure->y);
   }
-  if (selFace != package::kNoSelection && faces[selFace] != nullptr &&
-      faces[selFace]->isDefault == 0) {
-    DrawTransparent(*faces[selFace], faces[selFace]->x, faces[selFace]->y);
+  const Face* face = package::ListOf<package::kFaceKind>(*this).Selected();
+  if (face != nullptr && face->isDefault == 0) {
+    DrawTransparent(*face, face->x, face->y);
   }
-  for (const auto& item : fashionItems) {
-    if (item != nullptr && item->visible == 1) {
-      DrawTransparent(*item, item->x, item->y);
-    }
-  }
-  for (const auto& word : words) {
-    if (word != nullptr && word->visible == 1) {
-      DrawTransparent(*word, word->x, word->y);
-    }
-  }
+  package::ForItemKinds<package::kFashionKind, package::kWordKind>([this](auto kind) {
+    package::ListOf<kind>(*this).ForEach([](int32_t, const auto& part) {
+      if (part.visible == 1) {
+        DrawTransparent(part, part.x, part.y);
+      }
+    });
+  });
 }
 
 }  // namespace viewer

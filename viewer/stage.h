@@ -1,9 +1,11 @@
 // One stage of the open package: its parts, filled once by the loaders, and which face is shown.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "package/item_list.h"
 #include "package/stage_data_file.h"
 #include "viewer/parts.h"
 
@@ -30,13 +32,21 @@ struct Stage {
   std::unique_ptr<Background> background;
   std::unique_ptr<Bgm> bgm;
   // Slots below their count hold a part; the others are empty.
-  std::unique_ptr<FashionItem> fashionItems[package::kFashionSlots];
-  std::unique_ptr<Face> faces[package::kFaceSlots];
-  std::unique_ptr<Word> words[package::kWordSlots];
+  std::array<std::unique_ptr<FashionItem>, package::kFashionSlots> fashionItems;
+  std::array<std::unique_ptr<Face>, package::kFaceSlots> faces;
+  std::array<std::unique_ptr<Word>, package::kWordSlots> words;
   int32_t fashionCount = 0;
   int32_t faceCount = 0;
   int32_t wordCount = 0;
   int32_t selFace = package::kNoSelection;
+
+  // The selection of each list, for package::ListOf: only the faces keep one.
+  static constexpr int32_t Stage::*kSelections[package::kItemKindCount] = {nullptr, &Stage::selFace, nullptr};
+
+ private:
+  // Builds the part only while its list has room: a full list loads and reports nothing.
+  template <package::ItemKind K, class... Arguments>
+  bool Add(Arguments&&... arguments);
 };
 
 }  // namespace viewer

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "editor_fixture.h"
 #include "tests/click_point.h"
 
@@ -38,13 +40,8 @@ constexpr WidgetPlace kWidgets[] = {
 class EditPanelTest : public EditorScreenTest {
  protected:
   static void EnableAll(editor::EditPanel& panel) {
-    for (frame::Button* button :
-         {&panel.playBgmButton, &panel.stopBgmButton, &panel.deleteBgmButton,
-          &panel.fashionToggleButton, &panel.fashionPrevButton, &panel.fashionNextButton,
-          &panel.fashionDeleteButton, &panel.faceToggleButton, &panel.facePrevButton,
-          &panel.faceNextButton, &panel.faceDeleteButton, &panel.wordToggleButton,
-          &panel.wordPrevButton, &panel.wordNextButton, &panel.wordDeleteButton}) {
-      button->enabled = 1;
+    for (CommandId id : {103, 104, 105, 116, 117, 118, 119, 131, 132, 133, 134, 141, 142, 143, 144}) {
+      panel.SetEnabled(id, true);
     }
   }
 
@@ -165,7 +162,7 @@ TEST_F(EditPanelTest, DisabledWidgetsAndTheAboutPageReportNothing) {
   panel.mode = editor::kModeFashion;
   EXPECT_EQ(ClickOn(panel, 518, 720), editor::kNoCommand);  // 削除 with no item
   EXPECT_EQ(ClickOn(panel, 700, 652), editor::kNoCommand);  // the disabled name field
-  EXPECT_FALSE(panel.fashionNameField.IsActive());
+  EXPECT_FALSE(panel.NameField(package::kFashionKind).IsActive());
   panel.mode = editor::kModeAbout;
   EXPECT_EQ(ClickOn(panel, 290, 652), editor::kNoCommand);
 }
@@ -246,32 +243,52 @@ TEST_F(EditPanelTest, AboutPageShowsTitleVersionAndNotice) {
 
 struct NameCase {
   EditMode page;
-  frame::TextField editor::EditPanel::*field;
+  package::ItemKind kind;
   std::string (editor::EditPanel::*name)() const;
   CommandId rename;
 };
 
 TEST_F(EditPanelTest, EnterInANameFieldCommitsOnlyOnItsOwnPage) {
   const NameCase cases[] = {
-      {21, &editor::EditPanel::fashionNameField, &editor::EditPanel::GetFashionName, 120},
-      {22, &editor::EditPanel::faceNameField, &editor::EditPanel::GetFaceName, 135},
-      {23, &editor::EditPanel::wordNameField, &editor::EditPanel::GetWordName, 145},
+      {21, package::kFashionKind, &editor::EditPanel::GetFashionName, 120},
+      {22, package::kFaceKind, &editor::EditPanel::GetFaceName, 135},
+      {23, package::kWordKind, &editor::EditPanel::GetWordName, 145},
   };
   for (const NameCase& test : cases) {
     SCOPED_TRACE(test.rename);
     editor::EditPanel panel;
-    (panel.*test.field).enabled = 1;
-    (panel.*test.field).text = "old";
+    panel.NameField(test.kind).enabled = 1;
+    panel.NameField(test.kind).text = "old";
     panel.mode = test.page;
     EXPECT_EQ(ClickOn(panel, 700, 652), editor::kNoCommand);
-    EXPECT_TRUE((panel.*test.field).IsActive());
+    EXPECT_TRUE(panel.NameField(test.kind).IsActive());
     Type("帽子");
     TapKey(SDL_SCANCODE_RETURN);
     EXPECT_EQ(panel.HitTest(), test.rename);
     EXPECT_EQ((panel.*test.name)(), "old帽子");  // the edit starts from the text shown
     panel.mode = test.page == 21 ? 22 : 21;  // another page does not update this field
-    (panel.*test.field).text = "x";
+    panel.NameField(test.kind).text = "x";
     EXPECT_NE(panel.HitTest(), test.rename);
+  }
+}
+
+TEST_F(EditPanelTest, AreaOfACommandIsWhereItsWidgetTakesTheClick) {
+  for (const WidgetPlace& widget : kWidgets) {
+    SCOPED_TRACE(widget.id);
+    const frame::HitArea area = editor::EditPanel::AreaOf(widget.id);
+    EXPECT_TRUE(area.x1 <= widget.x && widget.x < area.x2 && area.y1 <= widget.y && widget.y < area.y2);
+    editor::EditPanel panel;
+    EnableAll(panel);
+    panel.mode = widget.page;
+    EXPECT_EQ(ClickOn(panel, (area.x1 + area.x2) / 2, (area.y1 + area.y2) / 2), widget.id);
+  }
+  for (CommandId rename : {120, 135, 145}) {
+    const frame::HitArea area = editor::EditPanel::AreaOf(rename);
+    EXPECT_EQ(std::make_tuple(area.x1, area.y1, area.x2, area.y2), std::make_tuple(624, 640, 944, 664)) << rename;
+  }
+  for (CommandId unknown : {-1, 0, 20, 108, 121, 195}) {
+    const frame::HitArea area = editor::EditPanel::AreaOf(unknown);
+    EXPECT_EQ(std::make_tuple(area.x1, area.y1, area.x2, area.y2), std::make_tuple(0, 0, 0, 0)) << unknown;
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "editor_fixture.h"
 
 namespace {
@@ -131,6 +133,19 @@ TEST_F(MenuPanelTest, SetEnabledReachesOnlyTheFileStageAndItemPageButtons) {
   }
   menu.SetEnabled(editor::kCommandFacePage, false);
   EXPECT_EQ(ClickOn(menu, 60, 248), editor::kNoCommand);
+}
+
+TEST_F(MenuPanelTest, AreaOfACommandIsItsButton) {
+  for (const ButtonPlace& place : kButtons) {
+    const frame::HitArea area = editor::MenuPanel::AreaOf(place.id);
+    EXPECT_EQ(std::make_tuple(area.x1, area.y1, area.x2, area.y2),
+              std::make_tuple(place.x, place.y, place.x + place.width, place.y + 24))
+        << place.id;
+  }
+  for (CommandId unknown : {-1, 10, 24, 92, 100}) {
+    const frame::HitArea area = editor::MenuPanel::AreaOf(unknown);
+    EXPECT_EQ(std::make_tuple(area.x1, area.y1, area.x2, area.y2), std::make_tuple(0, 0, 0, 0)) << unknown;
+  }
 }
 
 }  // namespace

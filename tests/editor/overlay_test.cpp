@@ -4,6 +4,7 @@
 
 #include "editor_fixture.h"
 #include "editor/item_strips.h"
+#include "editor/stage.h"
 #include "editor/stage_list.h"
 #include "editor/overlay.h"
 #include "frame/overlay_panels.h"
@@ -23,21 +24,20 @@ class CreatorOverlayTest : public EditorScreenTest {
     font_ = frame::CreateMeiryoFont(18);
   }
 
-  // Every panel of the overlay, with three boxes in each strip.
+  // Every panel of the overlay, with three shown parts named "name" in each strip (fashion
+  // items of category 4), the last one of each selected.
   void DrawOverlay() {
+    editor::Stage stage;
+    const std::string picture = Picture("part.png", 4, 4, kBlue);
+    for (int i = 0; i < 3; ++i) {
+      stage.AddFashionItem(picture, package::kCategoryAccessory);
+      stage.AddFace(picture);
+      stage.AddWord(picture);
+      package::ForEachItemKind([&](auto kind) { package::ListOf<kind>(stage).Selected()->SetName("name"); });
+    }
     Clear();
     editor::StageList::Draw(font_, 3, 0);
-    editor::FashionStrip::DrawFrame();
-    editor::FaceStrip::DrawFrame();
-    editor::WordStrip::DrawFrame();
-    for (int i = 0; i < 3; ++i) {
-      editor::FashionStrip::DrawBox(i, true, false, 4);
-      editor::FaceStrip::DrawBox(i, true, false);
-      editor::WordStrip::DrawBox(i, true, false);
-    }
-    editor::FashionStrip::DrawName("name", 4);
-    editor::FaceStrip::DrawName("name");
-    editor::WordStrip::DrawName("name");
+    package::ForEachItemKind([&](auto kind) { editor::kItemStrips[kind].Draw(package::ListOf<kind>(stage)); });
   }
 
   int font_ = frame::kNoFont;
@@ -68,15 +68,14 @@ TEST_F(CreatorOverlayTest, HiddenOverlayDrawsNothingAndTakesNoClick) {
   EXPECT_FALSE(AnyPixel(224, 0, 1024, 60, kGrey));
   EXPECT_FALSE(AnyPixel(224, 0, 1024, 60, kPanel));
   EXPECT_FALSE(AnyPixel(224, 0, 1024, 60, kBlueHover));
-  EXPECT_FALSE(editor::FashionStrip::DrawBox(0, true, true, 4));
   int current = 0;
   for (bool down : {true, false}) {
     MoveAndPush(tab.x, tab.y, down);
     editor::StageList::HandleClick(3, current);
     MoveAndPush(box.x, box.y, down);
-    EXPECT_FALSE(editor::FashionStrip::IsBoxClicked(0));
-    EXPECT_FALSE(editor::FaceStrip::IsBoxClicked(0));
-    EXPECT_FALSE(editor::WordStrip::IsBoxClicked(0));
+    for (const editor::ItemStrip& strip : editor::kItemStrips) {
+      EXPECT_FALSE(strip.IsBoxClicked(0));
+    }
   }
   EXPECT_EQ(current, 0);
   EXPECT_EQ(frame::InputState::Instance().pressFlag, 0);
@@ -104,28 +103,39 @@ TEST_F(CreatorOverlayTest, EachStripReportsTheBoxReleasedOn) {
   struct Case {
     const char* strip;
     int left;
-    bool (*clicked)(int);
-  } cases[] = {{"fashion", 290, editor::FashionStrip::IsBoxClicked},
-               {"face", 760, editor::FaceStrip::IsBoxClicked},
-               {"word", 892, editor::WordStrip::IsBoxClicked}};
+    const editor::ItemStrip& items;
+  } cases[] = {{"fashion", 290, editor::FashionStrip},
+               {"face", 760, editor::FaceStrip},
+               {"word", 892, editor::WordStrip}};
   for (const Case& test : cases) {
     SCOPED_TRACE(test.strip);
     MoveAndPush(test.left + 3, 44, true);
-    EXPECT_FALSE(test.clicked(0));
+    EXPECT_FALSE(test.items.IsBoxClicked(0));
     MoveAndPush(test.left + 28 + 3, 44, false);
-    EXPECT_FALSE(test.clicked(0));
-    EXPECT_FALSE(test.clicked(1));
-    EXPECT_TRUE(test.clicked(2));
+    EXPECT_FALSE(test.items.IsBoxClicked(0));
+    EXPECT_FALSE(test.items.IsBoxClicked(1));
+    EXPECT_TRUE(test.items.IsBoxClicked(2));
   }
 }
 
-TEST_F(CreatorOverlayTest, HoverReportedByTheBoxUnderTheMouse) {
+TEST_F(CreatorOverlayTest, TheHoveredPartIsNamedOverTheSelectedOne) {
+  editor::Stage stage;
+  const std::string picture = Picture("part.png", 4, 4, kBlue);
+  stage.AddFashionItem(picture, package::kCategoryAccessory);
+  stage.AddFashionItem(picture, package::kCategoryHead);
+  const auto items = package::ListOf<package::kFashionKind>(stage);
+  items.ForEach([](int32_t, editor::FashionItem& item) {
+    item.visible = 0;
+    item.SetName("name");
+  });
+  items.Select(0);
   MoveMouse(304 + 5, 45);  // fashion box 1
   Clear();
-  EXPECT_FALSE(editor::FashionStrip::DrawBox(0, false, false, 4));
-  EXPECT_TRUE(editor::FashionStrip::DrawBox(1, false, true, 4));
-  EXPECT_EQ(Pixel(305, 39), kBlueHover);  // hidden: a single frame over the hover fill
-  EXPECT_EQ(Pixel(308, 42), kBlue);       // selected: the centre
+  editor::FashionStrip.Draw(items);
+  EXPECT_EQ(Pixel(305, 39), kit::GetColour(255, 220, 220));  // hidden: a single frame over the hover fill
+  EXPECT_EQ(Pixel(294, 42), kBlue);                          // selected: the centre
+  EXPECT_FALSE(AnyPixel(292, 18, 330, 32, kBlue));           // the name in the hovered head's red
+  EXPECT_TRUE(AnyPixel(292, 18, 330, 32, kit::GetColour(255, 0, 0)));
 }
 
 }  // namespace

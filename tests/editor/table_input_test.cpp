@@ -86,7 +86,7 @@ class TableRenameTest : public TableTest {
 
   void StartEditing() {
     ClickAt(kNameField);
-    ASSERT_TRUE(Panel().fashionNameField.IsActive());
+    ASSERT_TRUE(Panel().NameField(package::kFashionKind).IsActive());
   }
 
   // Enter, and the frames that would run a rename.
@@ -128,7 +128,7 @@ TEST_F(TableRenameTest, AnEditEndsUnrenamedWhenItsItemStopsBeingTheSelectedOne) 
     c.interrupt();
     Frame();  // a page command's change is seen in the frame after it
     const std::string names = AllNames();
-    EXPECT_FALSE(Panel().fashionNameField.IsActive());
+    EXPECT_FALSE(Panel().NameField(package::kFashionKind).IsActive());
     Type("def");
     Finish();
     Menu(editor::kCommandFashionPage);
@@ -159,8 +159,8 @@ TEST_F(TableRenameTest, AFieldWhosePageComesBackShowsItsNameAndStartsItsOwnEdit)
   Finish();
   Menu(editor::kCommandFashionPage);
   Frame();
-  EXPECT_FALSE(Panel().fashionNameField.IsActive());
-  EXPECT_EQ(Panel().fashionNameField.text, name);
+  EXPECT_FALSE(Panel().NameField(package::kFashionKind).IsActive());
+  EXPECT_EQ(Panel().NameField(package::kFashionKind).text, name);
   StartEditing();
   Type("x");
   Finish();

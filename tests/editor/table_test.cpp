@@ -8,6 +8,8 @@
 #include <string>
 
 #include "table_frames.h"
+#include "editor/overlay.h"
+#include "frame/overlay_panels.h"
 #include "kit/kit.h"
 #include "kit/testing/kit_testing.h"
 #include "tests/samples/tone_wav.h"
@@ -16,6 +18,33 @@
 namespace {
 
 using editor::CommandId;
+
+// Where the tests click: the middle of the area that the panel, strip, tab or dialog itself
+// reports.
+Point Middle(const frame::HitArea& area) {
+  return {(area.x1 + area.x2) / 2, (area.y1 + area.y2) / 2};
+}
+// The widget of the command on the command column, or else on the edit panel.
+Point PointOf(CommandId id) {
+  const frame::HitArea menu = editor::MenuPanel::AreaOf(id);
+  return Middle(menu.x2 != 0 ? menu : editor::EditPanel::AreaOf(id));
+}
+Point FashionBox(int index) {
+  return Middle(frame::StripBoxArea(editor::kOverlayOrigin, frame::Strip::Fashion, index));
+}
+Point FaceBox(int index) {
+  return Middle(frame::StripBoxArea(editor::kOverlayOrigin, frame::Strip::Face, index));
+}
+Point StageTab(int index) {
+  return Middle(frame::StageTabArea(editor::kOverlayOrigin, index));
+}
+// The three confirmation dialogs lie in one place.
+Point DialogOk(const editor::Table& table) {
+  return Middle(table.newDialog->okButton.Area());
+}
+Point DialogCancel(const editor::Table& table) {
+  return Middle(table.newDialog->cancelButton.Area());
+}
 using editor::Stage;
 
 TEST_F(TableTest, InitializeMakesTheSceneCurrentWithOneEmptyStageAndNoDialog) {
@@ -48,10 +77,8 @@ TEST_F(TableTest, MenuEnablesFollowCountAndCurrent) {
       table_->project->AddStage();
     }
     table_->project->current = test.current;
-    table_->UpdateMenuEnables();
-    const auto enabled = [&](CommandId id) {
-      return table_->menuPanel.buttons[id < 20 ? id : id - 10].enabled == 1;
-    };
+    table_->UpdateEnables();
+    const auto enabled = [&](CommandId id) { return table_->menuPanel.IsEnabled(id); };
     EXPECT_EQ(enabled(6), test.deleteStage);
     EXPECT_EQ(enabled(8), test.up);
     EXPECT_EQ(enabled(9), test.down);
@@ -86,10 +113,10 @@ TEST_F(TableTest, StageCommandsAddCopyMoveAndDelete) {
 }
 
 TEST_F(TableTest, PressOnOneButtonAndReleaseOnAnotherRunsTheSecond) {
-  PressAndRelease(MenuButton(editor::kCommandNew), MenuButton(editor::kCommandAddStage));
+  PressAndRelease(PointOf(editor::kCommandNew), PointOf(editor::kCommandAddStage));
   EXPECT_EQ(table_->dialogOpen, 0);
   EXPECT_EQ(table_->project->count, 2);
-  PressAndRelease(MenuButton(editor::kCommandAddStage), {250, 20});  // the first stage's tab
+  PressAndRelease(PointOf(editor::kCommandAddStage), StageTab(0));  // the first stage's tab
   EXPECT_EQ(table_->project->count, 2);
   EXPECT_EQ(table_->project->current, 0);
 }
@@ -97,13 +124,13 @@ TEST_F(TableTest, PressOnOneButtonAndReleaseOnAnotherRunsTheSecond) {
 TEST_F(TableTest, StripBoxReleasedOnSelectsOnAnyPage) {
   Menu(editor::kCommandFashionPage);
   for (const char* name : {"a", "b", "c"}) {
-    AddWith(kAddButton, name);
+    AddWith(PointOf(editor::kCommandAddFashion), name);
   }
   ASSERT_EQ(Current().fashionCount, 3);
   Menu(editor::kCommandAboutPage);
-  PressAndRelease({296, 44}, {296 + 28, 44});
+  PressAndRelease(FashionBox(0), FashionBox(2));
   EXPECT_EQ(Current().selFashion, 2);
-  ClickAt({296, 44});
+  ClickAt(FashionBox(0));
   EXPECT_EQ(Current().selFashion, 0);
   EXPECT_EQ(Current().fashionItems[0]->visible, 1);  // a click selects only
 }
@@ -118,13 +145,13 @@ TEST_F(TableTest, NewAlwaysAsksAndCancelKeepsTheProject) {
   EXPECT_EQ(table_->dialogKind, editor::kConfirmNew);
   EXPECT_EQ(table_->pendingCommand, editor::kCommandNew);
   Shot("table_new_dialog");
-  ClickAt(kDialogCancel);
+  ClickAt(DialogCancel(*table_));
   EXPECT_EQ(table_->dialogOpen, 0);
   EXPECT_EQ(table_->pendingCommand, editor::kNoCommand);
   EXPECT_EQ(table_->project.get(), before);
   EXPECT_EQ(table_->project->count, 2);
   Menu(editor::kCommandNew);
-  ClickAt(kDialogOk);
+  ClickAt(DialogOk(*table_));
   EXPECT_EQ(table_->dialogOpen, 0);
   EXPECT_EQ(table_->project->count, 1);
 }
@@ -132,15 +159,15 @@ TEST_F(TableTest, NewAlwaysAsksAndCancelKeepsTheProject) {
 struct DeleteCase {
   const char* name;
   CommandId page;
-  Point button;
+  CommandId button;
 };
 
 constexpr DeleteCase kDeletes[] = {
-    {"stage", editor::kCommandBasePage, MenuButton(editor::kCommandDeleteStage)},
-    {"bgm", editor::kCommandBasePage, kDeleteButton},
-    {"fashion", editor::kCommandFashionPage, kDeleteButton},
-    {"face", editor::kCommandFacePage, kDeleteButton},
-    {"word", editor::kCommandWordPage, kDeleteButton},
+    {"stage", editor::kCommandBasePage, editor::kCommandDeleteStage},
+    {"bgm", editor::kCommandBasePage, editor::kCommandDeleteBgm},
+    {"fashion", editor::kCommandFashionPage, editor::kFashionCommands.remove},
+    {"face", editor::kCommandFacePage, editor::kFaceCommands.remove},
+    {"word", editor::kCommandWordPage, editor::kWordCommands.remove},
 };
 
 // Fill() gives each delete something to remove on the first stage: a second stage, music,
@@ -166,15 +193,15 @@ class TableDeleteTest : public TableTest {
   void Fill() {
     LoadFigure();  // with its default face
     Answers().push_back(Sound("music.wav"));
-    ClickAt(kLoadBgm);
+    ClickAt(PointOf(editor::kCommandLoadBgm));
     Menu(editor::kCommandFashionPage);
-    AddWith(kAddButton, "hat");
-    AddWith(kAddButton, "cap");
+    AddWith(PointOf(editor::kCommandAddFashion), "hat");
+    AddWith(PointOf(editor::kCommandAddFashion), "cap");
     Menu(editor::kCommandFacePage);
-    AddWith(kAddButton, "smile");
+    AddWith(PointOf(editor::kCommandAddFace), "smile");
     Menu(editor::kCommandWordPage);
-    AddWith(kAddButton, "hello");
-    AddWith(kAddButton, "bye");
+    AddWith(PointOf(editor::kCommandAddWord), "hello");
+    AddWith(PointOf(editor::kCommandAddWord), "bye");
     Menu(editor::kCommandAddStage);
     table_->project->current = 0;
   }
@@ -188,7 +215,7 @@ TEST_F(TableDeleteTest, WithConfirmDeleteOffEachDeleteActsAtTheClick) {
     Fill();
     ASSERT_EQ(Current().fashionCount, 2);
     Menu(test.page);
-    ClickAt(test.button);
+    ClickAt(PointOf(test.button));
     EXPECT_EQ(table_->dialogOpen, 0);
     ExpectDeleted(test, *table_, true);
   }
@@ -200,14 +227,14 @@ TEST_F(TableDeleteTest, WithConfirmDeleteOnEachDeleteAsksAndCancelKeepsEverythin
     table_->NewProject();
     Fill();
     Menu(test.page);
-    ClickAt(test.button);
+    ClickAt(PointOf(test.button));
     EXPECT_EQ(table_->dialogOpen, 1);
     EXPECT_EQ(table_->dialogKind, editor::kConfirmDelete);
-    ClickAt(kDialogCancel);
+    ClickAt(DialogCancel(*table_));
     EXPECT_EQ(table_->dialogOpen, 0);
     ExpectDeleted(test, *table_, false);
-    ClickAt(test.button);
-    ClickAt(kDialogOk);
+    ClickAt(PointOf(test.button));
+    ClickAt(DialogOk(*table_));
     ExpectDeleted(test, *table_, true);
   }
 }
@@ -216,12 +243,12 @@ TEST_F(TableDeleteTest, OkDeletesTheItemSelectedWhenTheDialogOpened) {
   Fill();
   Menu(editor::kCommandFashionPage);
   const editor::FashionItem* cap = Current().fashionItems[1].get();
-  ClickAt({296, 44});  // select the hat
-  ClickAt(kDeleteButton);
+  ClickAt(FashionBox(0));  // select the hat
+  ClickAt(PointOf(editor::kFashionCommands.remove));
   ASSERT_EQ(table_->dialogOpen, 1);
   ClickAt({296 + 14, 44});  // the cap's box: the strips do not answer now
   EXPECT_EQ(Current().selFashion, 0);
-  ClickAt(kDialogOk);
+  ClickAt(DialogOk(*table_));
   ASSERT_EQ(Current().fashionCount, 1);
   EXPECT_EQ(Current().fashionItems[0].get(), cap);
 }
@@ -241,7 +268,7 @@ TEST_F(TableTest, WhileADialogIsOpenNothingDragsAndF1DoesNothing) {
   EXPECT_EQ(Current().figure->x, x);
   TapF1();
   EXPECT_EQ(Settings().panelsVisible, 1);
-  ClickAt(kDialogCancel);
+  ClickAt(DialogCancel(*table_));
   TapF1();
   EXPECT_EQ(Settings().panelsVisible, 0);
   TapF1();
@@ -250,17 +277,17 @@ TEST_F(TableTest, WhileADialogIsOpenNothingDragsAndF1DoesNothing) {
 
 TEST_F(TableTest, NameCommittedInTheFrameInWhichNewOpensItsDialogStillRenames) {
   Menu(editor::kCommandWordPage);
-  AddWith(kAddButton, "hello");
+  AddWith(PointOf(editor::kCommandAddWord), "hello");
   Frame();  // the field takes the word's name
   const std::string name = Current().words[0]->name;
-  ClickAt(kNameField);
-  ASSERT_TRUE(Panel().wordNameField.IsActive());
+  ClickAt(PointOf(editor::kWordCommands.rename));
+  ASSERT_TRUE(Panel().NameField(package::kWordKind).IsActive());
   Type("!");
   // One frame: Enter finishes the name while the mouse releases over 新規作成.
-  MoveAndPush(MenuButton(0).x, MenuButton(0).y, true);
+  MoveAndPush(PointOf(editor::kCommandNew).x, PointOf(editor::kCommandNew).y, true);
   Frame();
   TapKey(SDL_SCANCODE_RETURN);
-  MoveAndPush(MenuButton(0).x, MenuButton(0).y, false);
+  MoveAndPush(PointOf(editor::kCommandNew).x, PointOf(editor::kCommandNew).y, false);
   Frame();
   EXPECT_EQ(table_->dialogOpen, 1);
   EXPECT_EQ(Current().words[0]->name, name + "!");
@@ -269,46 +296,45 @@ TEST_F(TableTest, NameCommittedInTheFrameInWhichNewOpensItsDialogStillRenames) {
 TEST_F(TableTest, ItemPageEnablesFollowTheList) {
   Menu(editor::kCommandFashionPage);
   Frame();
-  EXPECT_EQ(Panel().fashionToggleButton.enabled, 0);
-  EXPECT_EQ(Panel().fashionNameField.enabled, 0);
-  AddWith(kAddButton, "hat");
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.toggle), 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.rename), 0);
+  AddWith(PointOf(editor::kCommandAddFashion), "hat");
   Frame();
-  EXPECT_EQ(Panel().fashionToggleButton.enabled, 1);
-  EXPECT_EQ(Panel().fashionDeleteButton.enabled, 1);
-  EXPECT_EQ(Panel().fashionPrevButton.enabled, 0);  // one item: neither arrow
-  EXPECT_EQ(Panel().fashionNextButton.enabled, 0);
-  EXPECT_EQ(Panel().fashionNameField.text, Current().fashionItems[0]->name);
-  AddWith(kAddButton, "cap");
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.toggle), 1);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.remove), 1);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.prev), 0);  // one item: neither arrow
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.next), 0);
+  EXPECT_EQ(Panel().NameField(package::kFashionKind).text, Current().fashionItems[0]->name);
+  AddWith(PointOf(editor::kCommandAddFashion), "cap");
   Frame();
-  EXPECT_EQ(Panel().fashionPrevButton.enabled, 1);  // the new one, last, is selected
-  EXPECT_EQ(Panel().fashionNextButton.enabled, 0);
-  ClickAt({296, 44});
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.prev), 1);  // the new one, last, is selected
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.next), 0);
+  ClickAt(FashionBox(0));
   Frame();
-  EXPECT_EQ(Panel().fashionPrevButton.enabled, 0);
-  EXPECT_EQ(Panel().fashionNextButton.enabled, 1);
-  EXPECT_EQ(Panel().fashionNameField.text, Current().fashionItems[0]->name);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.prev), 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.next), 1);
+  EXPECT_EQ(Panel().NameField(package::kFashionKind).text, Current().fashionItems[0]->name);
   // A selection that names no item counts as none.
   Current().selFashion = 5;
   Frame();
-  EXPECT_EQ(Panel().fashionToggleButton.enabled, 0);
-  EXPECT_EQ(Panel().fashionNextButton.enabled, 0);
-  EXPECT_EQ(Panel().fashionNameField.enabled, 0);
-  table_->RunFashionCommand(editor::kFashionCommands.toggle);
-  table_->RunFashionCommand(editor::kFashionCommands.remove);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.toggle), 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.next), 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.rename), 0);
+  table_->RunPanelCommand(editor::kFashionCommands.toggle);
+  table_->RunPanelCommand(editor::kFashionCommands.remove);
   EXPECT_EQ(Current().fashionCount, 2);
   Current().selFashion = 1;
   Settings().confirmDelete = 0;
-  ClickAt(kDeleteButton);
-  ClickAt(kDeleteButton);
+  ClickAt(PointOf(editor::kFashionCommands.remove));
+  ClickAt(PointOf(editor::kFashionCommands.remove));
   Frame();
   EXPECT_EQ(Current().fashionCount, 0);
-  for (const frame::Button* button :
-       {&Panel().fashionToggleButton, &Panel().fashionPrevButton, &Panel().fashionNextButton,
-        &Panel().fashionDeleteButton}) {
-    EXPECT_EQ(button->enabled, 0);
+  const editor::ItemCommands& ids = editor::kFashionCommands;
+  for (CommandId id : {ids.toggle, ids.prev, ids.next, ids.remove}) {
+    EXPECT_EQ(Panel().IsEnabled(id), 0);
   }
-  EXPECT_EQ(Panel().fashionNameField.enabled, 0);
-  EXPECT_EQ(Panel().fashionNameField.text, "");
+  EXPECT_EQ(Panel().IsEnabled(editor::kFashionCommands.rename), 0);
+  EXPECT_EQ(Panel().NameField(package::kFashionKind).text, "");
 }
 
 TEST_F(TableTest, ThirtyTwoItemsDisableEveryAddButton) {
@@ -321,36 +347,36 @@ TEST_F(TableTest, ThirtyTwoItemsDisableEveryAddButton) {
     stage.AddWord(picture);
   }
   Frame();
-  for (const frame::Button& add : Panel().addFashionButtons) {
-    EXPECT_EQ(add.enabled, 0);
+  for (const editor::ButtonPlace& add : editor::kAddFashionButtons) {
+    EXPECT_EQ(Panel().IsEnabled(add.id), 0);
   }
-  EXPECT_EQ(Panel().addWordButton.enabled, 0);
-  table_->RunFashionCommand(editor::kCommandAddFashion);  // even called, it adds nothing
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandAddWord), 0);
+  table_->RunPanelCommand(editor::kCommandAddFashion);  // even called, it adds nothing
   EXPECT_EQ(stage.fashionCount, package::kFashionSlots);
 }
 
 TEST_F(TableTest, FacesNeedAFigureAndTheDefaultFaceMovesAndRenamesButStays) {
   Menu(editor::kCommandFacePage);
   Frame();
-  EXPECT_EQ(Panel().addFaceButton.enabled, 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandAddFace), 0);
   LoadFigure();
   Menu(editor::kCommandFacePage);
   Frame();
-  EXPECT_EQ(Panel().addFaceButton.enabled, 1);
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandAddFace), 1);
   ASSERT_EQ(Current().faceCount, 1);
-  EXPECT_EQ(Panel().faceToggleButton.enabled, 0);  // the default face
-  EXPECT_EQ(Panel().faceDeleteButton.enabled, 0);
-  EXPECT_EQ(Panel().faceNameField.enabled, 1);
-  AddWith(kAddButton, "smile");
+  EXPECT_EQ(Panel().IsEnabled(editor::kFaceCommands.toggle), 0);  // the default face
+  EXPECT_EQ(Panel().IsEnabled(editor::kFaceCommands.remove), 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFaceCommands.rename), 1);
+  AddWith(PointOf(editor::kCommandAddFace), "smile");
   Frame();
-  EXPECT_EQ(Panel().faceToggleButton.enabled, 1);
-  EXPECT_EQ(Panel().faceDeleteButton.enabled, 1);
-  ClickAt({766, 44});  // the default face's box
+  EXPECT_EQ(Panel().IsEnabled(editor::kFaceCommands.toggle), 1);
+  EXPECT_EQ(Panel().IsEnabled(editor::kFaceCommands.remove), 1);
+  ClickAt(FaceBox(0));  // the default face's box
   Frame();
-  ClickAt(kNextButton);
+  ClickAt(PointOf(editor::kFaceCommands.next));
   EXPECT_EQ(Current().faces[1]->isDefault, 1);
   EXPECT_EQ(Current().selFace, 1);
-  ClickAt(kNameField);
+  ClickAt(PointOf(editor::kFaceCommands.rename));
   Type("x");
   TapKey(SDL_SCANCODE_RETURN);
   Frame();
@@ -359,18 +385,18 @@ TEST_F(TableTest, FacesNeedAFigureAndTheDefaultFaceMovesAndRenamesButStays) {
 
 TEST_F(TableTest, MoveAndToggleChangeOrderAndVisibilityButNotTheTitle) {
   Menu(editor::kCommandWordPage);
-  AddWith(kAddButton, "a");
-  AddWith(kAddButton, "b");
+  AddWith(PointOf(editor::kCommandAddWord), "a");
+  AddWith(PointOf(editor::kCommandAddWord), "b");
   Frame();
   ASSERT_EQ(Title(), "ソルヴァン作成ツール *");
   kit::SetWindowTitle("ソルヴァン作成ツール");
   const editor::Word* b = Current().words[1].get();
-  ClickAt(kPrevButton);
+  ClickAt(PointOf(editor::kWordCommands.prev));
   EXPECT_EQ(Current().words[0].get(), b);
   EXPECT_EQ(Current().selWord, 0);
-  ClickAt(kToggleButton);
+  ClickAt(PointOf(editor::kWordCommands.toggle));
   EXPECT_EQ(b->visible, 0);
-  ClickAt(kToggleButton);
+  ClickAt(PointOf(editor::kWordCommands.toggle));
   EXPECT_EQ(b->visible, 1);
   Frame();
   EXPECT_EQ(Title(), "ソルヴァン作成ツール");
@@ -379,60 +405,60 @@ TEST_F(TableTest, MoveAndToggleChangeOrderAndVisibilityButNotTheTitle) {
 TEST_F(TableTest, MusicButtonsFollowThePlayingStateAndPlayResumes) {
   Menu(editor::kCommandBasePage);
   Frame();
-  EXPECT_EQ(Panel().playBgmButton.enabled, 0);
-  EXPECT_EQ(Panel().deleteBgmButton.enabled, 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandPlayBgm), 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandDeleteBgm), 0);
   Answers().push_back(Path("long.wav"));
   WriteBytes(Answers().back(), samples::ToneWav(5000));  // still playing when resumed
-  ClickAt(kLoadBgm);
+  ClickAt(PointOf(editor::kCommandLoadBgm));
   Frame();
-  EXPECT_EQ(Panel().playBgmButton.enabled, 1);
-  EXPECT_EQ(Panel().stopBgmButton.enabled, 0);
-  EXPECT_EQ(Panel().deleteBgmButton.enabled, 1);
-  ClickAt(kToggleButton);  // BGM再生
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandPlayBgm), 1);
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandStopBgm), 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandDeleteBgm), 1);
+  ClickAt(PointOf(editor::kCommandPlayBgm));  // BGM再生
   Frame();
   const int sound = Current().bgm->sound;
   EXPECT_TRUE(kit::IsSoundPlaying(sound));
-  EXPECT_EQ(Panel().playBgmButton.enabled, 0);
-  EXPECT_EQ(Panel().stopBgmButton.enabled, 1);
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandPlayBgm), 0);
+  EXPECT_EQ(Panel().IsEnabled(editor::kCommandStopBgm), 1);
   ASSERT_TRUE(WaitUntil([&] { return kit::testing::SoundPosition(sound) > 0.0; }));
-  ClickAt(kStopBgm);
+  ClickAt(PointOf(editor::kCommandStopBgm));
   Frame();
   EXPECT_FALSE(kit::IsSoundPlaying(sound));
   const double stoppedAt = kit::testing::SoundPosition(sound);
   EXPECT_GT(stoppedAt, 0.0);
   Frame();
   EXPECT_EQ(kit::testing::SoundPosition(sound), stoppedAt);  // kept while stopped
-  ClickAt(kToggleButton);
+  ClickAt(PointOf(editor::kCommandPlayBgm));
   EXPECT_TRUE(kit::IsSoundPlaying(sound));
   Settings().confirmDelete = 0;
-  ClickAt(kDeleteButton);  // while it plays
+  ClickAt(PointOf(editor::kCommandDeleteBgm));  // while it plays
   EXPECT_EQ(Current().bgm, nullptr);
   EXPECT_EQ(kit::testing::LiveSoundCount(), 0);
 }
 
 TEST_F(TableTest, SnapBoxesCopyTheirStateIntoTheCurrentStage) {
   Menu(editor::kCommandBasePage);
-  ClickAt(kFashionSnap);
+  ClickAt(PointOf(editor::kCommandFashionSnap));
   EXPECT_EQ(Current().fashionSnap, 1);
   Menu(editor::kCommandAddStage);
   EXPECT_EQ(Current().fashionSnap, 0);
   EXPECT_TRUE(Panel().IsChecked(editor::kCommandFashionSnap));  // the box keeps its state
-  ClickAt(kFashionSnap);
+  ClickAt(PointOf(editor::kCommandFashionSnap));
   EXPECT_EQ(Current().fashionSnap, 0);
 }
 
 TEST_F(TableTest, ConfigPageWritesTheSettings) {
   Menu(editor::kCommandConfigPage);
-  ClickAt({246, 646});
+  ClickAt(PointOf(editor::kCommandConfirmOverwrite));
   EXPECT_EQ(Settings().confirmOverwrite, 0);
-  ClickAt({246, 666});
+  ClickAt(PointOf(editor::kCommandConfirmDelete));
   EXPECT_EQ(Settings().confirmDelete, 0);
   const struct {
-    int x;
+    CommandId box;
     int32_t colour;
-  } radios[] = {{300, 4}, {342, 3}, {258, 0}};
+  } radios[] = {{editor::kCommandWhiteFrame, 4}, {editor::kCommandBlackFrame, 3}, {editor::kCommandRedFrame, 0}};
   for (const auto& radio : radios) {
-    ClickAt({radio.x, 710});
+    ClickAt(PointOf(radio.box));
     EXPECT_EQ(Settings().frameColour, radio.colour);
   }
 }
@@ -465,7 +491,7 @@ TEST_F(TableTest, NewMarksTheTitleOnlyWhenTheOldProjectHadItems) {
     Frame();
     kit::SetWindowTitle("ソルヴァン作成ツール");
     Menu(editor::kCommandNew);
-    ClickAt(kDialogOk);
+    ClickAt(DialogOk(*table_));
     Frame();
     EXPECT_EQ(Title(), test.withItem ? "ソルヴァン作成ツール *" : "ソルヴァン作成ツール");
   }
@@ -476,9 +502,9 @@ TEST_F(TableTest, NewKeepsThePageAndDisablesOverwrite) {
   table_->menuPanel.SetEnabled(editor::kCommandOverwrite, true);
   Menu(editor::kCommandAddStage);
   Menu(editor::kCommandNew);
-  ClickAt(kDialogOk);
+  ClickAt(DialogOk(*table_));
   EXPECT_EQ(Panel().mode, editor::kModeWord);
-  EXPECT_EQ(table_->menuPanel.buttons[4].enabled, 0);
+  EXPECT_EQ(table_->menuPanel.IsEnabled(editor::kCommandOverwrite), 0);
   EXPECT_EQ(table_->project->count, 1);
 }
 
@@ -490,7 +516,7 @@ TEST_F(TableTest, OverwriteAsksOnlyWhenTheSettingSaysSo) {
     EXPECT_EQ(table_->dialogOpen, confirm);
     if (confirm == 1) {
       EXPECT_EQ(table_->dialogKind, editor::kConfirmOverwrite);
-      ClickAt(kDialogOk);
+      ClickAt(DialogOk(*table_));
       EXPECT_EQ(table_->dialogOpen, 0);
     }
   }

@@ -165,9 +165,9 @@ TEST(StageDataNames, ConvertAtTheFieldAndRefuseWhatDoesNotFit) {
 TEST(StageDataNames, PartFileNamesCarryTheirSlotNumbers) {
   EXPECT_EQ(package::StageFolderName(0), "stage00");
   EXPECT_EQ(package::StageFolderName(8), "stage08");
-  EXPECT_EQ(package::FashionFileName(31), "fashion31");
-  EXPECT_EQ(package::FaceFileName(7), "face07");
-  EXPECT_EQ(package::WordFileName(3), "word03");
+  EXPECT_EQ(package::ItemFileName(package::kFashionKind, 31), "fashion31");
+  EXPECT_EQ(package::ItemFileName(package::kFaceKind, 7), "face07");
+  EXPECT_EQ(package::ItemFileName(package::kWordKind, 3), "word03");
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ void PackageBuilder::Fashion(int stage, int slot, int category, const std::strin
   item.y = place.y;
   item.visible = visible;
   if (withFile) {
-    Picture(stage, package::FashionFileName(slot), place, colour);
+    Picture(stage, package::ItemFileName(package::kFashionKind, slot), place, colour);
   }
 }
 
@@ -70,7 +70,7 @@ void PackageBuilder::Face(int stage, int slot, const std::string& name, Place pl
   package::SetNameText(face.name, name);
   face.x = place.x;
   face.y = place.y;
-  Picture(stage, package::FaceFileName(slot), place, colour);
+  Picture(stage, package::ItemFileName(package::kFaceKind, slot), place, colour);
 }
 
 void PackageBuilder::DefaultFace(int stage, int slot, const std::string& name) {
@@ -89,7 +89,7 @@ void PackageBuilder::Word(int stage, int slot, const std::string& name, Place pl
   word.x = place.x;
   word.y = place.y;
   word.visible = visible;
-  Picture(stage, package::WordFileName(slot), place, colour);
+  Picture(stage, package::ItemFileName(package::kWordKind, slot), place, colour);
 }
 
 void PackageBuilder::Junk(int stage, const std::string& fileName) {

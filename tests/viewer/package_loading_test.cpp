@@ -258,8 +258,8 @@ TEST_F(PackageLoading, DamagedPicturesAreEachReportedAndTheGoodOnesInEveryFormat
     const int slot = entries % package::kFashionSlots;
     ++entries;
     package.Fashion(stage, slot, 0, file.what, place, kRed, 1, false);
-    package.RawFile(stage, package::FashionFileName(slot), file.bytes);
-    return Path("doll") + "/" + package::StageFolderName(stage) + "/" + package::FashionFileName(slot);
+    package.RawFile(stage, package::ItemFileName(package::kFashionKind, slot), file.bytes);
+    return Path("doll") + "/" + package::StageFolderName(stage) + "/" + package::ItemFileName(package::kFashionKind, slot);
   };
   std::vector<std::string> expected;
   for (const samples::PictureFile& file : bad) {

@@ -90,6 +90,10 @@ TEST_F(StageModel, CapacitiesAreNeverPassed) {
   EXPECT_FALSE(stage.AddDefaultFace("d"));
   EXPECT_EQ(stage.faceCount, 8);
   EXPECT_EQ(stage.selFace, 7);
+  // A full list builds nothing: the missing file is never tried, so no box reports it.
+  EXPECT_FALSE(stage.AddFace(Path("missing.png"), "f", 1, 2));
+  EXPECT_EQ(stage.faceCount, 8);
+  EXPECT_TRUE(Boxes().empty());
 }
 
 // Background opaque at (0,0); then figure, selected face, worn items in slot order and shown
