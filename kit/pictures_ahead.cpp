@@ -108,7 +108,8 @@ void DecodePicturesAhead(const std::vector<std::string>& paths) {
   {
     std::lock_guard<std::mutex> hold(ahead.lock);
     for (const std::string& path : paths) {
-      ahead.pictures.push_back({path});
+      ahead.pictures.emplace_back();
+      ahead.pictures.back().path = path;
     }
     ahead.colourKey = State().settings.colourKey;
     ahead.held = kHeldPerThread * static_cast<size_t>(threads);
