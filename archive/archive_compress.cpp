@@ -390,7 +390,9 @@ Match FindMatch(const Chains& chains, const uint32_t* head, const uint8_t* input
   uint32_t probe = 0;
   uint32_t wanted = LoadQuad(input + i);
   uint32_t ref = *head;
-  for (uint32_t visited = 0; visited < kChainWalkLimit && ref > gone; ++visited, ref = chains.Older(ref)) {
+  for (uint32_t visited = 0, next; visited < kChainWalkLimit && ref > gone; ++visited, ref = next) {
+    // The walk waits on each link: it is asked for before the compare, whichever way that goes.
+    next = chains.Older(ref);
     const uint32_t position = chains.PositionOf(ref);
     const uint8_t* earlier = input + position;
     if (LoadQuad(earlier + probe) != wanted) {
