@@ -231,6 +231,10 @@ class Repeats {
     for (uint32_t k = 0; k <= size_ / 64; ++k) {
       uint64_t word = 0;
       for (const uint32_t stop = std::min(strings, q + 64); q < stop; ++q) {
+        // The filter's words lie far apart: the one of a string ahead is fetched early.
+        if (q + kPrefetchAhead < strings) {
+          __builtin_prefetch(WordOf(filter, words, LoadQuad(input + q + kPrefetchAhead)));
+        }
         // A run repeats the string one byte back, which spares the filter: it holds that string.
         const uint32_t quad = LoadQuad(input + q);
         const bool seen = quad == previous || Seen(filter, words, quad);
@@ -272,10 +276,14 @@ class Repeats {
   }
 
  private:
+  static uint64_t* WordOf(uint64_t* filter, size_t words, uint32_t quad) {
+    return filter + (((quad * kQuadHashFactor) >> 32) * words >> 32);
+  }
+
   // Whether the string was added before; adds it.
   static bool Seen(uint64_t* filter, size_t words, uint32_t quad) {
     const uint64_t h = quad * kQuadHashFactor;
-    uint64_t& at = filter[(h >> 32) * words >> 32];
+    uint64_t& at = *WordOf(filter, words, quad);
     const uint64_t b = kFilterBits.masks[(h ^ h >> 32) % kFilterMasks];
     const bool seen = (at & b) == b;
     at |= b;
@@ -382,7 +390,9 @@ Match FindMatch(const Chains& chains, const uint32_t* head, const uint8_t* input
   uint32_t probe = 0;
   uint32_t wanted = LoadQuad(input + i);
   uint32_t ref = *head;
-  for (uint32_t visited = 0; visited < kChainWalkLimit && ref > gone; ++visited, ref = chains.Older(ref)) {
+  for (uint32_t visited = 0, next; visited < kChainWalkLimit && ref > gone; ++visited, ref = next) {
+    // The walk waits on each link: it is asked for before the compare, whichever way that goes.
+    next = chains.Older(ref);
     const uint32_t position = chains.PositionOf(ref);
     const uint8_t* earlier = input + position;
     if (LoadQuad(earlier + probe) != wanted) {
