@@ -20,21 +20,32 @@ std::string PartPath(const std::string& folder, const std::string& name) {
   return path;
 }
 
+// The parts of a record that are not item entries; the figure brings its place.
+struct FigurePart {
+  int32_t x, y;
+};
+struct BackgroundPart {};
+struct BgmPart {};
+
+void LoadEntry(Stage& stage, const FigurePart& figure, const std::string& path) {
+  stage.SetFigure(path, figure.x, figure.y);
+}
+
+void LoadEntry(Stage& stage, BackgroundPart, const std::string& path) {
+  stage.SetBackground(path);
+}
+
+void LoadEntry(Stage& stage, BgmPart, const std::string& path) {
+  stage.SetBgm(path);
+}
+
 void LoadEntry(Stage& stage, const package::StageDataFashion& item, const std::string& path) {
   stage.AddFashionItem(path, item.category, package::NameText(item.name), item.x, item.y, item.visible);
 }
 
 // A default face has no file; the numbers of the face files skip its entry.
-bool HasFile(const package::StageDataFace& face) {
-  return face.isDefault != 1;
-}
-template <class Entry>
-bool HasFile(const Entry&) {
-  return true;
-}
-
 void LoadEntry(Stage& stage, const package::StageDataFace& face, const std::string& path) {
-  if (!HasFile(face)) {
+  if (face.isDefault == 1) {
     stage.AddDefaultFace(package::NameText(face.name));
   } else {
     stage.AddFace(path, package::NameText(face.name), face.x, face.y);
@@ -43,6 +54,40 @@ void LoadEntry(Stage& stage, const package::StageDataFace& face, const std::stri
 
 void LoadEntry(Stage& stage, const package::StageDataWord& word, const std::string& path) {
   stage.AddWord(path, package::NameText(word.name), word.x, word.y, word.visible);
+}
+
+// Calls visit(part, path) for every part of a used record in loading order, so that the
+// pictures decoded ahead are listed in the order the loading takes them.
+template <class Visit>
+void ForEachPart(const package::StageData& data, const std::string& folder, Visit&& visit) {
+  if (data.hasFigure == 1) {
+    visit(FigurePart{data.figureX, data.figureY}, PartPath(folder, package::kFigureFileName));
+  }
+  if (data.hasBackground == 1) {
+    visit(BackgroundPart{}, PartPath(folder, package::kBackgroundFileName));
+  }
+  if (data.hasBgm == 1) {
+    visit(BgmPart{}, PartPath(folder, package::kBgmFileName));
+  }
+  package::ForEachItemKind([&](auto kind) {
+    const auto& entries = package::Entries<kind>(data);
+    for (int j = 0; j < static_cast<int>(std::size(entries)); ++j) {
+      if (entries[j].used == kUsed) {
+        visit(entries[j], PartPath(folder, package::ItemFileName(kind, j)));
+      }
+    }
+  });
+}
+
+bool IsPicture(const BgmPart&) {
+  return false;
+}
+bool IsPicture(const package::StageDataFace& face) {
+  return face.isDefault != 1;
+}
+template <class Part>
+bool IsPicture(const Part&) {
+  return true;
 }
 
 bool HasStage(const package::StageDataFile& file) {
@@ -62,19 +107,9 @@ std::vector<std::string> PicturePaths(const package::StageDataFile& file, const 
     if (data.used != kUsed) {
       continue;
     }
-    const std::string folder = PartPath(base, package::StageFolderName(i));
-    if (data.hasFigure == 1) {
-      paths.push_back(PartPath(folder, package::kFigureFileName));
-    }
-    if (data.hasBackground == 1) {
-      paths.push_back(PartPath(folder, package::kBackgroundFileName));
-    }
-    package::ForEachItemKind([&](auto kind) {
-      const auto& entries = package::Entries<kind>(data);
-      for (int j = 0; j < static_cast<int>(std::size(entries)); ++j) {
-        if (entries[j].used == kUsed && HasFile(entries[j])) {
-          paths.push_back(PartPath(folder, package::ItemFileName(kind, j)));
-        }
+    ForEachPart(data, PartPath(base, package::StageFolderName(i)), [&](const auto& part, const std::string& path) {
+      if (IsPicture(part)) {
+        paths.push_back(path);
       }
     });
   }
@@ -122,23 +157,7 @@ bool Table::ReadPackage(const std::string& packagePath) {
 void Table::LoadStage(int slot, const std::string& stageFolder) {
   const package::StageData& data = stageData.stages[slot];
   Stage& stage = *project->CurrentStage();
-  if (data.hasFigure == 1) {
-    stage.SetFigure(PartPath(stageFolder, package::kFigureFileName), data.figureX, data.figureY);
-  }
-  if (data.hasBackground == 1) {
-    stage.SetBackground(PartPath(stageFolder, package::kBackgroundFileName));
-  }
-  if (data.hasBgm == 1) {
-    stage.SetBgm(PartPath(stageFolder, package::kBgmFileName));
-  }
-  package::ForEachItemKind([&](auto kind) {
-    const auto& entries = package::Entries<kind>(data);
-    for (int j = 0; j < static_cast<int>(std::size(entries)); ++j) {
-      if (entries[j].used == kUsed) {
-        LoadEntry(stage, entries[j], PartPath(stageFolder, package::ItemFileName(kind, j)));
-      }
-    }
-  });
+  ForEachPart(data, stageFolder, [&](const auto& part, const std::string& path) { LoadEntry(stage, part, path); });
 }
 
 }  // namespace viewer
