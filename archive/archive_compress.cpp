@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -14,7 +15,6 @@ namespace archive {
 namespace {
 
 constexpr uint32_t kPrefixCount = 65536;  // first-level slots, keyed by two bytes
-constexpr uint32_t kHeadsPerTable = 256;  // second-level heads, keyed by the third byte
 constexpr uint32_t kSmallInput = 102400;
 constexpr uint32_t kMediumInput = 0x300000;
 constexpr uint32_t kSmallTableCount = 1;
@@ -29,10 +29,26 @@ constexpr uint32_t kNear = 256;      // distances below: class 0
 constexpr uint32_t kMiddle = 65536;  // below: class 1; else class 2
 constexpr uint32_t kBaseTokenSize = 3;
 constexpr uint32_t kFilterBytesPerPosition = 2;  // few enough false alarms on data that never repeats
-constexpr uint32_t kFullNodeFields = 3;  // older link, the link to the node, position: the ring these tables replace
+constexpr uint32_t kLiveFilters = 2;  // the current ring's strings, and those of the ring before
+constexpr uint32_t kDirectSegmentRings = 3;  // positions searched per sorting, in rings, where every prefix owns a table
+constexpr uint32_t kKeyBits = 8 * kKeyBytes;
+constexpr uint32_t kSmallWindowBits = 20;  // a window this small sorts by two digits of 12 bits
+constexpr uint32_t kTwoByteKey = 0xFFFF;
+constexpr uint32_t kThreeByteKey = 0xFFFFFF;
+constexpr uint32_t kWalkedBitsPerPosition = 8;
+constexpr uint32_t kMinWalkedBits = 4096;
+constexpr uint32_t kMaxWalkedBits = 1u << 24;  // one bit per three-byte key
 constexpr uint32_t kCountLanes = 4;
 constexpr uint32_t kPrefetchAhead = 16;
 constexpr size_t kHugePage = size_t{2} << 20;
+constexpr uint32_t kCacheLineNodes = 16;  // sorted positions in a cache line
+constexpr uint32_t kMaxPeriod = 4;         // of the stretches that repeat themselves: one pixel, one sample
+constexpr uint32_t kStretchMargin = kChainWalkLimit * kMaxPeriod + kSearchTail;
+constexpr uint32_t kMinStretch = 4 * kStretchMargin;
+constexpr uint32_t kStretchSampleStep = 256;  // a stretch of the least length spans several samples
+constexpr uint32_t kStretchProbe = 16;        // bytes compared at a sample
+constexpr uint32_t kPlaceBits = 22;  // a place in the sorted positions, or a position in the window
+constexpr uint32_t kPlaceMask = (1u << kPlaceBits) - 1;
 constexpr uint64_t kQuadHashFactor = 0x9E3779B97F4A7C15ull;  // 2^64 over the golden ratio
 constexpr size_t kCacheLine = 64;
 constexpr int kFilterBitsPerString = 3;
@@ -42,6 +58,9 @@ constexpr uint64_t kMaskStepFactor = 6364136223846793005ull;  // a full-period s
 // The ring keeps the newest R positions, which are always nearer than the farthest distance, so
 // the rule that unlinks far nodes never fires and is left out.
 static_assert(kMaxRingSize < kArchiveMaxDistance, "ring nodes always lie within reach");
+static_assert(uint64_t{kChainWalkLimit} << kPlaceBits <= UINT32_MAX, "a place and its chain's depth share a word");
+static_assert((kDirectSegmentRings + 1) * kMaxRingSize <= 1u << kPlaceBits, "every place of the largest window fits");
+static_assert(kSmallWindowBits < kPlaceBits && kPlaceBits < 8 * sizeof(uint32_t), "a position and a digit share a word");
 
 uint32_t TableCountFor(uint32_t size) {
   if (size < kSmallInput) return kSmallTableCount;
@@ -70,13 +89,18 @@ int Score(uint32_t length, uint32_t distance) {
   return static_cast<int>(length) - static_cast<int>(tokenSize);
 }
 
+uint64_t LoadWord(const uint8_t* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
 // Equal bytes at a and b, at most `limit`, compared a word at a time.
 uint32_t MatchLength(const uint8_t* a, const uint8_t* b, uint32_t limit) {
   uint32_t length = 0;
   while (length + 8 <= limit) {
-    uint64_t x, y;
-    std::memcpy(&x, a + length, 8);
-    std::memcpy(&y, b + length, 8);
+    const uint64_t x = LoadWord(a + length);
+    const uint64_t y = LoadWord(b + length);
     if (x != y) {
       return length + static_cast<uint32_t>(__builtin_ctzll(x ^ y) / 8);
     }
@@ -94,35 +118,71 @@ uint32_t LoadQuad(const uint8_t* at) {
   return quad;
 }
 
-uint32_t LoadKey(const uint8_t* at) { return at[0] | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16; }
+
+// Positions from 0 on that are searched and keyed: the last four positions never are.
+uint32_t SearchedCount(uint32_t size) { return size > kSearchTail ? size - kSearchTail : 0; }
+
+// Positions searched per sorting of the chains: the whole input when it fits the memory that the
+// documented tables would take, else a stretch of rings, each sorting also holding the ring before.
+uint32_t SegmentFor(uint32_t size) {
+  if (size <= kMaxRingSize) return SearchedCount(size);
+  return TableCountFor(size) == kLargeTableCount ? kDirectSegmentRings * kMaxRingSize : kMaxRingSize;
+}
+
+// Positions that one sorting holds.
+uint32_t WindowFor(uint32_t size) {
+  const uint32_t segment = SegmentFor(size);
+  const uint32_t searched = SearchedCount(size);
+  return segment == searched ? searched : std::min(searched, segment + RingSizeFor(size));
+}
+
+// Positions whose strings one filter of strings met holds: all, when the ring holds them all,
+// else a ring's.
+uint32_t EpochFor(uint32_t size) { return size <= RingSizeFor(size) ? size + 1 : RingSizeFor(size); }
+
+// Words of each filter of strings met.
+size_t FilterWordsFor(uint32_t size) {
+  return std::max(size_t{1}, size_t{kFilterBytesPerPosition} * std::min(size, EpochFor(size)) / sizeof(uint64_t));
+}
+
+// Filters of strings met that are in use at once.
+uint32_t LiveFiltersFor(uint32_t size) {
+  return std::min(kLiveFilters, size / EpochFor(size) + 1);
+}
+
+// Bits that mark the chains searches may walk: a power of two, about a byte a position.
+uint32_t WalkedBitsFor(uint32_t size) {
+  uint32_t bits = kMinWalkedBits;
+  while (bits < uint64_t{size} * kWalkedBitsPerPosition && bits < kMaxWalkedBits) {
+    bits *= 2;
+  }
+  return bits;
+}
 
 // Bytes of each working table for an input of `size` bytes.
 struct TableSizes {
-  size_t heads = 0;    // the second-level tables, or the direct index
-  size_t older = 0;    // the ring's links
-  size_t slots = 0;    // first-level slots and the flags of the prefixes that own a table
+  size_t sorted = 0;   // each of the two: the positions by chain key, and the sort's scratch
+  size_t index = 0;    // each position's place in the sorted positions
   size_t filter = 0;   // the four-byte strings met, as hash bits
   size_t repeats = 0;  // one bit per position
+  size_t walked = 0;   // the chains that searches may walk, as hash bits
 
   TableSizes() = default;
   explicit TableSizes(uint32_t size)
-      : heads(sizeof(uint32_t) * size_t{kHeadsPerTable} * TableCountFor(size)),
-        older(sizeof(uint32_t) * size_t{RingSizeFor(size)}),
-        slots((sizeof(uint32_t) + sizeof(uint8_t)) * size_t{kPrefixCount}),
-        repeats(sizeof(uint64_t) * (size_t{size} / 64 + 1)) {
-    // The filter and the bits take no more than the ring's nodes would with all their fields.
-    const size_t nodeFieldsSpared = older * (kFullNodeFields - 1);
-    const size_t spare = nodeFieldsSpared > repeats ? nodeFieldsSpared - repeats : 0;
-    filter = std::max(sizeof(uint64_t), std::min(size_t{kFilterBytesPerPosition} * size, spare) / sizeof(uint64_t) *
-                                            sizeof(uint64_t));
+      : sorted(sizeof(uint32_t) * size_t{WindowFor(size)}),
+        index(sorted),
+        filter(sizeof(uint64_t) * FilterWordsFor(size) * LiveFiltersFor(size)),
+        repeats(sizeof(uint64_t) * (size_t{size} / 64 + 1)),
+        walked(WalkedBitsFor(size) / 8) {}
+
+  bool Holds(const TableSizes& need) const {
+    return need.sorted <= sorted && need.filter <= filter && need.repeats <= repeats && need.walked <= walked;
   }
 };
 
 // The working memory of one thread, kept from call to call, so that a thread compressing file
-// after file neither faults in fresh pages nor clears its chain heads for each file: a head holds
-// its position plus one plus a base that grows with every call, so that every head left by an
-// earlier call reads as empty. The memory only grows, to the largest input met; where it is large
-// it is asked for as huge pages, since a table touched sparsely then costs few page faults.
+// after file does not fault in fresh pages for each file. It only grows, to the largest input
+// met; where it is large it is asked for as huge pages, since its tables are read out of order.
 class Workspace {
  public:
   Workspace() = default;
@@ -132,63 +192,43 @@ class Workspace {
   // False when the memory for `size` cannot be had.
   bool Prepare(uint32_t size) {
     const TableSizes need(size);
-    if (need.heads > capacity_.heads || need.older > capacity_.older || need.filter > capacity_.filter ||
-        need.repeats > capacity_.repeats) {
-      TableSizes grown = capacity_;
-      grown.heads = std::max(grown.heads, need.heads);
-      grown.older = std::max(grown.older, need.older);
-      grown.slots = need.slots;
-      grown.filter = std::max(grown.filter, need.filter);
-      grown.repeats = std::max(grown.repeats, need.repeats);
-      if (!Map(grown)) {
-        return false;
-      }
+    if (capacity_.Holds(need)) {
+      return true;
     }
-    if (nextBase_ + size >= uint64_t{UINT32_MAX}) {
-      std::memset(heads_, 0, capacity_.heads);
-      nextBase_ = 0;
-    }
-    base_ = static_cast<uint32_t>(nextBase_);
-    nextBase_ += uint64_t{size} + 1;
-    return true;
-  }
-
-  uint32_t* Heads() const { return reinterpret_cast<uint32_t*>(heads_); }
-  uint32_t* Older() const { return reinterpret_cast<uint32_t*>(heads_ + capacity_.heads); }
-  uint32_t* Slots() const { return reinterpret_cast<uint32_t*>(heads_ + capacity_.heads + capacity_.older); }
-  uint8_t* OwnsTable() const { return reinterpret_cast<uint8_t*>(Slots() + kPrefixCount); }
-  uint64_t* Filter() const { return reinterpret_cast<uint64_t*>(heads_ + FilterOffset()); }
-  uint64_t* Repeats() const { return reinterpret_cast<uint64_t*>(heads_ + FilterOffset() + capacity_.filter); }
-  uint32_t Base() const { return base_; }
-
- private:
-  size_t FilterOffset() const {
-    const size_t end = capacity_.heads + capacity_.older + capacity_.slots;
-    return (end + kCacheLine - 1) / kCacheLine * kCacheLine;
-  }
-
-  // Every head of fresh memory empty, base 0.
-  bool Map(const TableSizes& capacity) {
+    TableSizes grown = need;
+    grown.sorted = grown.index = std::max(capacity_.sorted, need.sorted);
+    grown.filter = std::max(capacity_.filter, need.filter);
+    grown.repeats = std::max(capacity_.repeats, need.repeats);
+    grown.walked = std::max(capacity_.walked, need.walked);
     block_.reset();
-    capacity_ = capacity;
-    const size_t bytes = FilterOffset() + capacity_.filter + capacity_.repeats;
+    capacity_ = TableSizes();
+    const size_t bytes = Aligned(2 * grown.sorted + grown.index) + grown.filter + grown.repeats + grown.walked;
     block_.reset(new (std::nothrow) uint8_t[bytes + kHugePage]);
     if (block_ == nullptr) {
-      capacity_ = TableSizes();
       return false;
     }
-    heads_ = block_.get() + (kHugePage - reinterpret_cast<uintptr_t>(block_.get()) % kHugePage) % kHugePage;
-    madvise(heads_, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);  // only a hint
-    std::memset(heads_, 0, capacity_.heads);
-    nextBase_ = 0;
+    capacity_ = grown;
+    start_ = block_.get() + (kHugePage - reinterpret_cast<uintptr_t>(block_.get()) % kHugePage) % kHugePage;
+    madvise(start_, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);  // only a hint
     return true;
   }
 
+  uint32_t* Sorted() const { return reinterpret_cast<uint32_t*>(start_); }
+  uint32_t* Scratch() const { return reinterpret_cast<uint32_t*>(start_ + capacity_.sorted); }
+  uint32_t* Index() const { return reinterpret_cast<uint32_t*>(start_ + 2 * capacity_.sorted); }
+  uint64_t* Filter() const { return reinterpret_cast<uint64_t*>(start_ + FilterOffset()); }
+  uint64_t* Repeats() const { return reinterpret_cast<uint64_t*>(start_ + FilterOffset() + capacity_.filter); }
+  uint64_t* Walked() const {
+    return reinterpret_cast<uint64_t*>(start_ + FilterOffset() + capacity_.filter + capacity_.repeats);
+  }
+
+ private:
+  static size_t Aligned(size_t bytes) { return (bytes + kCacheLine - 1) / kCacheLine * kCacheLine; }
+  size_t FilterOffset() const { return Aligned(2 * capacity_.sorted + capacity_.index); }
+
   std::unique_ptr<uint8_t[]> block_;
-  uint8_t* heads_ = nullptr;  // the block's first huge page
+  uint8_t* start_ = nullptr;  // the block's first huge page
   TableSizes capacity_;
-  uint64_t nextBase_ = 0;
-  uint32_t base_ = 0;
 };
 
 // The three bits that a string sets in its filter word, by hash: a table is cheaper than shifts.
@@ -220,24 +260,40 @@ class Repeats {
 
   bool Filtered() const { return filtered_; }
 
+  // A match comes from within the ring only, so a string counts as seen when it occurred less
+  // than a ring back: each ring's length of positions adds its strings to a filter of its own, and
+  // a string is looked up in its own and the one before. Data that repeats only farther back, as a
+  // large file's parts may, is then skipped like data that never repeats.
   void Filter(const uint8_t* input) {
     filtered_ = true;
-    const size_t words = TableSizes(size_).filter / sizeof(uint64_t);
-    uint64_t* filter = memory_.Filter();
-    std::memset(filter, 0, words * sizeof(uint64_t));
+    const uint32_t epoch = EpochFor(size_);
+    const size_t words = FilterWordsFor(size_);
+    uint64_t* const filters = memory_.Filter();
     const uint32_t strings = size_ - (sizeof(uint32_t) - 1);
     uint32_t previous = ~LoadQuad(input);
-    uint32_t q = 0;
+    uint32_t span = UINT32_MAX;
+    uint64_t* current = nullptr;
+    const uint64_t* before = nullptr;
     for (uint32_t k = 0; k <= size_ / 64; ++k) {
+      // Each ring of positions starts on a word of bits.
+      if (k * 64 / epoch != span) {
+        span = k * 64 / epoch;
+        current = filters + span % kLiveFilters * words;
+        before = span >= 1 ? filters + (span - 1) % kLiveFilters * words : nullptr;
+        std::memset(current, 0, words * sizeof(uint64_t));  // its strings, if any, have left the ring
+      }
       uint64_t word = 0;
-      for (const uint32_t stop = std::min(strings, q + 64); q < stop; ++q) {
-        // The filter's words lie far apart: the one of a string ahead is fetched early.
+      for (uint32_t q = k * 64, stop = std::min(strings, q + 64); q < stop; ++q) {
+        // The filters' words lie far apart: the ones of a string ahead are fetched early.
         if (q + kPrefetchAhead < strings) {
-          __builtin_prefetch(WordOf(filter, words, LoadQuad(input + q + kPrefetchAhead)));
+          const uint32_t ahead = LoadQuad(input + q + kPrefetchAhead);
+          __builtin_prefetch(WordOf(current, words, ahead));
+          if (before != nullptr) __builtin_prefetch(WordOf(before, words, ahead));
         }
-        // A run repeats the string one byte back, which spares the filter: it holds that string.
+        // A run repeats the string one byte back, which spares the filters: they hold it.
         const uint32_t quad = LoadQuad(input + q);
-        const bool seen = quad == previous || Seen(filter, words, quad);
+        const bool seen =
+            Add(current, words, quad) || quad == previous || (before != nullptr && Holds(before, words, quad));
         previous = quad;
         word |= uint64_t{seen} << (q % 64);
       }
@@ -246,6 +302,19 @@ class Repeats {
   }
 
   bool MayRepeat(uint32_t p) const { return (bits_[p / 64] >> (p % 64) & 1) != 0; }
+
+  // Calls `f` with each position below `end` that may repeat.
+  template <class F>
+  void ForEachMayRepeat(uint32_t end, F f) const {
+    for (uint32_t k = 0; k * 64 < end; ++k) {
+      for (uint64_t w = bits_[k]; w != 0; w &= w - 1) {
+        const uint32_t p = k * 64 + static_cast<uint32_t>(__builtin_ctzll(w));
+        if (p < end) {
+          f(p);
+        }
+      }
+    }
+  }
 
   // Whether a match may cover position p: one of the strings at p - 3 to p may repeat.
   bool MayBeCovered(uint32_t p) const {
@@ -276,18 +345,28 @@ class Repeats {
   }
 
  private:
-  static uint64_t* WordOf(uint64_t* filter, size_t words, uint32_t quad) {
+  template <class Word>
+  static Word* WordOf(Word* filter, size_t words, uint32_t quad) {
     return filter + (((quad * kQuadHashFactor) >> 32) * words >> 32);
   }
 
-  // Whether the string was added before; adds it.
-  static bool Seen(uint64_t* filter, size_t words, uint32_t quad) {
+  static uint64_t MaskOf(uint32_t quad) {
     const uint64_t h = quad * kQuadHashFactor;
+    return kFilterBits.masks[(h ^ h >> 32) % kFilterMasks];
+  }
+
+  static bool Holds(const uint64_t* filter, size_t words, uint32_t quad) {
+    const uint64_t mask = MaskOf(quad);
+    return (*WordOf(filter, words, quad) & mask) == mask;
+  }
+
+  // Whether the string was added before; adds it.
+  static bool Add(uint64_t* filter, size_t words, uint32_t quad) {
+    const uint64_t mask = MaskOf(quad);
     uint64_t& at = *WordOf(filter, words, quad);
-    const uint64_t b = kFilterBits.masks[(h ^ h >> 32) % kFilterMasks];
-    const bool seen = (at & b) == b;
-    at |= b;
-    return seen;
+    const bool held = (at & mask) == mask;
+    at |= mask;
+    return held;
   }
 
   const Workspace& memory_;
@@ -296,82 +375,71 @@ class Repeats {
   bool filtered_ = false;
 };
 
-// The chains of earlier positions. Positions are inserted one after another from 0, so the ring of
-// R nodes always holds the R newest positions and the node of position p is p mod R: a node needs
-// only its older link, and a chain ends at the first position that has left the ring.
-//
-// When every prefix owns a second-level table (large inputs), which table a prefix got changes
-// nothing, so the tables are one direct index by the three bytes.
-class Chains {
+// Which chain each position joins: the one of the three bytes at it while its two-byte prefix
+// owns a second-level table, else the one of the prefix. A prefix is handed its table where it
+// first occurs and keeps it, so one pass in position order tells which prefixes own one.
+class ChainKeys {
  public:
-  Chains(const Workspace& memory, uint32_t size)
-      : ringMask_(RingSizeFor(size) - 1),
-        tableCount_(TableCountFor(size)),
-        direct_(tableCount_ == kPrefixCount),
-        base_(memory.Base()),
-        tables_(memory.Heads()),
-        slots_(memory.Slots()),
-        older_(memory.Older()),
-        ownsTable_(memory.OwnsTable()) {
-    // Links are written before they are read, and heads from earlier calls read as empty.
-    if (!direct_) {
-      std::memset(slots_, 0, sizeof(uint32_t) * kPrefixCount);
-      std::memset(ownsTable_, 0, kPrefixCount);
-    }
-  }
-
-  // The head of the chain for the three bytes at `at`, handing out a table when one is free.
-  uint32_t* HeadFor(const uint8_t* at) {
-    if (direct_) {
-      return tables_ + LoadKey(at);
-    }
-    uint32_t prefix = at[0] | (uint32_t{at[1]} << 8);
-    if (ownsTable_[prefix] == 0) {
-      if (tablesUsed_ == tableCount_) {
-        return slots_ + prefix;
+  ChainKeys(const uint8_t* input, uint32_t size)
+      : input_(input), allOwn_(TableCountFor(size) == kPrefixCount) {
+    const uint32_t tableCount = TableCountFor(size);
+    uint32_t used = allOwn_ ? tableCount : 0;
+    for (uint32_t p = 0, searched = SearchedCount(size); p < searched && used < tableCount; ++p) {
+      const uint32_t prefix = LoadQuad(input + p) & kTwoByteKey;
+      if (!Owns(prefix)) {
+        owns_[prefix / 64] |= uint64_t{1} << (prefix % 64);
+        if (++used == tableCount && tableCount != kPrefixCount) {
+          runOut_ = p;
+        }
       }
-      ownsTable_[prefix] = 1;
-      slots_[prefix] = tablesUsed_++;
     }
-    return Table(slots_[prefix]) + at[2];
   }
 
-  // Whether every second-level table is handed out: from now on new prefixes chain on two bytes.
-  bool TablesRunOut() const { return tablesUsed_ == tableCount_; }
+  // Whether every second-level table was handed out by position p: from there on new prefixes
+  // chain on two bytes. Never where every prefix owns a table.
+  bool TablesRunOut(uint32_t p) const { return runOut_ <= p; }
 
-  // Where the chain head of a position ahead lies, to be prefetched: heads lie far apart.
-  const uint32_t* HeadAddress(const uint8_t* at) const {
-    if (direct_) {
-      return tables_ + LoadKey(at);
-    }
-    uint32_t prefix = at[0] | (uint32_t{at[1]} << 8);
-    return ownsTable_[prefix] != 0 ? Table(slots_[prefix]) + at[2] : slots_ + prefix;
-  }
-
-  uint32_t PositionOf(uint32_t ref) const { return ref - base_ - 1; }
-  uint32_t Older(uint32_t ref) const { return older_[PositionOf(ref) & ringMask_]; }
-
-  // Links at or below this one stand for positions that have left the ring, searching at
-  // `position`, or for earlier calls.
-  uint32_t Gone(uint32_t position) const { return base_ + (position > ringMask_ ? position - ringMask_ - 1 : 0); }
-
-  void Insert(uint32_t* head, uint32_t position) {
-    older_[position & ringMask_] = *head;
-    *head = base_ + position + 1;
+  uint32_t KeyOf(uint32_t p) const {
+    const uint32_t quad = LoadQuad(input_ + p);
+    return quad & (allOwn_ || Owns(quad & kTwoByteKey) ? kThreeByteKey : kTwoByteKey);
   }
 
  private:
-  uint32_t* Table(uint32_t table) const { return tables_ + size_t{kHeadsPerTable} * table; }
+  bool Owns(uint32_t prefix) const { return (owns_[prefix / 64] >> (prefix % 64) & 1) != 0; }
 
-  const uint32_t ringMask_;
-  const uint32_t tableCount_;
-  const bool direct_;
-  const uint32_t base_;
-  uint32_t* const tables_;  // the second-level tables, or the direct index
-  uint32_t* const slots_;   // first-level slots: a table's number, or the head of a two-byte chain
-  uint32_t* const older_;   // by position mod R: the link to the next older node of its chain
-  uint8_t* const ownsTable_;
-  uint32_t tablesUsed_ = 0;
+  const uint8_t* const input_;
+  const bool allOwn_;
+  uint64_t owns_[kPrefixCount / 64] = {};
+  uint32_t runOut_ = UINT32_MAX;
+};
+
+// The chains that searches may walk: those of the positions whose four bytes may repeat, as bits
+// by a hash of the key. A chain of no search need not be sorted, and on data that rarely repeats
+// that is most of them; a false alarm only sorts a chain that is never walked.
+class WalkedChains {
+ public:
+  WalkedChains(const Workspace& memory, uint32_t size)
+      : bits_(memory.Walked()), shift_(64 - __builtin_ctz(WalkedBitsFor(size))) {
+    std::fill(bits_, bits_ + WalkedBitsFor(size) / 64, 0);
+  }
+
+  void Mark(const ChainKeys& keys, const Repeats& repeats, uint32_t searched) {
+    repeats.ForEachMayRepeat(searched, [&](uint32_t p) {
+      const uint32_t bit = BitOf(keys.KeyOf(p));
+      bits_[bit / 64] |= uint64_t{1} << (bit % 64);
+    });
+  }
+
+  bool Walked(uint32_t key) const {
+    const uint32_t bit = BitOf(key);
+    return (bits_[bit / 64] >> (bit % 64) & 1) != 0;
+  }
+
+ private:
+  uint32_t BitOf(uint32_t key) const { return static_cast<uint32_t>((key * kQuadHashFactor) >> shift_); }
+
+  uint64_t* const bits_;
+  const uint32_t shift_;
 };
 
 struct Match {
@@ -379,43 +447,272 @@ struct Match {
   uint32_t distance = 0;
 };
 
-// Walks the chain from its newest node; the first candidate with the highest score wins.
-Match FindMatch(const Chains& chains, const uint32_t* head, const uint8_t* input, uint32_t i, uint32_t size) {
-  Match best;
-  int bestScore = -1;
-  const uint32_t limit = std::min(kArchiveMaxMatch, size - i);
-  const uint32_t gone = chains.Gone(i);
-  // Older nodes are never nearer, so only a longer match can score higher: the four bytes that
-  // end one byte past the best so far rule out most.
-  uint32_t probe = 0;
-  uint32_t wanted = LoadQuad(input + i);
-  uint32_t ref = *head;
-  for (uint32_t visited = 0, next; visited < kChainWalkLimit && ref > gone; ++visited, ref = next) {
-    // The walk waits on each link: it is asked for before the compare, whichever way that goes.
-    next = chains.Older(ref);
-    const uint32_t position = chains.PositionOf(ref);
-    const uint8_t* earlier = input + position;
-    if (LoadQuad(earlier + probe) != wanted) {
-      continue;
-    }
-    uint32_t length = MatchLength(earlier, input + i, limit);
-    if (length < kArchiveMinMatch) {
-      continue;
-    }
-    uint32_t distance = i - position;
-    int score = Score(length, distance);
-    if (score > bestScore) {
-      bestScore = score;
-      best = {length, distance};
-      if (length == limit) {
-        break;  // nothing further can be longer
+// Stretches whose bytes repeat with a period of at most four: a run of one value, flat pixels,
+// silence. Deep inside one, a walk meets the position one period back among its first four nodes,
+// and the nodes before it, of other phases, match less than four bytes; that one and every node of
+// its phase after it match up to where the period breaks, so the nearest wins: the walk's answer
+// is known without walking. The positions there are then never walked to, so they need no
+// sorting, which is most of the work on data that compresses this well.
+class PeriodicStretches {
+ public:
+  struct Stretch {
+    uint32_t start;
+    uint32_t end;  // the first byte that breaks the period, or the input's end
+    uint32_t period;
+  };
+
+  PeriodicStretches(const uint8_t* input, uint32_t size) {
+    uint32_t from = 0;
+    for (uint32_t p = kStretchSampleStep; p + kStretchProbe <= size; p += kStretchSampleStep) {
+      if (p < from) {
+        continue;
       }
-      probe = length + 1 - sizeof(uint32_t);
-      wanted = LoadQuad(input + i + probe);
+      for (uint32_t period = 1; period <= kMaxPeriod; ++period) {
+        if (std::memcmp(input + p, input + p - period, kStretchProbe) != 0) {
+          continue;
+        }
+        uint32_t start = p;
+        while (start >= from + sizeof(uint64_t) &&
+               LoadWord(input + start - sizeof(uint64_t)) == LoadWord(input + start - sizeof(uint64_t) + period)) {
+          start -= sizeof(uint64_t);
+        }
+        while (start > from && input[start - 1] == input[start - 1 + period]) {
+          --start;
+        }
+        uint32_t end = p + kStretchProbe;
+        while (end + sizeof(uint64_t) <= size && LoadWord(input + end) == LoadWord(input + end - period)) {
+          end += sizeof(uint64_t);
+        }
+        while (end < size && input[end] == input[end - period]) {
+          ++end;
+        }
+        if (end - start >= kMinStretch && LeastPeriod(input, start, period)) {
+          stretches_.push_back({start, end, period});
+          from = end;
+          break;
+        }
+      }
     }
   }
-  return best;
-}
+
+  // Where the walk's answer is known: the stretch whose deep part holds a position, asked in
+  // increasing order of positions.
+  class Cursor {
+   public:
+    explicit Cursor(const PeriodicStretches& stretches) : stretches_(stretches.stretches_) { Next(); }
+
+    const Stretch* DeepAt(uint32_t i) {
+      while (i >= deepEnd_) {
+        ++next_;
+        Next();
+      }
+      return i >= deepStart_ ? &stretches_[next_] : nullptr;
+    }
+
+   private:
+    void Next() {
+      deepStart_ = deepEnd_ = UINT32_MAX;
+      if (next_ < stretches_.size()) {
+        deepStart_ = stretches_[next_].start + kStretchMargin;
+        deepEnd_ = stretches_[next_].end - kStretchMargin;
+      }
+    }
+
+    const std::vector<Stretch>& stretches_;
+    size_t next_ = 0;
+    uint32_t deepStart_ = 0;
+    uint32_t deepEnd_ = 0;
+  };
+
+  // Calls `f` with each stretch of positions from `first` up to `end` that walks may reach.
+  template <class F>
+  void ForEachWalkable(uint32_t first, uint32_t end, F f) const {
+    auto stretch = std::lower_bound(stretches_.begin(), stretches_.end(), first,
+                                    [](const Stretch& s, uint32_t at) { return UnwalkedEnd(s) <= at; });
+    for (; stretch != stretches_.end() && first < end; ++stretch) {
+      const uint32_t skipFrom = std::min(end, std::max(first, stretch->start + kStretchMargin));
+      f(first, skipFrom);
+      first = std::max(first, UnwalkedEnd(*stretch));
+    }
+    if (first < end) {
+      f(first, end);
+    }
+  }
+
+  // The answer of the walk at i, deep in `stretch`.
+  static Match DeepMatch(const Stretch& stretch, uint32_t i, uint32_t size) {
+    return {std::min({kArchiveMaxMatch, size - i, stretch.end - i}), stretch.period};
+  }
+
+ private:
+  // A walk from the stretch's tail or past it still reaches 64 nodes of each phase back.
+  static uint32_t UnwalkedEnd(const Stretch& s) { return s.end - 2 * kStretchMargin; }
+
+  // Whether `period` is the stretch's least: then its phases' four bytes differ, so a node of
+  // another phase, even on the same chain, matches less than four bytes.
+  static bool LeastPeriod(const uint8_t* input, uint32_t start, uint32_t period) {
+    for (uint32_t a = 0; a < period; ++a) {
+      for (uint32_t b = a + 1; b < period; ++b) {
+        if (LoadQuad(input + start + a) == LoadQuad(input + start + b)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  std::vector<Stretch> stretches_;
+};
+
+// The chains of a window of positions, each chain's positions side by side, oldest first: the
+// window's positions sorted by key. A walk reads its chain from the searched position's own place
+// backwards, so it waits on no link; and nothing is inserted as the coding goes, since the
+// newest earlier positions of a chain are the ones just before a position's place.
+class SortedChains {
+ public:
+  SortedChains(const Workspace& memory, const ChainKeys& keys, const PeriodicStretches& stretches,
+               const uint8_t* input)
+      : keys_(keys),
+        stretches_(stretches),
+        input_(input),
+        sorted_(memory.Sorted()),
+        scratch_(memory.Scratch()),
+        index_(memory.Index()) {}
+
+  // Sorts the positions from `first` up to `end` that walks may reach (of walked chains only, when
+  // given), stably by key, in two passes of one digit each, and notes for each its place and how
+  // many nodes of its chain lie before it there.
+  void Sort(uint32_t first, uint32_t end, const WalkedChains* walked) {
+    first_ = first;
+    end_ = end;
+    // The first pass carries each position's high digit beside it, so that the second reads no
+    // input: the fewer bits a window's positions take, the more the high digit may, and the
+    // fewer digit values two digits of a key make.
+    const uint32_t positionBits = end - first <= 1u << kSmallWindowBits ? kSmallWindowBits : kPlaceBits;
+    const uint32_t lowBits = kKeyBits - (8 * sizeof(uint32_t) - positionBits);
+    const uint32_t lowMask = (1u << lowBits) - 1;
+    const uint32_t positionMask = (1u << positionBits) - 1;
+    // The positions to sort, with their keys, wait where the last pass alone writes.
+    std::vector<uint32_t> low(size_t{1} << lowBits);
+    std::vector<HighDigit> high(size_t{1} << (kKeyBits - lowBits));
+    uint32_t count = 0;
+    uint32_t* const keys = index_;
+    stretches_.ForEachWalkable(first, end, [&](uint32_t from, uint32_t to) {
+      for (uint32_t p = from; p < to; ++p) {
+        const uint32_t key = keys_.KeyOf(p);
+        if (walked == nullptr || walked->Walked(key)) {
+          sorted_[count] = p;
+          keys[count++] = key;
+          ++low[key & lowMask];
+          ++high[key >> lowBits].next;
+        }
+      }
+    });
+    ToStarts(low);
+    uint32_t sum = 0;
+    for (HighDigit& digit : high) {
+      const uint32_t next = sum + digit.next;
+      digit.next = sum;
+      sum = next;
+    }
+    // After this pass each low digit's start has become where its positions end.
+    for (uint32_t k = 0; k < count; ++k) {
+      scratch_[low[keys[k] & lowMask]++] = (sorted_[k] - first) | (keys[k] >> lowBits) << positionBits;
+    }
+    // Within one high digit the positions come by low digit: a chain starts where that changes.
+    uint32_t lowDigit = 0;
+    for (uint32_t k = 0; k < count; ++k) {
+      while (k >= low[lowDigit]) {
+        ++lowDigit;
+      }
+      const uint32_t carried = scratch_[k];
+      const uint32_t p = first + (carried & positionMask);
+      HighDigit& digit = high[carried >> positionBits];
+      const uint32_t place = digit.next++;
+      if (digit.lastLow != lowDigit) {
+        digit.lastLow = lowDigit;
+        digit.chainStart = place;
+      }
+      sorted_[place] = p;
+      index_[p - first] = place | std::min(place - digit.chainStart, kChainWalkLimit) << kPlaceBits;
+    }
+  }
+
+  // The positions after the window's last are not sorted yet.
+  uint32_t End() const { return end_; }
+
+  // Fetches ahead where the chain of position i ends, with the line before it that the walk reads
+  // next: a chain's place lies anywhere in the window.
+  void FetchAhead(uint32_t i) const {
+    const uint32_t place = index_[i - first_] & kPlaceMask;
+    __builtin_prefetch(sorted_ + place);
+    __builtin_prefetch(sorted_ + (place > kCacheLineNodes ? place - kCacheLineNodes : 0));
+  }
+
+  // Walks the chain of position i from its newest node: at most 64 nodes, within the ring. The
+  // first candidate with the highest score wins.
+  Match Find(uint32_t i, uint32_t size, uint32_t ring) const {
+    Match best;
+    int bestScore = -1;
+    const uint32_t limit = std::min(kArchiveMaxMatch, size - i);
+    const uint32_t oldest = i >= ring ? i - ring : 0;
+    const uint32_t place = index_[i - first_] & kPlaceMask;
+    const uint32_t last = place - (index_[i - first_] >> kPlaceBits);
+    // Older nodes are never nearer, so only a longer match can score higher: the four bytes that
+    // end one byte past the best so far rule out most.
+    uint32_t probe = 0;
+    uint32_t wanted = LoadQuad(input_ + i);
+    for (uint32_t k = place; k-- > last;) {
+      const uint32_t position = sorted_[k];
+      if (position < oldest) {
+        break;  // the rest of the chain has left the ring
+      }
+      const uint8_t* earlier = input_ + position;
+      if (LoadQuad(earlier + probe) != wanted) {
+        continue;
+      }
+      const uint32_t length = MatchLength(earlier, input_ + i, limit);
+      const uint32_t distance = i - position;
+      const int score = Score(length, distance);
+      if (score > bestScore) {
+        bestScore = score;
+        best = {length, distance};
+        if (length == limit) {
+          break;  // nothing further can be longer
+        }
+        probe = length + 1 - sizeof(uint32_t);
+        wanted = LoadQuad(input_ + i + probe);
+      }
+    }
+    return best;
+  }
+
+ private:
+  struct HighDigit {
+    uint32_t next = 0;  // a count, then the place of the next position
+    uint32_t lastLow = UINT32_MAX;  // none yet
+    uint32_t chainStart = 0;
+  };
+
+  // Counts by digit value become the first place of each value.
+  static void ToStarts(std::vector<uint32_t>& counts) {
+    uint32_t sum = 0;
+    for (uint32_t& count : counts) {
+      const uint32_t next = sum + count;
+      count = sum;
+      sum = next;
+    }
+  }
+
+  const ChainKeys& keys_;
+  const PeriodicStretches& stretches_;
+  const uint8_t* const input_;
+  uint32_t* const sorted_;
+  uint32_t* const scratch_;
+  uint32_t* const index_;  // by position less `first_`: its place in `sorted_`, and the nodes before it (at most 64)
+  uint32_t first_ = 0;
+  uint32_t end_ = 0;
+};
 
 class TokenWriter {
  public:
@@ -483,37 +780,54 @@ uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size, u
   TokenWriter tokens(output + kArchiveBlockHeadSize, head.escape);
   auto written = [&] { return static_cast<uint64_t>(tokens.End() - output); };
   uint32_t i = 0;
-  if (size > kSearchTail) {
+  const uint32_t searched = SearchedCount(size);
+  if (searched != 0) {
     static thread_local Workspace memory;
     if (!memory.Prepare(size)) {
       return kArchiveCompressFailed;
     }
-    Chains chains(memory, size);
+    const ChainKeys keys(input, size);
+    const PeriodicStretches stretches(input, size);
+    SortedChains chains(memory, keys, stretches, input);
+    const uint32_t ring = RingSizeFor(size);
+    const uint32_t segment = SegmentFor(size);
     const bool limited = limit < ArchiveCompressBound(size);
     Repeats repeats(memory, size);
+    // On data that meets every second-level table, and on large inputs, the first pass pays:
+    // chains keyed by two bytes are long, and large files' parts repeat each other beyond the
+    // ring or not at all, so most positions are neither searched nor their chains sorted. Else it
+    // runs once a block with a limit runs above its share of the input, to be given up early;
+    // before, it would only slow the coding of data that compresses well.
+    WalkedChains walked(memory, size);
+    const bool sortWalkedOnly = keys.TablesRunOut(searched - 1) || TableCountFor(size) == kLargeTableCount;
+    if (sortWalkedOnly) {
+      repeats.Filter(input);
+      walked.Mark(keys, repeats, searched);
+    }
     // Literals still to come at the positions that no match can cover, once the first pass has
-    // run: the block is at least the bytes written and these.
-    uint32_t literalsAhead = 0;
-    while (i + kSearchTail < size) {
-      if (i + kPrefetchAhead + kKeyBytes <= size) {
-        // In this loop, not in a helper: GCC deems a helper that only prefetches free of effects
-        // and drops its call.
-        __builtin_prefetch(chains.HeadAddress(input + i + kPrefetchAhead));
+    // run with a limit: the block is at least the bytes written and these.
+    uint32_t literalsAhead = limited && repeats.Filtered() ? repeats.CountUncoverable(0) : 0;
+    PeriodicStretches::Cursor cursor(stretches);
+    PeriodicStretches::Cursor aheadCursor(stretches);
+    while (i < searched) {
+      if (i >= chains.End()) {
+        chains.Sort(i >= ring ? i - ring : 0, std::min(searched, i + segment), sortWalkedOnly ? &walked : nullptr);
       }
-      uint32_t* chain = chains.HeadFor(input + i);
-      // The first pass pays once chains keyed by two bytes, long on data that rarely repeats, are
-      // walked, or once a block with a limit runs above its share of the input, to be given up
-      // early; it would only slow the coding of data that compresses well.
-      if (!repeats.Filtered() && (chains.TablesRunOut() || (limited && i >= kFilterGrace &&
-                                                             written() * size > uint64_t{limit} * i))) {
+      if (!repeats.Filtered() && limited && i >= kFilterGrace && written() * size > uint64_t{limit} * i) {
         repeats.Filter(input);
-        literalsAhead = limited ? repeats.CountUncoverable(i) : 0;
+        literalsAhead = repeats.CountUncoverable(i);
       }
+      const uint32_t ahead = i + kPrefetchAhead;
+      if (ahead < chains.End() && repeats.MayRepeat(ahead) && aheadCursor.DeepAt(ahead) == nullptr) {
+        chains.FetchAhead(ahead);
+      }
+      // Deep in a periodic stretch the four bytes at i always repeat: the filter agrees.
       Match match;
-      if (repeats.MayRepeat(i)) {
-        match = FindMatch(chains, chain, input, i, size);
+      if (const PeriodicStretches::Stretch* stretch = cursor.DeepAt(i)) {
+        match = PeriodicStretches::DeepMatch(*stretch, i, size);
+      } else if (repeats.MayRepeat(i)) {
+        match = chains.Find(i, size, ring);
       }
-      chains.Insert(chain, i);
       if (match.length == 0) {
         if (literalsAhead != 0 && !repeats.MayBeCovered(i)) {
           --literalsAhead;
@@ -521,14 +835,7 @@ uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size, u
         tokens.Literal(input[i++]);
       } else {
         tokens.Match(match.length, match.distance);
-        uint32_t end = i + match.length;
-        // Positions inside the match join their chains too, while three bytes remain to key them.
-        if (end < size) {
-          for (uint32_t p = i + 1; p < end && p + kKeyBytes - 1 < size; ++p) {
-            chains.Insert(chains.HeadFor(input + p), p);
-          }
-        }
-        i = end;
+        i += match.length;
       }
       if (written() + literalsAhead > limit) {
         return kArchiveCompressOverLimit;

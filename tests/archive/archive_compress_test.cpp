@@ -95,6 +95,32 @@ Bytes RepeatAt(uint32_t distance) {
   return b;
 }
 
+// `size` bytes that repeat `pattern`, broken every `every` bytes by a noise byte: pixels of one
+// colour or a held sample, in stretches of every length up to `every`.
+Bytes Periodic(size_t size, const Bytes& pattern, size_t every, uint32_t seed) {
+  std::mt19937 engine(seed);
+  Bytes b(size);
+  for (size_t k = 0; k < size; ++k) b[k] = pattern[k % pattern.size()];
+  for (size_t k = every; k < size; k += every - engine() % (every / 2)) b[k] = static_cast<uint8_t>(engine());
+  return b;
+}
+
+// A flat picture of three-byte pixels: a sky and ground, boxes breaking some rows, each row a
+// little shorter than the last so that rows repeat at many distances.
+Bytes FlatPicture(size_t rows) {
+  Bytes b;
+  const uint8_t sky[3] = {255, 224, 191}, ground[3] = {64, 160, 96}, box[3] = {40, 90, 140};
+  for (size_t y = 0; y < rows; ++y) {
+    const size_t width = 900 - y % 7;
+    for (size_t x = 0; x < width; ++x) {
+      const uint8_t* colour = y < rows / 2 ? sky : ground;
+      if (x > 100 + y % 50 && x < 300 && y % 40 < 25) colour = box;
+      b.insert(b.end(), colour, colour + 3);
+    }
+  }
+  return b;
+}
+
 struct Token {
   bool match;
   uint32_t at;  // output position
@@ -354,6 +380,34 @@ TEST(ArchiveCompress, GivesTheSameBytesAsTheRulesTakenLiterally) {
        }()},
       // Two-byte chains whose oldest nodes leave the ring of 1,048,576.
       {"mixed past the ring", Mixed(1500000)},
+      // Stretches that repeat with a period of one to four bytes, and a period whose phases share
+      // two-byte keys (A A A B); runs across the seams where the large inputs' chains are sorted
+      // anew (every 3,145,728 positions, each time with the ring before).
+      {"flat picture", FlatPicture(300)},
+      {"flat picture past the tables", FlatPicture(1400)},
+      {"held samples", Periodic(90000, {0x34, 0x12}, 9000, 1)},
+      {"four-byte pixels", Periodic(250000, {1, 2, 3, 4}, 20000, 2)},
+      {"phases sharing two-byte keys", [] {
+         Bytes b = Periodic(60000, {'A', 'A', 'A', 'B'}, 6000, 3);
+         b[0] = 'X';  // the one table goes to "X?", so "AA" chains on two bytes
+         return b;
+       }()},
+      {"phases sharing two-byte keys, three-byte chains", Periodic(200000, {'A', 'A', 'A', 'B'}, 6000, 4)},
+      // The parse lands just past the run's deep part, where the walk reaches back into it.
+      {"a run the parse leaves just short of its end", [] {
+         Bytes b = RandomBytes(20000, 13);
+         for (auto& x : b) x |= 0x80;
+         std::fill_n(b.begin() + 5000, 8456, 0);
+         return b;
+       }()},
+      {"runs across the seams of the direct index", [] {
+         Bytes b = RandomBytes(7400000, 10);
+         for (size_t seam : {3145728u, 4194304u, 6291456u, 7340032u}) {
+           std::fill_n(b.begin() + (seam - 2500), 5000, 0);
+           for (size_t k = seam - 9000; k < seam - 2600; ++k) b[k] = "xyz"[k % 3];
+         }
+         return b;
+       }()},
       {"a repeat just inside the ring", RepeatAt(1048576)},
       {"a repeat just outside the ring", RepeatAt(1048577)},
       // Past 3,145,728 bytes every prefix owns a table and the heads are one direct index, whose
