@@ -118,7 +118,6 @@ uint32_t LoadQuad(const uint8_t* at) {
   return quad;
 }
 
-
 // Positions from 0 on that are searched and keyed: the last four positions never are.
 uint32_t SearchedCount(uint32_t size) { return size > kSearchTail ? size - kSearchTail : 0; }
 
@@ -419,11 +418,10 @@ class ChainKeys {
 class WalkedChains {
  public:
   WalkedChains(const Workspace& memory, uint32_t size)
-      : bits_(memory.Walked()), shift_(64 - __builtin_ctz(WalkedBitsFor(size))) {
-    std::fill(bits_, bits_ + WalkedBitsFor(size) / 64, 0);
-  }
+      : bits_(memory.Walked()), count_(WalkedBitsFor(size)), shift_(64 - __builtin_ctz(count_)) {}
 
   void Mark(const ChainKeys& keys, const Repeats& repeats, uint32_t searched) {
+    std::fill(bits_, bits_ + count_ / 64, 0);
     repeats.ForEachMayRepeat(searched, [&](uint32_t p) {
       const uint32_t bit = BitOf(keys.KeyOf(p));
       bits_[bit / 64] |= uint64_t{1} << (bit % 64);
@@ -439,6 +437,7 @@ class WalkedChains {
   uint32_t BitOf(uint32_t key) const { return static_cast<uint32_t>((key * kQuadHashFactor) >> shift_); }
 
   uint64_t* const bits_;
+  const uint32_t count_;
   const uint32_t shift_;
 };
 

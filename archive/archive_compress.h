@@ -21,7 +21,7 @@ constexpr size_t ArchiveCompressBound(size_t size) { return 9 + size + size / 25
 // then kArchiveCompressOverLimit and the output holds nothing of use.
 //
 // Safe to call from several threads at once: each thread keeps its own working tables for its
-// next call until it ends. They grow with the largest input met, to 72 MiB at the writer's 10 MiB:
+// next call until it ends. They grow with the largest input met, to 56 MiB at the writer's 10 MiB:
 // no more than the chain heads and ring of the documented layout take with 4-byte fields.
 uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size,
                          uint32_t limit = kArchiveNoBlockLimit);
