@@ -379,23 +379,27 @@ class Repeats {
 // first occurs and keeps it, so one pass in position order tells which prefixes own one.
 class ChainKeys {
  public:
-  ChainKeys(const uint8_t* input, uint32_t size)
-      : input_(input), allOwn_(TableCountFor(size) == kPrefixCount) {
+  ChainKeys(const uint8_t* input, uint32_t size) : input_(input) {
     const uint32_t tableCount = TableCountFor(size);
-    uint32_t used = allOwn_ ? tableCount : 0;
+    if (tableCount == kPrefixCount) {
+      return;
+    }
+    uint32_t used = 0;
     for (uint32_t p = 0, searched = SearchedCount(size); p < searched && used < tableCount; ++p) {
       const uint32_t prefix = LoadQuad(input + p) & kTwoByteKey;
       if (!Owns(prefix)) {
         owns_[prefix / 64] |= uint64_t{1} << (prefix % 64);
-        if (++used == tableCount && tableCount != kPrefixCount) {
+        if (++used == tableCount) {
           runOut_ = p;
         }
       }
     }
+    // Where the tables last, every prefix that occurs owns one.
+    allOwn_ = runOut_ == UINT32_MAX;
   }
 
   // Whether every second-level table was handed out by position p: from there on new prefixes
-  // chain on two bytes. Never where every prefix owns a table.
+  // chain on two bytes. Never where there is a table for every prefix.
   bool TablesRunOut(uint32_t p) const { return runOut_ <= p; }
 
   uint32_t KeyOf(uint32_t p) const {
@@ -407,7 +411,7 @@ class ChainKeys {
   bool Owns(uint32_t prefix) const { return (owns_[prefix / 64] >> (prefix % 64) & 1) != 0; }
 
   const uint8_t* const input_;
-  const bool allOwn_;
+  bool allOwn_ = true;
   uint64_t owns_[kPrefixCount / 64] = {};
   uint32_t runOut_ = UINT32_MAX;
 };
