@@ -410,9 +410,8 @@ TEST(ArchiveCompress, GivesTheSameBytesAsTheRulesTakenLiterally) {
        }()},
       {"a repeat just inside the ring", RepeatAt(1048576)},
       {"a repeat just outside the ring", RepeatAt(1048577)},
-      // Past 3,145,728 bytes every prefix owns a table and the heads are one direct index, whose
-      // memory is handed back to the system to be zeroed; every 2,048 bytes repeat some from near
-      // the ring's far end.
+      // Past 3,145,728 bytes every prefix owns a table (the "direct index"); every 2,048 bytes
+      // repeat some from near the ring's far end, also across the seams.
       {"repeats at the ring's far end in the direct index", [] {
          Bytes b = RandomBytes(6000000, 8);
          for (size_t at = 1048576; at + 16 <= b.size(); at += 2048) {
