@@ -160,8 +160,8 @@ uint32_t WalkedBitsFor(uint32_t size) {
 
 // Bytes of each working table for an input of `size` bytes.
 struct TableSizes {
-  size_t sorted = 0;   // each of the two: the positions by chain key, and the sort's scratch
-  size_t index = 0;    // each position's place in the sorted positions
+  size_t sorted = 0;   // each of three: the positions by chain key, the sort's scratch, and each
+                       // position's place in the sorted positions
   size_t filter = 0;   // the four-byte strings met, as hash bits
   size_t repeats = 0;  // one bit per position
   size_t walked = 0;   // the chains that searches may walk, as hash bits
@@ -169,7 +169,6 @@ struct TableSizes {
   TableSizes() = default;
   explicit TableSizes(uint32_t size)
       : sorted(sizeof(uint32_t) * size_t{WindowFor(size)}),
-        index(sorted),
         filter(sizeof(uint64_t) * FilterWordsFor(size) * LiveFiltersFor(size)),
         repeats(sizeof(uint64_t) * (size_t{size} / 64 + 1)),
         walked(WalkedBitsFor(size) / 8) {}
@@ -195,13 +194,13 @@ class Workspace {
       return true;
     }
     TableSizes grown = need;
-    grown.sorted = grown.index = std::max(capacity_.sorted, need.sorted);
+    grown.sorted = std::max(capacity_.sorted, need.sorted);
     grown.filter = std::max(capacity_.filter, need.filter);
     grown.repeats = std::max(capacity_.repeats, need.repeats);
     grown.walked = std::max(capacity_.walked, need.walked);
     block_.reset();
     capacity_ = TableSizes();
-    const size_t bytes = Aligned(2 * grown.sorted + grown.index) + grown.filter + grown.repeats + grown.walked;
+    const size_t bytes = Aligned(3 * grown.sorted) + grown.filter + grown.repeats + grown.walked;
     block_.reset(new (std::nothrow) uint8_t[bytes + kHugePage]);
     if (block_ == nullptr) {
       return false;
@@ -223,7 +222,7 @@ class Workspace {
 
  private:
   static size_t Aligned(size_t bytes) { return (bytes + kCacheLine - 1) / kCacheLine * kCacheLine; }
-  size_t FilterOffset() const { return Aligned(2 * capacity_.sorted + capacity_.index); }
+  size_t FilterOffset() const { return Aligned(3 * capacity_.sorted); }
 
   std::unique_ptr<uint8_t[]> block_;
   uint8_t* start_ = nullptr;  // the block's first huge page
@@ -611,13 +610,8 @@ class SortedChains {
         }
       }
     });
-    ToStarts(low);
-    uint32_t sum = 0;
-    for (HighDigit& digit : high) {
-      const uint32_t next = sum + digit.next;
-      digit.next = sum;
-      sum = next;
-    }
+    ToStarts(low, [](uint32_t& count) -> uint32_t& { return count; });
+    ToStarts(high, [](HighDigit& digit) -> uint32_t& { return digit.next; });
     // After this pass each low digit's start has become where its positions end.
     for (uint32_t k = 0; k < count; ++k) {
       scratch_[low[keys[k] & lowMask]++] = (sorted_[k] - first) | (keys[k] >> lowBits) << positionBits;
@@ -698,9 +692,11 @@ class SortedChains {
   };
 
   // Counts by digit value become the first place of each value.
-  static void ToStarts(std::vector<uint32_t>& counts) {
+  template <class Digit, class CountOf>
+  static void ToStarts(std::vector<Digit>& digits, CountOf countOf) {
     uint32_t sum = 0;
-    for (uint32_t& count : counts) {
+    for (Digit& digit : digits) {
+      uint32_t& count = countOf(digit);
       const uint32_t next = sum + count;
       count = sum;
       sum = next;

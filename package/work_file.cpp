@@ -113,13 +113,21 @@ void PutEntry(const PartSnapshot& word, WorkStageWord& entry) {
 }
 
 // False for the entry that ends the list: the first without a file.
-bool TakeEntry(const WorkStageFashion& entry, PartSnapshot& item) {
+template <typename Entry>
+bool TakeFileEntry(const Entry& entry, PartSnapshot& part) {
   if (!HasFile(entry.path)) {
     return false;
   }
-  item.path = PathText(entry.path);
+  part.path = PathText(entry.path);
+  TakePlace(entry, part);
+  return true;
+}
+
+bool TakeEntry(const WorkStageFashion& entry, PartSnapshot& item) {
+  if (!TakeFileEntry(entry, item)) {
+    return false;
+  }
   item.category = entry.category;
-  TakePlace(entry, item);
   return true;
 }
 
@@ -130,22 +138,10 @@ bool TakeEntry(const WorkStageFace& entry, PartSnapshot& face) {
     face.name = NameText(entry.name);
     return true;
   }
-  if (!HasFile(entry.path)) {
-    return false;
-  }
-  face.path = PathText(entry.path);
-  TakePlace(entry, face);
-  return true;
+  return TakeFileEntry(entry, face);
 }
 
-bool TakeEntry(const WorkStageWord& entry, PartSnapshot& word) {
-  if (!HasFile(entry.path)) {
-    return false;
-  }
-  word.path = PathText(entry.path);
-  TakePlace(entry, word);
-  return true;
-}
+bool TakeEntry(const WorkStageWord& entry, PartSnapshot& word) { return TakeFileEntry(entry, word); }
 
 void FillStage(const StageSnapshot& stage, WorkStage& record) {
   record.used = 1;
