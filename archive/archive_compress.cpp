@@ -173,6 +173,10 @@ struct TableSizes {
         repeats(sizeof(uint64_t) * (size_t{size} / 64 + 1)),
         walked(WalkedBitsFor(size) / 8) {}
 
+  // All of them in one block, the filters starting on a cache line.
+  size_t Bytes() const { return FilterOffset() + filter + repeats + walked; }
+  size_t FilterOffset() const { return (3 * sorted + kCacheLine - 1) / kCacheLine * kCacheLine; }
+
   bool Holds(const TableSizes& need) const {
     return need.sorted <= sorted && need.filter <= filter && need.repeats <= repeats && need.walked <= walked;
   }
@@ -200,7 +204,7 @@ class Workspace {
     grown.walked = std::max(capacity_.walked, need.walked);
     block_.reset();
     capacity_ = TableSizes();
-    const size_t bytes = Aligned(3 * grown.sorted) + grown.filter + grown.repeats + grown.walked;
+    const size_t bytes = grown.Bytes();
     block_.reset(new (std::nothrow) uint8_t[bytes + kHugePage]);
     if (block_ == nullptr) {
       return false;
@@ -214,16 +218,15 @@ class Workspace {
   uint32_t* Sorted() const { return reinterpret_cast<uint32_t*>(start_); }
   uint32_t* Scratch() const { return reinterpret_cast<uint32_t*>(start_ + capacity_.sorted); }
   uint32_t* Index() const { return reinterpret_cast<uint32_t*>(start_ + 2 * capacity_.sorted); }
-  uint64_t* Filter() const { return reinterpret_cast<uint64_t*>(start_ + FilterOffset()); }
-  uint64_t* Repeats() const { return reinterpret_cast<uint64_t*>(start_ + FilterOffset() + capacity_.filter); }
+  uint64_t* Filter() const { return reinterpret_cast<uint64_t*>(start_ + capacity_.FilterOffset()); }
+  uint64_t* Repeats() const {
+    return reinterpret_cast<uint64_t*>(start_ + capacity_.FilterOffset() + capacity_.filter);
+  }
   uint64_t* Walked() const {
-    return reinterpret_cast<uint64_t*>(start_ + FilterOffset() + capacity_.filter + capacity_.repeats);
+    return reinterpret_cast<uint64_t*>(start_ + capacity_.FilterOffset() + capacity_.filter + capacity_.repeats);
   }
 
  private:
-  static size_t Aligned(size_t bytes) { return (bytes + kCacheLine - 1) / kCacheLine * kCacheLine; }
-  size_t FilterOffset() const { return Aligned(3 * capacity_.sorted); }
-
   std::unique_ptr<uint8_t[]> block_;
   uint8_t* start_ = nullptr;  // the block's first huge page
   TableSizes capacity_;
@@ -773,6 +776,8 @@ uint8_t ChooseEscape(const uint8_t* input, uint32_t size) {
 }
 
 }  // namespace
+
+size_t ArchiveCompressTableBytes(uint32_t size) { return TableSizes(size).Bytes(); }
 
 uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size, uint32_t limit) {
   ArchiveCompressedBlock head{size, 0, ChooseEscape(input, size)};

@@ -26,4 +26,7 @@ constexpr size_t ArchiveCompressBound(size_t size) { return 9 + size + size / 25
 uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size,
                          uint32_t limit = kArchiveNoBlockLimit);
 
+// Bytes of the working tables that a call for `size` input bytes needs.
+size_t ArchiveCompressTableBytes(uint32_t size);
+
 }  // namespace archive

@@ -245,23 +245,8 @@ bool WritePending(ArchivePacking& packing, PendingFile& pending) {
 }
 
 // What a trial of `size` bytes holds at most: the file and its block in the work buffer, and the
-// compressor's working tables, whose sizes the input's size fixes.
-size_t TrialMemory(uint32_t size) {
-  struct Tables {
-    uint32_t below;  // input sizes below this one
-    size_t count;    // second-level tables of 256 heads
-  };
-  constexpr Tables kTablesBySize[] = {{102400, 1}, {0x300000, 21845}, {UINT32_MAX, 65536}};
-  constexpr size_t kTableBytes = 256 * sizeof(uint32_t);
-  constexpr size_t kPrefixBytes = 65536 * (sizeof(uint32_t) + 1);  // first-level slots and flags
-  constexpr size_t kNodeBytes = 3 * sizeof(uint32_t);
-  constexpr size_t kMaxRingNodes = 1048576;
-  size_t tables = std::find_if(std::begin(kTablesBySize), std::end(kTablesBySize),
-                               [size](const Tables& t) { return size < t.below; })->count;
-  // The ring: the smallest power of two above the size, within its bounds.
-  size_t ring = std::min(kMaxRingNodes, size_t{2} << (63 - __builtin_clzll(uint64_t{size} | 1)));
-  return 2 * size_t{size} + tables * kTableBytes + kPrefixBytes + ring * kNodeBytes;
-}
+// compressor's working tables.
+size_t TrialMemory(uint32_t size) { return 2 * size_t{size} + ArchiveCompressTableBytes(size); }
 
 // Opens the file of one entry for slot `slot` (`openPath` is its path or its bare name) and hands
 // it to the workers; it reaches the data area once every file before it has.
