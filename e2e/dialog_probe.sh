@@ -28,10 +28,9 @@ wait_window() {
   poll 150 other_window "$@"
 }
 
-# focus ID: the window holds the keyboard focus before anything is typed into it.
-focus() {
-  xdotool windowfocus "$1"
-  poll 50 focused "$1" || fail "window $1 did not take the focus"
+# take_focus ID: the window holds the keyboard focus before anything is typed into it.
+take_focus() {
+  focus "$1" || fail "window $1 did not take the focus"
 }
 
 # An import that meets a vanished window can hang holding the server: bound it.
@@ -79,7 +78,7 @@ touch "$docs/exists.svw" "$plain/exists.svw"
 # Open: a typed full path comes back to the caller.
 run_probe open work
 id=$(wait_window "$open_title") || fail "no Open dialog"
-focus "$id"
+take_focus "$id"
 screenshot "$id" open_dialog
 type_path "$plain/exists.svw"
 accept "$open_title" "$id"
@@ -90,7 +89,7 @@ echo "ok: open"
 for use in work:svw package:svp; do
   run_probe save "${use%%:*}" "$docs"
   id=$(wait_window "$save_title") || fail "no Save dialog"
-  focus "$id"
+  take_focus "$id"
   screenshot "$id" "save_dialog_${use%%:*}"
   xdotool type "doll"
   sleep 0.3
@@ -102,20 +101,20 @@ echo "ok: save appends the extension in the last folder"
 # Save asks before it names an existing file: "no" keeps the dialog, "yes" chooses the file.
 run_probe save work "$docs"
 id=$(wait_window "$save_title") || fail "no Save dialog"
-focus "$id"
+take_focus "$id"
 xdotool type "exists"
 sleep 0.3
 accept "$save_title" "$id"
 question=$(wait_window "$save_title" "$id") || fail "no question before overwriting"
 screenshot "$question" overwrite_question
-focus "$question"
+take_focus "$question"
 xdotool key alt+n
 sleep 0.5
 kill -0 "$probe_pid" 2>/dev/null || fail "\"no\" closed the Save dialog"
-focus "$id"
+take_focus "$id"
 accept "$save_title" "$id"
 question=$(wait_window "$save_title" "$id") || fail "no question the second time"
-focus "$question"
+take_focus "$question"
 xdotool key alt+y
 expect_answer "chosen $docs/exists.svw"
 echo "ok: save asks before overwriting"
@@ -123,25 +122,25 @@ echo "ok: save asks before overwriting"
 # Open offers to create a file that does not exist; the sound dialog adds no extension.
 run_probe open sound
 id=$(wait_window "$open_title") || fail "no Open dialog"
-focus "$id"
+take_focus "$id"
 type_path "$plain/bgm"
 accept "$open_title" "$id"
 question=$(wait_window "$open_title" "$id") || fail "no offer to create a missing file: $(cat "$work/answer")"
 screenshot "$question" create_question
-focus "$question"
+take_focus "$question"
 xdotool key alt+y
 expect_answer "chosen $plain/bgm"
 run_probe open work
 id=$(wait_window "$open_title") || fail "no Open dialog"
-focus "$id"
+take_focus "$id"
 type_path "$plain/new"
 accept "$open_title" "$id"
 question=$(wait_window "$open_title" "$id") || fail "no offer to create $plain/new.svw"
-focus "$question"
+take_focus "$question"
 xdotool key alt+n
 sleep 0.5
 kill -0 "$probe_pid" 2>/dev/null || fail "\"no\" closed the Open dialog"
-focus "$id"
+take_focus "$id"
 cancel
 expect_answer "cancelled"
 echo "ok: open offers to create a missing file"
@@ -153,7 +152,7 @@ id=$(wait_window "$error_title") || fail "no ERROR box while the kit runs"
 is_gtk_window "$id" || fail "the ERROR box is not GTK's"
 mapped_windows "dialog probe" | grep -q -x "$probe_id" || fail "the kit window went away under the box"
 screenshot "$id" read_error_box
-focus "$id"
+take_focus "$id"
 xdotool key Return
 expect_answer "closed"
 echo "ok: an error box while the kit runs"
@@ -161,7 +160,7 @@ echo "ok: an error box while the kit runs"
 # Cancel leaves nothing chosen.
 run_probe open picture
 id=$(wait_window "$open_title") || fail "no Open dialog"
-focus "$id"
+take_focus "$id"
 cancel
 expect_answer "cancelled"
 echo "ok: cancel"

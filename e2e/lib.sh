@@ -89,13 +89,27 @@ click() {
 }
 
 # click_for_dialog WINDOW X Y TITLE: clicks until a dialog with the title shows; a program
-# under the sanitizers may miss a click while it starts.
+# under the sanitizers may miss a click while it starts. A program still busy with the last
+# answer takes the click late, and a second click would queue a second dialog behind the first:
+# it comes only when the first click has had fifteen seconds.
 click_for_dialog() {
   for _ in 1 2 3; do
     click "$1" "$2" "$3"
-    poll 50 shown "$4" && return 0
+    poll 150 shown "$4" && return 0
   done
   fail "no dialog titled $4"
+}
+
+# cancel_dialog TITLE: Escape to whichever window with the title shows (a question over the
+# chooser bears its title too), until none shows.
+cancel_dialog() {
+  local dialog
+  for _ in 1 2 3 4 5; do
+    dialog=$(shown_window "$1") || return 0
+    focus "$dialog" && xdotool key Escape
+    poll 30 hidden "$1" && return 0
+  done
+  return 1
 }
 
 # answer_dialog TITLE PATH: answers the file dialog that is shown with a typed full path, and
@@ -105,13 +119,21 @@ answer_dialog() {
   local dialog
   dialog=$(wait_window "$1") || return 1
   # Keys that reach the program's window instead would be seen once the dialog has closed.
-  xdotool windowfocus "$dialog"
-  poll 50 focused "$dialog" || return 1
-  type_path "$2"
-  press_until Return hidden "$1" && return 0
-  xdotool windowfocus "$dialog"
-  poll 20 focused "$dialog" && press_until Escape hidden "$1"
+  if focus "$dialog"; then
+    type_path "$2"
+    press_until Return hidden "$1" && return 0
+  fi
+  cancel_dialog "$1"
   return 1
+}
+
+# The windows with the title, where they are, and the focus: what a failed answer left on screen.
+windows_seen() {
+  local id
+  for id in $(mapped_windows "$1"); do
+    echo -n "$id $(xwininfo -id "$id" | awk '/-geometry/ {print $2}'); "
+  done
+  echo "focus $(xdotool getwindowfocus 2>/dev/null)"
 }
 
 # choose_path WINDOW X Y TITLE PATH: the button at (X, Y) opens the dialog titled TITLE, which is
@@ -120,7 +142,10 @@ choose_path() {
   for _ in 1 2 3; do
     click_for_dialog "$1" "$2" "$3" "$4"
     answer_dialog "$4" "$5" && return 0
-    hidden "$4" || fail "the dialog \"$4\" neither took $5 nor closed"
+    if ! hidden "$4"; then
+      import -window root "$shots/dialog_left_open.png"
+      fail "the dialog \"$4\" neither took $5 nor closed; windows: $(windows_seen "$4")"
+    fi
   done
   fail "the dialog \"$4\" did not take $5"
 }

@@ -56,6 +56,16 @@ hidden() { [[ -z $(mapped_windows "$1") ]]; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
 focused() { (($(xdotool getwindowfocus) == $1)); }
 
+# focus WINDOW: gives the window the keyboard focus; true once it has it. A program that
+# presents its window late may take the focus back meanwhile, so it is asked again.
+focus() {
+  for _ in 1 2 3; do
+    xdotool windowfocus "$1"
+    poll 20 focused "$1" && return 0
+  done
+  return 1
+}
+
 # Types a full path into a GTK file chooser: a typed "/" opens its location field, which needs a
 # moment. The chooser lists each folder it passes while it reads the typed path: give it time.
 type_path() {
