@@ -13,6 +13,7 @@
 #include "frame/app_state.h"
 #include "frame/input_state.h"
 #include "package/creator_settings.h"
+#include "package/record_fields.h"
 #include "system/message_box.h"
 #include "tests/frame_input_fixture.h"
 #include "tests/temp_folder.h"
@@ -37,6 +38,8 @@ class EditorScreenTest : public FrameInputTest<TempFolderTest> {
     frame::InputState::Instance().pressFlag = 0;
     MoveMouse(0, 0);
     Release();
+    // The state outlives each test, as it outlives a program's screens: each test starts unsaved.
+    package::SetNameText(state.currentPath, frame::kNoCurrentPath);
     state.modified = 0;
     Boxes().clear();
     sys::SetMessageBoxRecorder([](const std::string&, const std::string& text) { Boxes().push_back(text); });

@@ -89,6 +89,9 @@ void ViewerTest::TearDown() {
     table_.reset();
   }
   frame::AppState::Instance().DeleteFonts();
+  // The settings live as long as the process: a test that runs the program's own loop next
+  // must find them as the program would load them.
+  viewer::Settings().SetDefaults();
   kit::UnloadAllSounds();
   kit::UnloadAllPictures();
   EndKit();
