@@ -102,9 +102,12 @@ int32_t Settled(int32_t index, int32_t count) {
   return index >= 0 && index < count ? index : count - 1;
 }
 
-void RestoreStage(const StageSnapshot& saved, Stage& stage) {
+// Into a new empty stage; false when some part did not load.
+bool RestoreStage(const StageSnapshot& saved, Stage& stage) {
+  bool whole = true;
   if (saved.figurePath) {
     stage.SetFigure(*saved.figurePath, false);
+    whole = stage.figure != nullptr;
     if (stage.figure != nullptr) {
       stage.figure->x = saved.figureX;
       stage.figure->y = saved.figureY;
@@ -112,9 +115,11 @@ void RestoreStage(const StageSnapshot& saved, Stage& stage) {
   }
   if (saved.backgroundPath) {
     stage.SetBackground(*saved.backgroundPath);
+    whole = whole && stage.background != nullptr;
   }
   if (saved.bgmPath) {
     stage.SetBgm(*saved.bgmPath);
+    whole = whole && stage.bgm != nullptr;
   }
   package::ForEachItemKind([&](auto kind) {
     const auto list = package::ListOf<kind>(stage);
@@ -122,12 +127,15 @@ void RestoreStage(const StageSnapshot& saved, Stage& stage) {
     for (size_t j = 0; j < items.parts.size() && j < package::kItemSlots[kind]; ++j) {
       const int32_t before = list.count;
       AddSaved(stage, kind, items.parts[j]);
-      if (list.count != before) {
+      if (list.count == before) {
+        whole = false;
+      } else {
         TakeSavedPlace(*list.At(before), items.parts[j]);
       }
     }
     list.Select(Settled(items.selected, list.count));
   });
+  return whole;
 }
 
 }  // namespace
@@ -141,14 +149,16 @@ package::ProjectSnapshot TakeSnapshot(const Project& project) {
   return snapshot;
 }
 
-void RestoreSnapshot(const package::ProjectSnapshot& snapshot, Project& project) {
+bool RestoreSnapshot(const package::ProjectSnapshot& snapshot, Project& project) {
+  bool whole = true;
   for (size_t i = 0; i < snapshot.stages.size() && i < package::kStageSlots; ++i) {
     if (i > 0) {
       project.AddStage();
     }
-    RestoreStage(snapshot.stages[i], *project.stages[i]);
+    whole = RestoreStage(snapshot.stages[i], *project.stages[i]) && whole;
   }
   project.current = Settled(snapshot.current, project.count);
+  return whole;
 }
 
 }  // namespace editor

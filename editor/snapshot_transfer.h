@@ -13,6 +13,7 @@ package::ProjectSnapshot TakeSnapshot(const Project& project);
 // names and visibility of the parts that loaded. A part that fails to load is reported by its
 // constructor and left out. Selections and the current stage that name nothing loaded (a
 // damaged file, or parts that failed) fall back to the last one loaded, or -1 for an empty list.
-void RestoreSnapshot(const package::ProjectSnapshot& snapshot, Project& project);
+// True when every part of the snapshot loaded.
+bool RestoreSnapshot(const package::ProjectSnapshot& snapshot, Project& project);
 
 }  // namespace editor

@@ -22,6 +22,9 @@
 
 namespace editor {
 
+// What opening a work file came to.
+enum class WorkFileLoad { kRefused, kWhole, kPartsLeftOut };
+
 class Table : public frame::BaseScene {
  public:
   // Builds the two panels; the kit must be running with AppState's fonts made.
@@ -60,10 +63,11 @@ class Table : public frame::BaseScene {
   void ClearWorkBuffer();
   // Replaces the work file only once the whole record is written.
   bool SaveWorkFile(const std::string& path);
-  // Reads the stream (open in text mode) and closes it. False, with the project untouched, for
+  // Reads the stream (open in text mode) and closes it. Refused, with the project untouched, for
   // another version (silently) and for a file that cannot be read or is shorter than the record
-  // (the read-error box naming `path`); otherwise a new project is built from the file.
-  bool LoadWorkFile(std::FILE* file, const std::string& path);
+  // (the read-error box naming `path`); otherwise a new project is built from the file, whole
+  // or without the parts whose files did not load.
+  WorkFileLoad LoadWorkFile(std::FILE* file, const std::string& path);
 
   std::unique_ptr<frame::ConfirmDialog> newDialog;
   std::unique_ptr<frame::ConfirmDialog> overwriteDialog;

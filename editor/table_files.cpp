@@ -47,9 +47,16 @@ void Open(Table& table) {
   }
   frame::RememberFolder(path, Settings());
   std::FILE* file = std::fopen(path.c_str(), "r");
-  if (file != nullptr &&
-      frame::EndOnException([&] { return table.LoadWorkFile(file, path); })) {
+  if (file == nullptr) {
+    return;
+  }
+  const WorkFileLoad load = frame::EndOnException([&] { return table.LoadWorkFile(file, path); });
+  if (load != WorkFileLoad::kRefused) {
     MarkSaved(table, path);
+  }
+  if (load == WorkFileLoad::kPartsLeftOut) {
+    // The project now differs from its file: a save would drop those parts for good.
+    MarkModified();
   }
 }
 
@@ -120,19 +127,18 @@ bool Table::SaveWorkFile(const std::string& path) {
   return true;
 }
 
-bool Table::LoadWorkFile(std::FILE* file, const std::string& path) {
+WorkFileLoad Table::LoadWorkFile(std::FILE* file, const std::string& path) {
   ClearWorkBuffer();
   if (!package::ReadWorkFileStream(file, workFileImage)) {
     frame::ShowFileReadError(path);
-    return false;
+    return WorkFileLoad::kRefused;
   }
   package::ProjectSnapshot snapshot;
   if (!package::ReadWorkFile(workFileImage, snapshot)) {
-    return false;
+    return WorkFileLoad::kRefused;
   }
   NewProject();
-  RestoreSnapshot(snapshot, *project);
-  return true;
+  return RestoreSnapshot(snapshot, *project) ? WorkFileLoad::kWhole : WorkFileLoad::kPartsLeftOut;
 }
 
 }  // namespace editor

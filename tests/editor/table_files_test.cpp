@@ -117,7 +117,7 @@ class TableFilesTest : public TableScreenTest {
 
   bool Open(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "r");
-    return file != nullptr && table_->LoadWorkFile(file, path);
+    return file != nullptr && table_->LoadWorkFile(file, path) != editor::WorkFileLoad::kRefused;
   }
 
 };
@@ -238,6 +238,40 @@ TEST_F(TableFilesTest, AMissingFashionPictureGivesOneBoxAndTheOthersReopenInOrde
   EXPECT_EQ(back.fashionItems[1]->name, "item2");
   EXPECT_EQ(back.fashionItems[1]->x, 302);
   EXPECT_EQ(back.selFashion, 1);  // the saved 2 names no part now: the last one
+}
+
+// The title tells whether the project is what its file holds: marked when any part of the file
+// did not load, since the next overwrite would drop it for good.
+TEST_F(TableFilesTest, AnOpenThatLeftAPartOutLeavesTheTitleMarked) {
+  ComposeThreeStages();
+  Command(editor::kCommandSave, Path("doll.svw"));
+  const struct {
+    const char* missing;  // "" for none
+    const char* title;
+  } cases[] = {
+      {"", kPlainTitle},        {"figure.png", kMarkedTitle}, {"back.png", kMarkedTitle},
+      {"music.wav", kMarkedTitle}, {"hat.png", kMarkedTitle},   {"b.png", kMarkedTitle},
+      {"bye.png", kMarkedTitle},  // a word of the second stage
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    const std::string missing = Path(c.missing);
+    const std::string bytes = *c.missing != '\0' ? ReadBytes(missing) : "";
+    if (!bytes.empty()) {
+      std::remove(missing.c_str());
+    }
+    Command(editor::kCommandNew);
+    Boxes().clear();
+    Command(editor::kCommandOpen, Path("doll.svw"));
+    EXPECT_EQ(Boxes().size(), bytes.empty() ? 0u : 1u);
+    EXPECT_EQ(CurrentPath(), Path("doll.svw"));
+    EXPECT_TRUE(OverwriteEnabled());
+    table_->Update();
+    EXPECT_EQ(Title(), c.title);
+    if (!bytes.empty()) {
+      WriteBytes(missing, bytes);
+    }
+  }
 }
 
 // A name keeps its valid characters and shows a mark for each byte that is not Shift-JIS; a
