@@ -13,14 +13,24 @@ std::unique_ptr<Part> Loaded(const Arguments&... arguments) {
   return frame::EndOnException([&] { return std::make_unique<Part>(arguments...); });
 }
 
-// Builds the part into the slot; one whose file failed to load is released at once.
+// The new part takes the slot only once its file has loaded, so a failed replacement keeps
+// what was there; true when it took the slot.
 template <typename Part>
-void Replace(std::unique_ptr<Part>& slot, const std::string& path) {
-  slot.reset();
-  slot = Loaded<Part>(path);
-  if (slot->loadFailed == 1) {
-    slot.reset();
+bool Replace(std::unique_ptr<Part>& slot, const std::string& path) {
+  std::unique_ptr<Part> part = Loaded<Part>(path);
+  if (part->loadFailed == 1) {
+    return false;
   }
+  slot = std::move(part);
+  return true;
+}
+
+bool HoldsDefaultFace(const Stage& stage) {
+  bool holds = false;
+  package::ListOf<package::kFaceKind>(stage).ForEach([&](int32_t, const Face& face) {
+    holds = holds || face.isDefault == 1;
+  });
+  return holds;
 }
 
 }  // namespace
@@ -69,8 +79,10 @@ void Stage::FollowFigure() {
 }
 
 void Stage::SetFigure(const std::string& path, bool addDefaultFace) {
-  Replace(figure, path);
-  if (figure != nullptr && addDefaultFace && !package::ListOf<package::kFaceKind>(*this).IsFull()) {
+  // One default face per stage: it can be neither hidden nor deleted, so more would only take
+  // the places of picture faces.
+  if (Replace(figure, path) && addDefaultFace && !HoldsDefaultFace(*this) &&
+      !package::ListOf<package::kFaceKind>(*this).IsFull()) {
     AddDefaultFace();
   }
 }

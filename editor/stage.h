@@ -25,8 +25,9 @@ struct Stage {
   void Update(EditMode mode);
   void Draw(EditMode mode);
 
-  // The slot's previous part goes before the new file is tried: a failed load leaves it empty.
-  // A figure loaded with `addDefaultFace` also appends a default face while there is room.
+  // The slot's previous part goes only once the new file has loaded: a failed load keeps it.
+  // A figure loaded with `addDefaultFace` also appends a default face to a stage that holds
+  // none, while there is room.
   void SetFigure(const std::string& path, bool addDefaultFace);
   void SetBackground(const std::string& path);
   void SetBgm(const std::string& path);

@@ -121,33 +121,37 @@ TEST_F(PartsTest, LoadingMarksTheWorkAndTheDefaultFaceDoesNot) {
   EXPECT_EQ(face.visible, 1);
 }
 
-TEST_F(PartsTest, EachFigureCommandAddsADefaultFaceWhileThereIsRoom) {
-  Stage stage;
+TEST_F(PartsTest, TheFigureCommandAddsADefaultFaceOnlyToAStageWithoutOne) {
   const std::string figure = Grey("figure.png");
-  stage.SetFigure(figure, true);
-  stage.SetFigure(figure, true);
-  ASSERT_EQ(stage.faceCount, 2);
-  EXPECT_EQ(stage.faces[0]->name, "デフォルト");
-  EXPECT_EQ(stage.faces[1]->isDefault, 1);
-  EXPECT_EQ(stage.selFace, 1);
-
-  stage.SetFigure(figure, false);
-  EXPECT_EQ(stage.faceCount, 2) << "a work file lists its faces itself";
-
-  while (stage.faceCount < package::kFaceSlots) {
-    stage.AddFace(Grey("face.png"));
+  Stage stage;
+  for (int load = 0; load < 3; ++load) {
+    stage.SetFigure(figure, true);
   }
-  stage.SetFigure(figure, true);
-  ASSERT_NE(stage.figure, nullptr);
-  EXPECT_EQ(stage.faceCount, 8);
-  EXPECT_EQ(stage.selFace, 7);
+  ASSERT_EQ(stage.faceCount, 1);
+  EXPECT_EQ(stage.faces[0]->isDefault, 1);
+  EXPECT_EQ(stage.selFace, 0);
 
-  stage.SetFigure(Path("missing.png"), true);
-  EXPECT_EQ(stage.figure, nullptr);
-  EXPECT_EQ(stage.faceCount, 8);
+  // Picture faces alone, as a work file may list them: the command adds the default face after them.
+  Stage pictures;
+  pictures.AddFace(Grey("face.png"));
+  pictures.SetFigure(figure, false);
+  EXPECT_EQ(pictures.faceCount, 1) << "a work file lists its faces itself";
+  pictures.SetFigure(figure, true);
+  ASSERT_EQ(pictures.faceCount, 2);
+  EXPECT_EQ(pictures.faces[1]->isDefault, 1);
+  EXPECT_EQ(pictures.selFace, 1);
+
+  Stage full;
+  while (full.faceCount < package::kFaceSlots) {
+    full.AddFace(Grey("face.png"));
+  }
+  full.SetFigure(figure, true);
+  ASSERT_NE(full.figure, nullptr);
+  EXPECT_EQ(full.faceCount, 8);
+  EXPECT_EQ(full.selFace, 7);
 }
 
-TEST_F(PartsTest, ReplacingAPartDeletesTheOldOneFirst) {
+TEST_F(PartsTest, AReplacementTakesTheSlotOnlyOnceItsFileHasLoaded) {
   Stage stage;
   const int pictures = kit::testing::LivePictureCount();
   stage.SetBackground(Grey("old.png", 30, 30));
@@ -156,14 +160,19 @@ TEST_F(PartsTest, ReplacingAPartDeletesTheOldOneFirst) {
   ASSERT_NE(stage.background, nullptr);
   EXPECT_EQ(stage.background->path, Path("new.png"));
 
+  const editor::Background* kept = stage.background.get();
   stage.SetBackground(Path("missing.png"));
-  EXPECT_EQ(stage.background, nullptr) << "a failed replacement leaves the slot empty";
-  EXPECT_EQ(kit::testing::LivePictureCount(), pictures);
+  EXPECT_EQ(stage.background.get(), kept) << "a failed replacement keeps the part";
+  EXPECT_EQ(kit::testing::LivePictureCount(), pictures + 1);
 
   stage.SetBgm(Sound("a.wav"));
   stage.SetBgm(Sound("b.wav"));
   EXPECT_EQ(kit::testing::LiveSoundCount(), 1);
   EXPECT_EQ(stage.bgm->name, "b.wav");
+  stage.SetBgm(Path("missing.wav"));
+  ASSERT_NE(stage.bgm, nullptr);
+  EXPECT_EQ(stage.bgm->name, "b.wav");
+  EXPECT_EQ(kit::testing::LiveSoundCount(), 1);
 }
 
 // Every way a chosen file can fail: the box with its path, the slot or list as empty as before,

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "editor/overlay.h"
 #include "editor/table.h"
+#include "frame/overlay_panels.h"
 #include "kit/kit.h"
 #include "table_fixture.h"
 
@@ -43,6 +45,33 @@ constexpr Point kNameField{700, 652};
 constexpr Point kFashionSnap{584, 646};
 constexpr Point kDialogOk{462, 412};
 constexpr Point kDialogCancel{562, 412};
+
+// Where the tests click: the middle of the area that the panel, strip, tab or dialog itself
+// reports.
+inline Point Middle(const frame::HitArea& area) {
+  return {(area.x1 + area.x2) / 2, (area.y1 + area.y2) / 2};
+}
+// The widget of the command on the command column, or else on the edit panel.
+inline Point PointOf(editor::CommandId id) {
+  const frame::HitArea menu = editor::MenuPanel::AreaOf(id);
+  return Middle(menu.x2 != 0 ? menu : editor::EditPanel::AreaOf(id));
+}
+inline Point FashionBox(int index) {
+  return Middle(frame::StripBoxArea(editor::kOverlayOrigin, frame::Strip::Fashion, index));
+}
+inline Point FaceBox(int index) {
+  return Middle(frame::StripBoxArea(editor::kOverlayOrigin, frame::Strip::Face, index));
+}
+inline Point StageTab(int index) {
+  return Middle(frame::StageTabArea(editor::kOverlayOrigin, index));
+}
+// The three confirmation dialogs lie in one place.
+inline Point DialogOk(const editor::Table& table) {
+  return Middle(table.newDialog->okButton.Area());
+}
+inline Point DialogCancel(const editor::Table& table) {
+  return Middle(table.newDialog->cancelButton.Area());
+}
 
 class TableTest : public TableScreenTest {
  protected:

@@ -8,8 +8,6 @@
 #include <string>
 
 #include "table_frames.h"
-#include "editor/overlay.h"
-#include "frame/overlay_panels.h"
 #include "kit/kit.h"
 #include "kit/testing/kit_testing.h"
 #include "tests/samples/tone_wav.h"
@@ -19,32 +17,6 @@ namespace {
 
 using editor::CommandId;
 
-// Where the tests click: the middle of the area that the panel, strip, tab or dialog itself
-// reports.
-Point Middle(const frame::HitArea& area) {
-  return {(area.x1 + area.x2) / 2, (area.y1 + area.y2) / 2};
-}
-// The widget of the command on the command column, or else on the edit panel.
-Point PointOf(CommandId id) {
-  const frame::HitArea menu = editor::MenuPanel::AreaOf(id);
-  return Middle(menu.x2 != 0 ? menu : editor::EditPanel::AreaOf(id));
-}
-Point FashionBox(int index) {
-  return Middle(frame::StripBoxArea(editor::kOverlayOrigin, frame::Strip::Fashion, index));
-}
-Point FaceBox(int index) {
-  return Middle(frame::StripBoxArea(editor::kOverlayOrigin, frame::Strip::Face, index));
-}
-Point StageTab(int index) {
-  return Middle(frame::StageTabArea(editor::kOverlayOrigin, index));
-}
-// The three confirmation dialogs lie in one place.
-Point DialogOk(const editor::Table& table) {
-  return Middle(table.newDialog->okButton.Area());
-}
-Point DialogCancel(const editor::Table& table) {
-  return Middle(table.newDialog->cancelButton.Area());
-}
 using editor::Stage;
 
 TEST_F(TableTest, InitializeMakesTheSceneCurrentWithOneEmptyStageAndNoDialog) {
