@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/command_id.h"
+#include "editor/parts.h"
 #include "frame/text_field.h"
 #include "package/record_fields.h"
 
@@ -34,7 +35,7 @@ inline void KeepEditWithItsSubject(frame::TextField& field, NameSubject& last, c
 }
 
 // Show or hide, move one place, rename or delete the selected part; other ids do nothing.
-// Neither the moves nor the toggle mark the project changed; the new name does.
+// The work file keeps visibility and order, so each marks the project changed.
 template <class List>
 void RunItemCommand(CommandId id, const ItemCommands& ids, const List& list, const std::string& name) {
   auto* part = list.Selected();
@@ -45,10 +46,13 @@ void RunItemCommand(CommandId id, const ItemCommands& ids, const List& list, con
     list.DeleteSelected();
   } else if (id == ids.toggle) {
     part->visible = part->visible == 1 ? 0 : 1;
-  } else if (id == ids.prev) {
-    list.MoveSelected(-1);
-  } else if (id == ids.next) {
-    list.MoveSelected(+1);
+    MarkModified();
+  } else if (id == ids.prev || id == ids.next) {
+    const int32_t from = list.SelectedSlot();
+    list.MoveSelected(id == ids.prev ? -1 : +1);
+    if (list.SelectedSlot() != from) {
+      MarkModified();
+    }
   } else if (id == ids.rename) {
     part->SetName(name);
   }

@@ -46,6 +46,7 @@ void CopyStage(Table& table, CommandId) {
 void MoveStage(Project& p, int32_t step) {
   std::swap(p.stages[static_cast<size_t>(p.current)], p.stages[static_cast<size_t>(p.current + step)]);
   p.current += step;
+  MarkModified();
 }
 
 void StageUp(Table& table, CommandId id) {

@@ -69,8 +69,11 @@ void StopBgm(Table& table, CommandId id) {
   }
 }
 
-void DeleteBgm(Table& table, CommandId) {
-  CurrentStage(table).bgm.reset();
+void DeleteBgm(Table& table, CommandId id) {
+  if (HasBgm(table, id)) {
+    CurrentStage(table).bgm.reset();
+    MarkModified();
+  }
 }
 
 void SetFashionSnap(Table& table, CommandId id) {

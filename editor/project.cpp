@@ -134,6 +134,7 @@ bool Project::AddStage() {
   stages[static_cast<size_t>(count)] = std::make_unique<Stage>();
   current = count;
   ++count;
+  MarkModified();  // the work file keeps every stage, an empty one too
   return true;
 }
 
@@ -146,6 +147,7 @@ bool Project::CopyStage() {
   ++count;
   CopyParts(CurrentStage(), *stages[static_cast<size_t>(slot)]);
   current = slot;
+  MarkModified();  // also for a stage with no part
   return true;
 }
 
@@ -161,6 +163,7 @@ bool Project::DeleteStage() {
   if (current == count) {
     --current;
   }
+  MarkModified();  // also for a stage with no item
   return true;
 }
 

@@ -24,6 +24,7 @@ class Project {
   // The current stage, then the stage list and the strips over it.
   void Draw(EditMode mode);
 
+  // These three mark the project changed when they act.
   // A new empty stage at the end, made current; false with 9 stages.
   bool AddStage();
   // The current stage loaded again part by part into a new stage at the end, made current;

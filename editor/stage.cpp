@@ -96,11 +96,13 @@ void Stage::SetBgm(const std::string& path) {
 }
 
 template <package::ItemKind K, class Part>
-void Stage::AddPart(std::unique_ptr<Part> part) {
+bool Stage::AddPart(std::unique_ptr<Part> part) {
   auto list = package::ListOf<K>(*this);
-  if (list.Append(std::move(part))) {
-    list.Select(list.count - 1);
+  if (!list.Append(std::move(part))) {
+    return false;
   }
+  list.Select(list.count - 1);
+  return true;
 }
 
 void Stage::AddFashionItem(const std::string& path, FashionCategory category) {
@@ -112,7 +114,10 @@ void Stage::AddFace(const std::string& path) {
 }
 
 void Stage::AddDefaultFace() {
-  AddPart<package::kFaceKind>(std::make_unique<Face>());
+  // It has no file whose load would mark the change.
+  if (AddPart<package::kFaceKind>(std::make_unique<Face>())) {
+    MarkModified();
+  }
 }
 
 void Stage::AddWord(const std::string& path) {

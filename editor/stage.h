@@ -64,8 +64,9 @@ struct Stage {
                                                                          &Stage::selWord};
 
  private:
+  // True when the part was appended.
   template <package::ItemKind K, class Part>
-  void AddPart(std::unique_ptr<Part> part);
+  bool AddPart(std::unique_ptr<Part> part);
 
   // The snaps: items move by the figure's movement of this frame.
   void FollowFigure();

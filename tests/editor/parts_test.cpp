@@ -92,7 +92,7 @@ TEST_F(PartsTest, ALoadedPartKeepsItsPathAndIsNamedByItsFileTitle) {
   EXPECT_EQ(editor::GetPath(*stage.bgm), Path("夜の歌.wav"));
 }
 
-TEST_F(PartsTest, LoadingMarksTheWorkAndTheDefaultFaceDoesNot) {
+TEST_F(PartsTest, LoadingAndAddingTheDefaultFaceMarkTheWork) {
   const std::function<void(Stage&)> loads[] = {
       [this](Stage& s) { s.SetFigure(Grey("f.png"), false); },
       [this](Stage& s) { s.SetBackground(Grey("b.png")); },
@@ -110,7 +110,7 @@ TEST_F(PartsTest, LoadingMarksTheWorkAndTheDefaultFaceDoesNot) {
   Stage stage;
   Modified() = 0;
   stage.AddDefaultFace();
-  EXPECT_EQ(Modified(), 0);
+  EXPECT_EQ(Modified(), 1);
   const editor::Face& face = *stage.faces[0];
   EXPECT_EQ(face.isDefault, 1);
   EXPECT_EQ(face.name, "デフォルト");

@@ -83,14 +83,38 @@ TEST_F(ProjectTest, ANewProjectHasOneEmptyCurrentStageAndLeavesTheFlagAlone) {
   EXPECT_EQ(Modified(), 0);
 }
 
-TEST_F(ProjectTest, AddingPutsTheNewStageLastAndCurrentWithoutMarkingTheWork) {
+TEST_F(ProjectTest, AddingPutsTheNewStageLastAndCurrent) {
   Project project;
   ASSERT_TRUE(project.AddStage());
   ASSERT_TRUE(project.AddStage());
   EXPECT_EQ(project.count, 3);
   EXPECT_EQ(project.current, 2);
   EXPECT_EQ(StagesOf(project).size(), 3u);
-  EXPECT_EQ(Modified(), 0);
+}
+
+// The work file keeps every stage, empty or not: each stage operation that acts marks the work,
+// and one refused changes nothing.
+TEST_F(ProjectTest, EveryStageOperationThatActsMarksTheWork) {
+  const struct {
+    const char* what;
+    int stages;
+    bool (Project::*operation)();
+    bool acts;
+  } cases[] = {
+      {"add", 1, &Project::AddStage, true},
+      {"copy of an empty stage", 1, &Project::CopyStage, true},
+      {"delete of an empty stage", 2, &Project::DeleteStage, true},
+      {"add to nine", 9, &Project::AddStage, false},
+      {"copy with nine", 9, &Project::CopyStage, false},
+      {"delete of the only stage", 1, &Project::DeleteStage, false},
+  };
+  for (const auto& c : cases) {
+    Project project;
+    WithStages(project, c.stages);
+    Modified() = 0;
+    EXPECT_EQ((project.*c.operation)(), c.acts) << c.what;
+    EXPECT_EQ(Modified(), c.acts ? 1 : 0) << c.what;
+  }
 }
 
 TEST_F(ProjectTest, NineStagesRefuseAddAndCopyAndStayAsTheyWere) {
@@ -138,25 +162,6 @@ TEST_F(ProjectTest, TheOnlyStageIsNeverDeleted) {
   EXPECT_EQ(project.stages[0].get(), only);
 }
 
-TEST_F(ProjectTest, DeletingAStageMarksTheWorkOnlyWhenItHeldItems) {
-  Project project;
-  WithStages(project, 2);
-  Stage& first = *project.stages[0];
-  first.SetFigure(Picture("figure.png", 10, 10, kit::GetColour(1, 2, 3)), false);
-  first.SetBackground(Picture("back.png", 10, 10, kit::GetColour(1, 2, 3)));
-  first.SetBgm(Sound("music.wav"));
-  Modified() = 0;
-  ASSERT_TRUE(project.DeleteStage());
-  EXPECT_EQ(Modified(), 0) << "figure, background and music go without a mark";
-
-  project.stages[0]->AddWord(Picture("word.png", 10, 10, kit::GetColour(1, 2, 3)));
-  ASSERT_TRUE(project.AddStage());
-  project.current = 0;
-  Modified() = 0;
-  ASSERT_TRUE(project.DeleteStage());
-  EXPECT_EQ(Modified(), 1);
-}
-
 TEST_F(ProjectTest, ACopyGoesToTheEndAndBecomesCurrent) {
   Project project;
   std::vector<Stage*> abc = WithStages(project, 3);
@@ -165,7 +170,6 @@ TEST_F(ProjectTest, ACopyGoesToTheEndAndBecomesCurrent) {
   ASSERT_EQ(stages.size(), 4u);
   EXPECT_EQ(std::vector<Stage*>(stages.begin(), stages.begin() + 3), abc);
   EXPECT_EQ(project.current, 3);
-  EXPECT_EQ(Modified(), 0) << "an empty stage copied builds no part";
 }
 
 TEST_F(ProjectTest, ACopyLoadsEveryPartAgainAndKeepsPlacesNamesVisibilityAndSelections) {

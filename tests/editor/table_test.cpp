@@ -355,7 +355,7 @@ TEST_F(TableTest, FacesNeedAFigureAndTheDefaultFaceMovesAndRenamesButStays) {
   EXPECT_EQ(Current().faces[1]->name, "デフォルトx");
 }
 
-TEST_F(TableTest, MoveAndToggleChangeOrderAndVisibilityButNotTheTitle) {
+TEST_F(TableTest, MoveAndToggleChangeOrderAndVisibilityAndMarkTheTitle) {
   Menu(editor::kCommandWordPage);
   AddWith(PointOf(editor::kCommandAddWord), "a");
   AddWith(PointOf(editor::kCommandAddWord), "b");
@@ -371,7 +371,7 @@ TEST_F(TableTest, MoveAndToggleChangeOrderAndVisibilityButNotTheTitle) {
   ClickAt(PointOf(editor::kWordCommands.toggle));
   EXPECT_EQ(b->visible, 1);
   Frame();
-  EXPECT_EQ(Title(), "ソルヴァン作成ツール");
+  EXPECT_EQ(Title(), "ソルヴァン作成ツール *");
 }
 
 TEST_F(TableTest, MusicButtonsFollowThePlayingStateAndPlayResumes) {

@@ -1,12 +1,15 @@
-// The creator's screen keeps the author's work: a replacement whose file does not load keeps what
-// was there, and a figure loaded again brings no second default face.
+// The creator's screen keeps the author's work and tells the truth about it: a replacement whose
+// file does not load keeps what was there, a figure loaded again brings no second default face,
+// and the title's mark shows every change that a save would keep, and only those.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "editor/snapshot_transfer.h"
 #include "table_frames.h"
 #include "tests/project_snapshot_expect.h"
+#include "tests/samples/tone_wav.h"
 
 namespace {
 
@@ -27,6 +30,23 @@ class UnsavedWorkTest : public TableTest {
     table_->RunMenuCommand(editor::kCommandSave);
     Frame();
     ASSERT_EQ(Title(), kPlainTitle);
+  }
+  // Two stages, the first current with a figure (and its default face), music, two fashion items,
+  // two picture faces and two words (the first word selected), the second empty.
+  void Compose() {
+    editor::Project& project = *table_->project;
+    editor::Stage& first = *project.stages[0];
+    first.SetFigure(Picture("figure.png", 100, 200, kit::GetColour(30, 30, 200)), true);
+    first.SetBgm(Path("long.wav"));
+    for (const std::string name : {"a", "b"}) {
+      first.AddFashionItem(Picture("fashion_" + name + ".png", 20, 20, kit::GetColour(200, 0, 0)),
+                           package::kCategoryTops);
+      first.AddFace(Picture("face_" + name + ".png", 20, 20, kit::GetColour(0, 200, 0)));
+      first.AddWord(Picture("word_" + name + ".png", 20, 20, kit::GetColour(0, 0, 200)));
+    }
+    first.selWord = 0;
+    project.AddStage();
+    project.current = 0;
   }
 };
 
@@ -79,6 +99,62 @@ TEST_F(UnsavedWorkTest, FiguresLoadedAgainKeepOneDefaultFaceAndRoomForSevenPictu
   }
   EXPECT_EQ(Current().faceCount, package::kFaceSlots);
   EXPECT_EQ(Current().faces[7]->isDefault, 0);
+}
+
+// Each change to what the work file keeps marks the title; what it does not keep (playing,
+// settings, the overlay, the export, the snaps, which part or stage is looked at) leaves it.
+TEST_F(UnsavedWorkTest, TheTitleIsMarkedByEveryChangeASaveWouldKeepAndByNothingElse) {
+  Settings().confirmDelete = 0;
+  WriteBytes(Path("long.wav"), samples::ToneWav(5000));  // still playing when stopped
+  const std::string picture = Picture("other.png", 30, 30, kit::GetColour(90, 90, 90));
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    bool marks;
+  } cases[] = {
+      {"表示切替", [&] { Menu(editor::kCommandFashionPage); ClickAt(PointOf(editor::kFashionCommands.toggle)); }, true},
+      {"←", [&] { Menu(editor::kCommandFacePage); ClickAt(PointOf(editor::kFaceCommands.prev)); }, true},
+      {"→", [&] { Menu(editor::kCommandWordPage); ClickAt(PointOf(editor::kWordCommands.next)); }, true},
+      {"ｽﾃｰｼﾞ追加", [&] { Menu(editor::kCommandAddStage); }, true},
+      {"ｽﾃｰｼﾞｺﾋﾟｰ of the empty stage", [&] { ClickAt(StageTab(1)); Menu(editor::kCommandCopyStage); }, true},
+      {"↓", [&] { Menu(editor::kCommandStageDown); }, true},
+      {"↑", [&] { ClickAt(StageTab(1)); Menu(editor::kCommandStageUp); }, true},
+      {"ｽﾃｰｼﾞ削除 of the empty stage", [&] { ClickAt(StageTab(1)); Menu(editor::kCommandDeleteStage); }, true},
+      {"BGM削除", [&] { Menu(editor::kCommandBasePage); ClickAt(PointOf(editor::kCommandDeleteBgm)); }, true},
+      {"背景読込", [&] { Load(kLoadBackground, picture); }, true},
+      {"ﾌｨｷﾞｭｱ読込 replacing the figure", [&] { Load(kAddButton, picture); }, true},
+      {"BGM再生 and BGM停止",
+       [&] {
+         Menu(editor::kCommandBasePage);
+         ClickAt(PointOf(editor::kCommandPlayBgm));
+         ClickAt(PointOf(editor::kCommandStopBgm));
+       },
+       false},
+      {"ﾌｧｯｼｮﾝ吸着", [&] { Menu(editor::kCommandBasePage); ClickAt(PointOf(editor::kCommandFashionSnap)); }, false},
+      {"the config page",
+       [&] {
+         Menu(editor::kCommandConfigPage);
+         ClickAt(PointOf(editor::kCommandConfirmOverwrite));
+         ClickAt(PointOf(editor::kCommandRedFrame));
+       },
+       false},
+      {"F1", [&] { TapF1(); TapF1(); }, false},
+      {"ｴｸｽﾎﾟｰﾄ", [&] { Answers().push_back(Path("doll.svp")); ClickAt(PointOf(editor::kCommandExport)); }, false},
+      {"a strip box selecting", [&] { ClickAt(FashionBox(0)); }, false},
+      {"a stage tab", [&] { ClickAt(StageTab(1)); }, false},
+      {"the page tabs", [&] { Menu(editor::kCommandWordPage); Menu(editor::kCommandAboutPage); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    table_->NewProject();
+    Compose();
+    Save();
+    c.make();
+    Frame();
+    EXPECT_EQ(Title(), c.marks ? kMarkedTitle : kPlainTitle);
+    EXPECT_TRUE(Answers().empty());
+  }
+  EXPECT_TRUE(Boxes().empty());
 }
 
 }  // namespace
