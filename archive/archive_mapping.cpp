@@ -1,6 +1,5 @@
 #include "archive/archive_mapping.h"
 
-#include <fcntl.h>
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -9,6 +8,8 @@
 
 #include <atomic>
 #include <cstring>
+
+#include "system/files.h"
 
 namespace archive {
 namespace {
@@ -78,12 +79,12 @@ bool IdentifyFile(const char* path, FileIdentity* identity) {
 }
 
 std::unique_ptr<ArchiveMapping> ArchiveMapping::Map(const char* path) {
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  int fd = sys::OpenRegularFile(path);
   if (fd < 0) {
     return nullptr;
   }
   struct stat status;
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (fstat(fd, &status) != 0) {
     close(fd);
     return nullptr;
   }

@@ -7,6 +7,7 @@
 #include "frame/file_dialogs.h"
 #include "kit/kit.h"
 #include "package/package_export.h"
+#include "system/files.h"
 #include "system/message_box.h"
 
 namespace editor {
@@ -46,7 +47,7 @@ void Open(Table& table) {
     return;
   }
   frame::RememberFolder(path, Settings());
-  std::FILE* file = std::fopen(path.c_str(), "r");
+  std::FILE* file = sys::OpenRegularStream(path);
   if (file == nullptr) {
     return;
   }

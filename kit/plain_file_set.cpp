@@ -1,6 +1,5 @@
 // The plain file set: files on disk through the C library's streams, folders through the system
 // layer's listing.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,17 +28,8 @@ StreamHandle PlainOpen(const char* path, int /*useCache*/, int /*blockRead*/, in
   if (path == nullptr) {
     return 0;
   }
-  FILE* file = std::fopen(path, "rbe");
-  if (file == nullptr) {
-    return 0;
-  }
-  // fopen also opens folders; only a regular file can be read.
-  struct stat status;
-  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-    std::fclose(file);
-    return 0;
-  }
-  return reinterpret_cast<StreamHandle>(file);
+  FILE* file = sys::OpenRegularStream(path);
+  return file == nullptr ? 0 : reinterpret_cast<StreamHandle>(file);
 }
 
 int PlainClose(StreamHandle handle) {

@@ -89,7 +89,7 @@ bool ReadRecordStream(std::FILE* file, void* record, size_t size, size_t* filled
 }
 
 bool ReadRecordFile(const std::string& path, void* record, size_t size) {
-  std::FILE* file = std::fopen(path.c_str(), "rbe");
+  std::FILE* file = sys::OpenRegularStream(path);
   if (file == nullptr) {
     return false;
   }

@@ -133,17 +133,21 @@ bool WriteNewCopy(int in, const std::string& to, std::string& newPath) {
   if (fstat(in, &source) != 0) {
     return false;
   }
-  if (S_ISDIR(source.st_mode)) {
-    errno = EISDIR;
-    return false;
-  }
   return WriteNewFile(to, source.st_mode & 0777, newPath, [in](int out) { return CopyContents(in, out); });
 }
 
 // Whether opening `path` for writing would be allowed: a file that may not be written is not
-// replaced either. A missing file may be.
+// replaced either, nor is anything but a plain file (a folder gives EISDIR). A missing file may be.
 bool MayReplace(const std::string& path) {
-  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) {
+    return errno == ENOENT;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 bool Discard(const std::string& path) {
@@ -187,10 +191,46 @@ bool CreateFolder(const std::string& path) {
   return mkdir(path.c_str(), 0777) == 0;
 }
 
+int OpenRegularFile(const std::string& path) {
+  // Without O_NONBLOCK the open of a FIFO waits for a writer that never comes.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    return -1;
+  }
+  struct stat status;
+  int error = EINVAL;
+  if (fstat(fd, &status) != 0) {
+    error = errno;
+  } else if (S_ISREG(status.st_mode)) {
+    // Reads of a plain file wait as usual again.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+  } else if (S_ISDIR(status.st_mode)) {
+    error = EISDIR;
+  }
+  close(fd);
+  errno = error;
+  return -1;
+}
+
+std::FILE* OpenRegularStream(const std::string& path) {
+  int fd = OpenRegularFile(path);
+  if (fd < 0) {
+    return nullptr;
+  }
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    int error = errno;
+    close(fd);
+    errno = error;
+  }
+  return file;
+}
+
 // The copy goes into a new file beside the target that then replaces it, so a copy that
 // fails half-way leaves the old target whole.
 bool CopyFileReplacing(const std::string& from, const std::string& to, std::string* failedPath) {
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  int in = OpenRegularFile(from);
   if (in < 0) {
     if (failedPath != nullptr) {
       *failedPath = from;

@@ -1,6 +1,7 @@
 // File-system services with the Windows meanings the formats rely on: attributes, FILETIME.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,12 @@ struct FolderEntry {
 
 // Creates one folder; false when it exists or cannot be made.
 bool CreateFolder(const std::string& path);
+// Opens a file read from outside for reading without ever waiting: a FIFO or a device named
+// where a file should be is refused (EISDIR for a folder, EINVAL otherwise) instead of blocking
+// the program in its open. -1 with errno on failure.
+int OpenRegularFile(const std::string& path);
+// OpenRegularFile as a C stream for binary reading; null with errno on failure.
+std::FILE* OpenRegularStream(const std::string& path);
 // Copies a file, replacing the target when it exists. On failure `failedPath`, when given,
 // names the side that failed (`from` or `to`) and errno tells why.
 bool CopyFileReplacing(const std::string& from, const std::string& to, std::string* failedPath = nullptr);

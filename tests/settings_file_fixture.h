@@ -1,10 +1,12 @@
 // A settings record and its file, in a fresh current folder for each test.
 #pragma once
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "tests/fifo_guard.h"
 #include "tests/file_size_limit.h"
 #include "tests/read_only_folder.h"
 #include "tests/temp_folder.h"
@@ -35,6 +37,30 @@ class SettingsFileTest : public TempFolderTest {
     ASSERT_TRUE(sys::ListFolder(".", entries));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, fileName);
+  }
+
+  // A folder or a FIFO in the file's place is read as no file at all, and a FIFO is never waited
+  // on: the defaults come, and their save fails and leaves the place as it was.
+  void ExpectPlacesThatAreNoFileBringTheDefaultsAndFailTheSave(const std::string& fileName,
+                                                             const std::string& defaults) {
+    const struct {
+      const char* what;
+      bool (*make)(const std::string&);
+    } places[] = {{"folder", sys::CreateFolder}, {"FIFO", MakeFifo}};
+    for (const auto& place : places) {
+      ASSERT_TRUE(place.make(fileName)) << place.what;
+      Settings settings{};
+      bool loaded = true;
+      EXPECT_TRUE(EndsBeforeDeadline(fileName, [&] { loaded = settings.Load(); })) << place.what;
+      EXPECT_FALSE(loaded) << place.what;
+      EXPECT_EQ(Bytes(settings), defaults) << place.what;
+      EXPECT_FALSE(settings.Save()) << place.what;
+      std::vector<sys::FolderEntry> entries;
+      ASSERT_TRUE(sys::ListFolder(".", entries));
+      ASSERT_EQ(entries.size(), 1u) << place.what;
+      EXPECT_EQ(entries[0].name, fileName) << place.what;
+      ASSERT_EQ(std::remove(fileName.c_str()), 0) << place.what;
+    }
   }
 
   Settings settings_{};

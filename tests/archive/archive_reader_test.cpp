@@ -7,6 +7,7 @@
 #include "archive/archive_decoder.h"
 #include "archive/archive_find.h"
 #include "tests/archive/archive_test_support.h"
+#include "tests/fifo_guard.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -142,11 +143,15 @@ TEST_F(ReaderTest, RefusedArchivesLeaveNoFileOpenAndTheImageUntouched) {
     EXPECT_TRUE(image == c.bytes) << c.what;
   }
   EXPECT_EQ(OpenDescriptorCount(), descriptors);
-  for (Mode mode : {Mode::File, Mode::Mapped, Mode::WholeFile}) {
-    ArchiveReader missing;
-    EXPECT_EQ(OpenIn(mode, missing, Path("none.svp"), nullptr), -1);
-    EXPECT_EQ(OpenIn(mode, missing, folder_, nullptr), -1);  // a folder
-  }
+  ASSERT_TRUE(MakeFifo(Path("fifo.svp")));
+  EXPECT_TRUE(EndsBeforeDeadline(Path("fifo.svp"), [&] {
+    for (Mode mode : {Mode::File, Mode::Mapped, Mode::WholeFile}) {
+      ArchiveReader missing;
+      EXPECT_EQ(OpenIn(mode, missing, Path("none.svp"), nullptr), -1);
+      EXPECT_EQ(OpenIn(mode, missing, folder_, nullptr), -1);  // a folder
+      EXPECT_EQ(OpenIn(mode, missing, Path("fifo.svp"), nullptr), -1);
+    }
+  }));
 }
 
 // Failures of the file itself: its size cannot be found, or the table block comes up short.

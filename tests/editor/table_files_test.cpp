@@ -14,6 +14,7 @@
 #include "kit/testing/kit_testing.h"
 #include "package/record_file.h"
 #include "system/text.h"
+#include "tests/fifo_guard.h"
 #include "tests/project_snapshot_expect.h"
 #include "tests/read_only_folder.h"
 
@@ -272,6 +273,28 @@ TEST_F(TableFilesTest, AnOpenThatLeftAPartOutLeavesTheTitleMarked) {
       WriteBytes(missing, bytes);
     }
   }
+}
+
+// A FIFO is never waited on: in a picture's place it is a picture that cannot be read, in the
+// work file's place a file that cannot be opened.
+TEST_F(TableFilesTest, FifosInPlaceOfAPictureOrOfTheWorkFileAreFilesThatCannotBeRead) {
+  Stage& stage = *project().stages[0];
+  for (const char* name : {"one.png", "two.png"}) {
+    stage.AddFashionItem(Picture(name, 20, 20, kit::GetColour(1, 2, 3)), package::kCategoryTops);
+  }
+  ASSERT_TRUE(table_->SaveWorkFile(Path("doll.svw")));
+  ASSERT_EQ(std::remove(Path("one.png").c_str()), 0);
+  ASSERT_TRUE(MakeFifo(Path("one.png")));
+  EXPECT_TRUE(EndsBeforeDeadline(Path("one.png"), [&] { EXPECT_TRUE(Open(Path("doll.svw"))); }));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{ReadErrorText(Path("one.png"))});
+  ASSERT_EQ(project().stages[0]->fashionCount, 1);
+
+  Boxes().clear();
+  ASSERT_TRUE(MakeFifo(Path("fifo.svw")));
+  EXPECT_TRUE(EndsBeforeDeadline(Path("fifo.svw"), [&] { Command(editor::kCommandOpen, Path("fifo.svw")); }));
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(project().stages[0]->fashionCount, 1);
+  EXPECT_EQ(CurrentPath(), "none");
 }
 
 // A name keeps its valid characters and shows a mark for each byte that is not Shift-JIS; a

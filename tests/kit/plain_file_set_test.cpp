@@ -9,6 +9,7 @@
 
 #include "kit/kit.h"
 #include "system/files.h"
+#include "tests/fifo_guard.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -87,6 +88,8 @@ TEST_F(PlainFileSetTest, OnlyExistingPlainFilesOpen) {
   EXPECT_EQ(Plain().Open(Path("missing").c_str(), 0, 1, 0), 0u);
   EXPECT_EQ(Plain().Open(Path("folder").c_str(), 0, 1, 0), 0u);
   EXPECT_EQ(Plain().Open(nullptr, 0, 1, 0), 0u);
+  ASSERT_TRUE(MakeFifo(Path("fifo")));
+  EXPECT_TRUE(EndsBeforeDeadline(Path("fifo"), [this] { EXPECT_EQ(Plain().Open(Path("fifo").c_str(), 0, 1, 0), 0u); }));
 }
 
 TEST_F(PlainFileSetTest, AFileIsOpenedForReadingOnly) {

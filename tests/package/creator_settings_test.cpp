@@ -101,12 +101,8 @@ TEST_F(CreatorSettingsFile, ASaveThatFailsLeavesTheOlderFileWhole) {
   ExpectFailedSavesKeepTheOlderFile("setting.dat");
 }
 
-TEST_F(CreatorSettingsFile, AFileThatCannotBeWrittenFailsLoadAndSave) {
-  // A folder in the file's place cannot be opened for writing, whoever runs the test.
-  ASSERT_TRUE(sys::CreateFolder("setting.dat"));
-  EXPECT_FALSE(settings_.Load());
-  EXPECT_EQ(Bytes(settings_), DefaultImage());
-  EXPECT_FALSE(settings_.Save());
+TEST_F(CreatorSettingsFile, AFolderOrAFifoInTheFilesPlaceBringsTheDefaultsAndFailsTheSave) {
+  ExpectPlacesThatAreNoFileBringTheDefaultsAndFailTheSave("setting.dat", DefaultImage());
 }
 
 TEST_F(CreatorSettingsFile, AnyContentLoadsWithoutHarm) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "tests/fifo_guard.h"
 #include "tests/file_size_limit.h"
 #include "tests/read_only_folder.h"
 #include "tests/temp_folder.h"
@@ -87,6 +88,44 @@ TEST_F(Files, CreateFolderRefusesAnExistingOne) {
   EXPECT_FALSE(sys::CreateFolder("new"));
   EXPECT_FALSE(sys::CreateFolder("missing/new"));
   EXPECT_TRUE(sys::FileExists("new"));
+}
+
+TEST_F(Files, OnlyAPlainFileIsOpenedForReadingAndNothingElseMakesItWait) {
+  WriteBytes("file", "bytes");
+  ASSERT_EQ(symlink("file", "link"), 0);
+  ASSERT_TRUE(sys::CreateFolder("folder"));
+  ASSERT_TRUE(MakeFifo("fifo"));
+  for (const char* name : {"file", "link"}) {
+    std::FILE* stream = sys::OpenRegularStream(name);
+    ASSERT_NE(stream, nullptr) << name;
+    char buffer[8] = {};
+    EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, stream), 5u) << name;
+    EXPECT_STREQ(buffer, "bytes");
+    std::fclose(stream);
+  }
+  struct Case {
+    const char* path;
+    int error;
+  } cases[] = {{"fifo", EINVAL}, {"/dev/null", EINVAL}, {"folder", EISDIR}, {"missing", ENOENT}};
+  EXPECT_TRUE(EndsBeforeDeadline("fifo", [&] {
+    for (const Case& c : cases) {
+      errno = 0;
+      EXPECT_EQ(sys::OpenRegularFile(c.path), -1) << c.path;
+      EXPECT_EQ(errno, c.error) << c.path;
+      EXPECT_EQ(sys::OpenRegularStream(c.path), nullptr) << c.path;
+      EXPECT_EQ(errno, c.error) << c.path;
+    }
+    // A FIFO is neither copied from nor replaced.
+    EXPECT_FALSE(sys::CopyFileReplacing("fifo", "file"));
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_FALSE(sys::ReplaceFile("fifo", "new"));
+    EXPECT_EQ(errno, EINVAL);
+  }));
+  EXPECT_TRUE(IsFifo("fifo"));
+  EXPECT_EQ(ReadBytes("file"), "bytes");
+  std::vector<sys::FolderEntry> list;
+  ASSERT_TRUE(sys::ListFolder(".", list));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"fifo", "file", "folder", "link"}));
 }
 
 TEST_F(Files, CopyReplacesALongerTargetAndKeepsThePermissions) {

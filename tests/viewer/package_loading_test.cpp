@@ -1,5 +1,6 @@
 // Table::LoadPackage on packages written by the tests with the archive writer.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "package/record_file.h"
 #include "system/message_box.h"
+#include "tests/fifo_guard.h"
 #include "tests/loading_exception.h"
 #include "tests/samples/picture_files.h"
 #include "tests/viewer/viewer_fixture.h"
@@ -144,6 +146,21 @@ TEST_F(PackageLoading, AMissingArchiveGivesOneBoxPerPartInLoadingOrder) {
     EXPECT_EQ(stage.wordCount, 0);
   }
   Frame();  // the stages show without pictures
+}
+
+TEST_F(PackageLoading, AFifoInPlaceOfTheArchiveIsNeverWaitedOnAndCountsAsNoArchive) {
+  PackageBuilder package = Package();
+  package.Figure(0, kSmall, kRed);
+  package.Fashion(0, 0, 1, "a", kSmall, kGreen);
+  ASSERT_TRUE(package.Write());
+  ASSERT_EQ(std::remove(package.PackagePath().c_str()), 0);
+  ASSERT_TRUE(MakeFifo(package.PackagePath()));
+
+  EXPECT_TRUE(EndsBeforeDeadline(package.PackagePath(), [&] { table().LoadPackage(package.PackagePath()); }));
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{ReadErrorText(Path("doll") + "/stage00/figure"),
+                                               ReadErrorText(Path("doll") + "/stage00/fashion00")}));
+  ASSERT_EQ(table().project->count, 1);
+  EXPECT_EQ(table().project->stages[0]->figure, nullptr);
 }
 
 TEST_F(PackageLoading, AnEntryThatIsNoPictureIsReportedAndLeftOut) {
@@ -307,6 +324,17 @@ TEST_F(PackageLoadingDeathTest, AMissingStageDataFileShowsItsPathAndTheSystemTex
       },
       // The child makes a temporary folder of its own, so only the file's name is known here.
       ::testing::ExitedWithCode(1), "\\[ERROR\\] /[^ ]*/nothing\\.svd: No such file or directory#");
+}
+
+TEST_F(PackageLoadingDeathTest, AFifoInPlaceOfTheStageDataFileIsRefusedAsAFileThatCannotBeRead) {
+  ASSERT_TRUE(MakeFifo(Path("doll.svd")));
+  EXPECT_EXIT(
+      {
+        alarm(kFifoDeadline.count());  // a child that waits on the FIFO ends by the alarm instead
+        sys::SetMessageBoxRecorder(PrintBox);
+        table().LoadPackage(Path("doll.svp"));
+      },
+      ::testing::ExitedWithCode(1), "\\[ERROR\\] /[^ ]*/doll\\.svd: Invalid argument#");
 }
 
 TEST_F(PackageLoadingDeathTest, AnExceptionWhileLoadingShowsTheSystemTextAndExits1) {

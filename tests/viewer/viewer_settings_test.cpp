@@ -69,11 +69,8 @@ TEST_F(ViewerSettingsFile, ASaveThatFailsLeavesTheOlderFileWhole) {
   ExpectFailedSavesKeepTheOlderFile("configs.dat");
 }
 
-TEST_F(ViewerSettingsFile, AFileThatCannotBeWrittenFailsLoadAndSave) {
-  ASSERT_TRUE(sys::CreateFolder("configs.dat"));
-  EXPECT_FALSE(settings_.Load());
-  EXPECT_EQ(Bytes(settings_), DefaultImage());
-  EXPECT_FALSE(settings_.Save());
+TEST_F(ViewerSettingsFile, AFolderOrAFifoInTheFilesPlaceBringsTheDefaultsAndFailsTheSave) {
+  ExpectPlacesThatAreNoFileBringTheDefaultsAndFailTheSave("configs.dat", DefaultImage());
 }
 
 }  // namespace
