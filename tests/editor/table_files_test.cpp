@@ -241,6 +241,20 @@ TEST_F(TableFilesTest, AMissingFashionPictureGivesOneBoxAndTheOthersReopenInOrde
   EXPECT_EQ(back.selFashion, 1);  // the saved 2 names no part now: the last one
 }
 
+// Earlier runs let a stage gather several default faces; its work file opens as it was.
+TEST_F(TableFilesTest, AFileWithSeveralDefaultFacesOpensWithAllOfThem) {
+  Stage& stage = *project().stages[0];
+  stage.SetFigure(Picture("figure.png", 20, 40, kit::GetColour(10, 10, 10)), true);
+  stage.AddDefaultFace();
+  stage.faces[1]->SetName("二つ目");
+  ASSERT_TRUE(SaveAndReopen(Path("doll.svw")));
+  const Stage& back = *project().stages[0];
+  ASSERT_EQ(back.faceCount, 2);
+  EXPECT_EQ(back.faces[0]->isDefault, 1);
+  EXPECT_EQ(back.faces[1]->isDefault, 1);
+  EXPECT_EQ(back.faces[1]->name, "二つ目");
+}
+
 // The title tells whether the project is what its file holds: marked when any part of the file
 // did not load, since the next overwrite would drop it for good.
 TEST_F(TableFilesTest, AnOpenThatLeftAPartOutLeavesTheTitleMarked) {
