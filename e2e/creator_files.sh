@@ -15,23 +15,28 @@ convert -size 40x30 xc:'#c03030' "$src/hat.png"
 convert -size 60x80 xc:'#30c030' "$src/figure2.png"
 
 wait_file() {
-  poll 100 test -s "$1" || fail "no file $1"
+  wait_until test -s "$1" || fail "no file $1"
 }
 
 # First run: stage 1 with a figure (and its default face) and a head item, stage 2 with a figure.
 start "$work/run" "$creator"
 id=$(wait_window "$creator_title" "$pid") || fail "no creator window"
-sleep 1.5
-click "$id" $(point command 20)  # ﾍﾞｰｽ
+wait_first_screen "$id" creator_files_first_screen "$creator_first_colour"
+# Each load shows on the canvas, at its centre, before the next click: clicks that come while
+# the program still answers a dialog are dropped.
+open_page "$id" base
 choose_path "$id" $(point command 100) "$open_title" "$src/figure.png"  # ﾌｨｷﾞｭｱ読込
-click "$id" $(point command 21)  # ﾌｧｯｼｮﾝ
+wait_pixel "$id" creator_files_figure 624 300 48,80,192 "the figure loaded"
+open_page "$id" fashion
 choose_path "$id" $(point command 110) "$open_title" "$src/hat.png"  # ﾍｯﾄﾞ追加
+wait_pixel "$id" creator_files_hat 624 300 192,48,48 "the hat loaded"
 click "$id" $(point command 5)   # ｽﾃｰｼﾞ追加
-click "$id" $(point command 20)  # ﾍﾞｰｽ
+wait_pixel "$id" creator_files_second_stage 242 48 172,172,172 "the second stage, current"
+open_page "$id" base
 choose_path "$id" $(point command 100) "$open_title" "$src/figure2.png"  # ﾌｨｷﾞｭｱ読込
+wait_pixel "$id" creator_files_figure2 624 300 48,192,48 "the second figure loaded"
 choose_path "$id" $(point command 3) "$save_title" "$work/doll.svw"  # 保存
 wait_file "$work/doll.svw"
-sleep 0.5
 screenshot "$id" creator_files_saved
 end_with_escape "$pid" "$id"
 [[ $status == 0 ]] || fail "first run: exit status $status"
@@ -40,10 +45,9 @@ echo "ok: saved through the screen"
 # Second run: open the work file and export it.
 start "$work/run" "$creator"
 id=$(wait_window "$creator_title" "$pid") || fail "no creator window the second time"
-sleep 1.5
+wait_first_screen "$id" creator_files_first_screen "$creator_first_colour"
 choose_path "$id" $(point command 2) "$open_title" "$work/doll.svw"  # 開く
-sleep 0.5
-screenshot "$id" creator_files_opened
+wait_pixel "$id" creator_files_opened 624 300 48,192,48 "the work file opened on its last stage"
 choose_path "$id" $(point command 1) "$save_title" "$work/out/doll.svp"  # ｴｸｽﾎﾟｰﾄ
 wait_file "$work/out/doll.svp"
 wait_file "$work/out/doll.svd"

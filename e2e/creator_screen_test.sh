@@ -4,38 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 readonly open_title="ファイルを開く"
 
-# click WINDOW X Y: pressed and released a few frames apart, as a hand does.
-click() {
-  xdotool mousemove --window "$1" "$2" "$3"
-  sleep 0.1
-  xdotool mousedown 1
-  sleep 0.15
-  xdotool mouseup 1
-  sleep 0.2
-}
-
-# hold_key WINDOW KEY: down for a few frames, then up.
-hold_key() {
-  xdotool windowfocus "$1"
-  sleep 0.2
-  xdotool keydown "$2"
-  sleep 0.2
-  xdotool keyup "$2"
-  sleep 0.2
-}
-
-# choose_file WINDOW X Y PATH: the button at (X, Y) opens the Open dialog, which gets PATH.
-choose_file() {
-  choose_path "$1" "$2" "$3" "$open_title" "$4"
-  sleep 0.3
-}
-
-expect_pixel() {
-  local got
-  got=$(pixel_of "$shots/$1.png" "$2" "$3")
-  [[ $got == "$4" ]] || fail "$1: pixel ($2, $3) is $got, not $4 ($5)"
-}
-
 pictures="$work/pictures"
 mkdir -p "$pictures"
 convert -size 200x400 "xc:rgb(30,30,200)" "$pictures/figure.png"
@@ -45,32 +13,39 @@ convert -size 200x40 "xc:rgb(250,250,250)" "$pictures/hello.png"
 
 start "$work/creator" "$creator"
 id=$(wait_window "$creator_title" "$pid") || fail "no creator window"
-sleep 0.5
+wait_first_screen "$id" creator_first_screen "$creator_first_colour"
 
-click "$id" $(point command 20)                      # ﾍﾞｰｽ
-choose_file "$id" $(point command 100) "$pictures/figure.png"  # ﾌｨｷﾞｭｱ読込
-choose_file "$id" $(point command 101) "$pictures/back.png"    # 背景読込
-click "$id" $(point command 21)                      # ﾌｧｯｼｮﾝ
-choose_file "$id" $(point command 110) "$pictures/hat.png"     # ﾍｯﾄﾞ追加
-click "$id" $(point command 23)                      # ﾜｰﾄﾞ
-choose_file "$id" $(point command 140) "$pictures/hello.png"   # ﾜｰﾄﾞ追加
+# Each load shows on the canvas before the next click: clicks that come while the program
+# still answers a dialog are dropped.
+open_page "$id" base
+choose_path "$id" $(point command 100) "$open_title" "$pictures/figure.png"  # ﾌｨｷﾞｭｱ読込
+wait_pixel "$id" creator_figure_loaded 700 450 30,30,200 "the figure loaded"
+choose_path "$id" $(point command 101) "$open_title" "$pictures/back.png"    # 背景読込
+wait_pixel "$id" creator_back_loaded 300 560 40,120,40 "the background loaded"
+open_page "$id" fashion
+choose_path "$id" $(point command 110) "$open_title" "$pictures/hat.png"     # ﾍｯﾄﾞ追加
+wait_pixel "$id" creator_hat_loaded 600 330 230,200,20 "the hat loaded"
+open_page "$id" word
+choose_path "$id" $(point command 140) "$open_title" "$pictures/hello.png"   # ﾜｰﾄﾞ追加
+wait_pixel "$id" creator_word_loaded 624 300 250,250,250 "the word loaded"
 echo "ok: figure, background, item and word loaded through the Open dialog"
 
-# The hat, centred at (624, 300) under the word, is dragged 140 left and 120 up on its page.
-click "$id" $(point command 21)  # ﾌｧｯｼｮﾝ
+# The hat, centred at (624, 300) under the word, is dragged 140 left and 120 up on its page; it
+# follows the held button, and the button is let go once it has.
+open_page "$id" fashion
 xdotool mousemove --window "$id" 600 330
 sleep 0.1
 xdotool mousedown 1
+# Held: the program sees the press where it began before the pointer moves.
 sleep 0.1
 for step in 1 2 3 4 5 6 7; do
   xdotool mousemove --window "$id" $((600 - 20 * step)) $((330 - 120 * step / 7))
   sleep 0.05
 done
-sleep 0.15
+wait_pixel "$id" creator_dragging 480 180 230,200,20 "the hat following the pointer"
 xdotool mouseup 1
-sleep 0.3
+wait_until mapped_windows "$creator_title *" >/dev/null || fail "the title has no change marker"
 marked=$(mapped_windows "$creator_title *")
-[[ -n $marked ]] || fail "the title has no change marker"
 echo "ok: drag, and the title is marked"
 
 # Renamed in the fashion page's name field, with Enter.
@@ -80,16 +55,17 @@ hold_key "$id" Return
 screenshot "$marked" creator_fashion_page
 
 hold_key "$marked" F1
-screenshot "$marked" creator_overlay_off
-expect_pixel creator_overlay_off 300 30 "40,120,40" "no fashion strip with F1 off"
+wait_pixel "$marked" creator_overlay_off 300 30 40,120,40 "no fashion strip with F1 off"
 hold_key "$marked" F1
+wait_pixel "$marked" creator_overlay_on 300 30 236,236,236 "the fashion strip back with F1"
 
 # A second, empty stage; back to the first; its copy becomes the third stage, current.
 click "$marked" $(point command 5)     # ｽﾃｰｼﾞ追加
+wait_pixel "$marked" creator_second_stage 242 48 172,172,172 "the second tab, current"
 click "$marked" $(point tab creator 0)  # tab 1
+wait_pixel "$marked" creator_first_stage 242 18 172,172,172 "the first tab, current"
 click "$marked" $(point command 7)     # ｽﾃｰｼﾞｺﾋﾟｰ
-sleep 0.3
-screenshot "$marked" creator_composed
+wait_pixel "$marked" creator_composed 242 78 172,172,172 "the third tab, current"
 
 expect_pixel creator_composed 2 400 "0,172,0" "the command column's frame"
 expect_pixel creator_composed 500 700 "236,236,255" "the edit panel"
@@ -97,36 +73,38 @@ expect_pixel creator_composed 300 560 "40,120,40" "the background"
 expect_pixel creator_composed 700 450 "30,30,200" "the figure"
 expect_pixel creator_composed 480 180 "230,200,20" "the hat where it was dropped"
 expect_pixel creator_composed 624 300 "250,250,250" "the word over the figure"
-expect_pixel creator_composed 242 78 "172,172,172" "the third tab, current"
 expect_pixel creator_composed 256 120 "236,236,236" "no fourth tab"
 expect_pixel creator_composed 296 44 "255,0,0" "the head item's box in its category's red"
 echo "ok: F1, stages added and copied, the composition"
 
 # Strokes as xdotool sends them, down and up at once, still count; a press abandoned over the
 # canvas clicks nothing that the pointer rests on afterwards.
-xdotool windowfocus "$marked"
-sleep 0.2
+focus "$marked" || fail "the window does not take the focus"
 xdotool key F1
-sleep 0.3
-screenshot "$marked" creator_quick_f1
-expect_pixel creator_quick_f1 300 30 "40,120,40" "a quick F1 hides the strips"
+wait_pixel "$marked" creator_quick_f1 300 30 40,120,40 "a quick F1 hides the strips"
 xdotool key F1
+wait_pixel "$marked" creator_quick_f1_again 300 30 236,236,236 "a quick F1 shows the strips"
 xdotool mousemove --window "$marked" $(point command 20)  # ﾍﾞｰｽ
-sleep 0.1
+wait_pixel "$marked" creator_over_base 20 206 220,255,220 "ﾍﾞｰｽ under the pointer"
 xdotool mousedown 1
+# Held: the press is seen over ﾍﾞｰｽ.
 sleep 0.15
 xdotool mousemove --window "$marked" 600 500     # released over the canvas
-sleep 0.1
+wait_pixel "$marked" creator_left_base 20 206 236,255,236 "the pointer gone from ﾍﾞｰｽ"
 xdotool mouseup 1
-sleep 0.1
+# F1 off and on: once both show, the release has been seen where it was, over the canvas.
+xdotool key F1
+wait_pixel "$marked" creator_released_f1 300 30 40,120,40 "F1 after the abandoned press"
+xdotool key F1
+wait_pixel "$marked" creator_released_f1_again 300 30 236,236,236 "F1 back after the abandoned press"
 xdotool mousemove --window "$marked" $(point command 5)   # resting on ｽﾃｰｼﾞ追加
+wait_pixel "$marked" creator_abandoned_press 20 130 220,255,220 "ｽﾃｰｼﾞ追加 under the pointer"
+# Nothing is to happen while the pointer rests: a few frames in which the program could add a stage.
 sleep 0.3
 screenshot "$marked" creator_abandoned_press
 expect_pixel creator_abandoned_press 256 120 "236,236,236" "no stage added by resting on ｽﾃｰｼﾞ追加"
 xdotool click 1
-sleep 0.3
-screenshot "$marked" creator_quick_click
-expect_pixel creator_quick_click 242 108 "172,172,172" "a quick click adds the fourth stage"
+wait_pixel "$marked" creator_quick_click 242 108 "172,172,172" "a quick click adds the fourth stage"
 echo "ok: quick strokes count, an abandoned press clicks nothing"
 
 end_with_escape "$pid" "$marked"

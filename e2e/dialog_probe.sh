@@ -25,7 +25,7 @@ other_window() {
   return 1
 }
 wait_window() {
-  poll 150 other_window "$@"
+  wait_until other_window "$@"
 }
 
 # take_focus ID: the window holds the keyboard focus before anything is typed into it.
@@ -47,7 +47,7 @@ run_probe() {
 
 # expect_answer TEXT: waits for the probe to end and checks what it printed.
 expect_answer() {
-  poll 100 ended "$probe_pid" || fail "the dialog is still open; expected \"$1\""
+  wait_until ended "$probe_pid" || fail "the dialog is still open; expected \"$1\""
   wait "$probe_pid"
   probe_pid=""
   [[ $(cat "$work/answer") == "$1" ]] || fail "answer \"$(cat "$work/answer")\", expected \"$1\""
@@ -92,7 +92,6 @@ for use in work:svw package:svp; do
   take_focus "$id"
   screenshot "$id" "save_dialog_${use%%:*}"
   xdotool type "doll"
-  sleep 0.3
   accept "$save_title" "$id"
   expect_answer "chosen $docs/doll.${use##*:}"
 done
@@ -103,13 +102,12 @@ run_probe save work "$docs"
 id=$(wait_window "$save_title") || fail "no Save dialog"
 take_focus "$id"
 xdotool type "exists"
-sleep 0.3
 accept "$save_title" "$id"
 question=$(wait_window "$save_title" "$id") || fail "no question before overwriting"
 screenshot "$question" overwrite_question
 take_focus "$question"
 xdotool key alt+n
-sleep 0.5
+wait_until gone "$question" || fail "\"no\" left the question open"
 kill -0 "$probe_pid" 2>/dev/null || fail "\"no\" closed the Save dialog"
 take_focus "$id"
 accept "$save_title" "$id"
@@ -138,7 +136,7 @@ accept "$open_title" "$id"
 question=$(wait_window "$open_title" "$id") || fail "no offer to create $plain/new.svw"
 take_focus "$question"
 xdotool key alt+n
-sleep 0.5
+wait_until gone "$question" || fail "\"no\" left the question open"
 kill -0 "$probe_pid" 2>/dev/null || fail "\"no\" closed the Open dialog"
 take_focus "$id"
 cancel

@@ -25,19 +25,11 @@ now_ms() {
   date +%s%3N
 }
 
-# open_dialog WINDOW X Y: clicks the button at (X, Y) that opens the Open dialog, once the
-# screen takes clicks.
-open_dialog() {
-  sleep 1
-  click "$1" "$2" "$3"
-  wait_window "ファイルを開く" >/dev/null || fail "no Open dialog"
-}
-
-# try NAME PROGRAM TITLE SETTINGS SIZE MOMENT: kills the server at the moment ("after:SECONDS"
-# once the window shows, or "dialog:X:Y" under the Open dialog that the button at (X, Y) opens)
-# and checks how the program ends.
+# try NAME PROGRAM TITLE SETTINGS SIZE FIRST_COLOUR MOMENT: kills the server at the moment
+# ("after:SECONDS" once the window shows, or "dialog:X:Y" under the Open dialog that the button at
+# (X, Y) opens once the first screen takes clicks) and checks how the program ends.
 try() {
-  local name=$1 program=$2 title=$3 settings=$4 size=$5 moment=$6
+  local name=$1 program=$2 title=$3 settings=$4 size=$5 first_colour=$6 moment=$7
   local label=${moment/#dialog:*/dialog}
   local folder="$work/$name-${label//[:.]/-}"
   start_server
@@ -46,11 +38,15 @@ try() {
   local id
   id=$(wait_window "$title" "$program_pid") || fail "$name: no window"
   # The start-up wrote the settings already; only the end may write them again.
-  poll 50 test -f "$folder/$settings"
+  wait_until test -f "$folder/$settings" || fail "$name: no $settings written at the start"
   rm -f "$folder/$settings"
   case $moment in
+    # The program is left alone for that long: the server goes away at another point of its run.
     after:*) sleep "${moment#after:}" ;;
-    dialog:*) open_dialog "$id" $(tr : ' ' <<<"${moment#dialog:}") ;;
+    dialog:*)
+      wait_first_screen "$id" "$name-first-screen" "$first_colour"
+      click_for_dialog "$id" $(tr : ' ' <<<"${moment#dialog:}") "ファイルを開く"
+      ;;
   esac
   local killed
   killed=$(now_ms)
@@ -113,11 +109,11 @@ starts_again() {
 }
 
 for moment in after:0 after:0.5 after:2; do
-  try creator "$creator" "$creator_title" setting.dat 280 "$moment"
-  try viewer "$viewer" "$viewer_title" configs.dat 274 "$moment"
+  try creator "$creator" "$creator_title" setting.dat 280 "$creator_first_colour" "$moment"
+  try viewer "$viewer" "$viewer_title" configs.dat 274 "$viewer_first_colour" "$moment"
 done
-try creator "$creator" "$creator_title" setting.dat 280 "dialog:$(point command 2 | tr ' ' :)"       # 開く
-try viewer "$viewer" "$viewer_title" configs.dat 274 "dialog:$(point viewer-open | tr ' ' :)"  # ﾊﾟｯｹｰｼﾞを開く
+try creator "$creator" "$creator_title" setting.dat 280 "$creator_first_colour" "dialog:$(point command 2 | tr ' ' :)"  # 開く
+try viewer "$viewer" "$viewer_title" configs.dat 274 "$viewer_first_colour" "dialog:$(point viewer-open | tr ' ' :)"  # ﾊﾟｯｹｰｼﾞを開く
 try_error_box
 starts_again creator "$creator" "$creator_title"
 starts_again viewer "$viewer" "$viewer_title"

@@ -10,7 +10,7 @@ ends_on() {
   local program_pid=$pid
   wait_window "$title" "$program_pid" >/dev/null || fail "$name: no window"
   # The start-up wrote the settings already; only the end may write them again.
-  poll 50 test -f "$folder/$settings"
+  wait_until test -f "$folder/$settings" || fail "$name: no $settings written at the start"
   rm -f "$folder/$settings"
   kill -"$signal" "$program_pid"
   wait_exit "$program_pid"

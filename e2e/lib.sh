@@ -53,17 +53,17 @@ shown_window() {
 # wait_window TITLE [PID]: waits until a window with the title is shown, so it can take the
 # keyboard focus; with PID, only a window of that process counts.
 wait_window() {
-  poll 150 shown_window "$@"
+  wait_until shown_window "$@"
 }
 
 window_size() {
   xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
 }
 
-# wait_exit PID: waits at most 15 s for the process to end and sets $status to its exit
-# status ("still running" after that). Not for $(...): only this shell can wait for its children.
+# wait_exit PID: waits for the process to end and sets $status to its exit status ("still
+# running" when it outlasts the patience). Not for $(...): only this shell can wait for its children.
 wait_exit() {
-  if poll 150 ended "$1"; then
+  if wait_until ended "$1"; then
     wait "$1"
     status=$?
   else
@@ -78,14 +78,14 @@ point() {
   "$SORVANE_CLICK_POINT" "$@"
 }
 
-# click WINDOW X Y: the button is held across frames, as a hand would, so the press is seen.
+# click WINDOW X Y: the pointer rests, then the button is held across frames, as a hand would,
+# so the program sees each; a step that expects the click's effect waits for it.
 click() {
   xdotool mousemove --window "$1" "$2" "$3"
   sleep 0.2
   xdotool mousedown 1
   sleep 0.2
   xdotool mouseup 1
-  sleep 0.4
 }
 
 # click_for_dialog WINDOW X Y TITLE: clicks until a dialog with the title shows; a program
@@ -107,7 +107,7 @@ cancel_dialog() {
   for _ in 1 2 3 4 5; do
     dialog=$(shown_window "$1") || return 0
     focus "$dialog" && xdotool key Escape
-    poll 30 hidden "$1" && return 0
+    poll 60 hidden "$1" && return 0
   done
   return 1
 }
@@ -150,21 +150,21 @@ choose_path() {
   fail "the dialog \"$4\" did not take $5"
 }
 
-# Escape counts once it is seen up after having been seen down, so it is held across frames.
-press_escape() {
-  xdotool windowfocus "$1"
-  poll 20 focused "$1"
-  xdotool keydown Escape
+# hold_key WINDOW KEY: a key counts once it is seen up after having been seen down, so it is held
+# across frames.
+hold_key() {
+  focus "$1"
+  xdotool keydown "$2"
   sleep 0.3
-  xdotool keyup Escape
+  xdotool keyup "$2"
 }
 
 # end_with_escape PID WINDOW: Escape until the program ends (a busy machine may miss a key
 # while the window takes the focus); sets $status like wait_exit.
 end_with_escape() {
   for _ in 1 2 3 4 5; do
-    press_escape "$2"
-    if poll 30 ended "$1"; then
+    hold_key "$2" Escape
+    if poll 60 ended "$1"; then
       wait_exit "$1"
       return 0
     fi
@@ -172,11 +172,9 @@ end_with_escape() {
   status="still running"
 }
 
-# Answers the modal "ERROR" box with its default button.
+# close_error_box WINDOW: answers the modal "ERROR" box with its default button, until it has gone.
 close_error_box() {
-  xdotool windowfocus "$1"
-  sleep 0.2
-  xdotool key Return
+  focus "$1" && press_until Return gone "$1" || fail "the ERROR box $1 does not close"
 }
 
 screenshot() {
@@ -186,4 +184,48 @@ screenshot() {
 # pixel_of FILE X Y: "r,g,b" of one pixel.
 pixel_of() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# expect_pixel SHOT X Y R,G,B WHAT: a pixel of a screenshot taken already.
+expect_pixel() {
+  local seen
+  seen=$(pixel_of "$shots/$1.png" "$2" "$3")
+  [[ $seen == "$4" ]] || fail "$5: pixel ($2, $3) of $1 is $seen, expected $4"
+}
+
+# shows_pixel WINDOW SHOT X Y R,G,B: a new screenshot shows the colour there; sets $seen.
+shows_pixel() {
+  screenshot "$1" "$2"
+  seen=$(pixel_of "$shots/$2.png" "$3" "$4")
+  [[ $seen == "$5" ]]
+}
+
+# wait_pixel WINDOW SHOT X Y R,G,B WHAT: screenshots until the pixel shows the colour, the
+# visible end of what the program was asked to do.
+wait_pixel() {
+  local seen=""
+  wait_until shows_pixel "$1" "$2" "$3" "$4" "$5" ||
+    fail "$6: pixel ($3, $4) of $2 is $seen, expected $5 (after $((patience_tenths / 10)) s)"
+}
+
+# The creator's pages: the command that opens each, and a pixel that shows in its edit panel
+# and in neither of the others (a box of ﾍﾞｰｽ, a button of ﾌｧｯｼｮﾝ, ﾜｰﾄﾞ's empty place there).
+declare -A creator_pages=([base]="20 579 641 0,0,172" [fashion]="21 350 720 0,0,172"
+                          [word]="23 400 640 236,236,255")
+
+# open_page WINDOW PAGE: clicks the page's button in the creator and waits for its edit panel.
+open_page() {
+  local command x y colour
+  read -r command x y colour <<<"${creator_pages[$2]}"
+  click "$1" $(point command "$command")
+  wait_pixel "$1" "creator_${2}_page" "$x" "$y" "$colour" "the $2 page"
+}
+
+# The first screens' colour at (100, 100), once they have faded in and take input.
+readonly creator_first_colour=236,255,236
+readonly viewer_first_colour=255,236,255
+
+# wait_first_screen WINDOW SHOT COLOUR: waits until the first screen has faded in.
+wait_first_screen() {
+  wait_pixel "$1" "$2" 100 100 "$3" "the first screen"
 }

@@ -8,11 +8,11 @@ check_program() {
   local id
   id=$(wait_window "$title" "$pid") || fail "$name: no window"
   # The window shows before the start-up writes the settings: wait for that first save.
-  poll 50 test -f "$work/$name/$settings"
+  wait_until test -f "$work/$name/$settings" || fail "$name: no $settings written at the start"
   # A folder in the file's place cannot be opened for writing, not even by root.
   rm -f "$work/$name/$settings"
   mkdir "$work/$name/$settings"
-  press_escape "$id"
+  hold_key "$id" Escape
   local error_id
   error_id=$(wait_window "$error_title") || fail "$name: no ERROR box at exit"
   is_gtk_window "$error_id" || fail "$name: the ERROR box is not GTK's"

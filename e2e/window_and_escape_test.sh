@@ -9,10 +9,8 @@ check_program() {
   local id
   id=$(wait_window "$title" "$pid") || fail "$name: no window titled $title"
   [[ $(window_size "$id") == "$size" ]] || fail "$name: window is $(window_size "$id"), not $size"
-  sleep 0.5
-  screenshot "$id" "$name"
+  wait_pixel "$id" "$name" 100 100 "$first_colour" "$name: the first screen"
   [[ $(identify -format "%wx%h" "$shots/$name.png") == "$size" ]] || fail "$name: screenshot size"
-  [[ $(pixel_of "$shots/$name.png" 100 100) == "$first_colour" ]] || fail "$name: the first screen is not drawn"
 
   end_with_escape "$pid" "$id"
   [[ $status == 0 ]] || fail "$name: exit status $status after Escape"
@@ -23,5 +21,5 @@ check_program() {
   echo "ok: $name"
 }
 
-check_program "$creator" "$creator_title" 1024x768 setting.dat 280 creator 236,255,236
-check_program "$viewer" "$viewer_title" 800x600 configs.dat 274 viewer 255,236,255
+check_program "$creator" "$creator_title" 1024x768 setting.dat 280 creator "$creator_first_colour"
+check_program "$viewer" "$viewer_title" 800x600 configs.dat 274 viewer "$viewer_first_colour"

@@ -28,25 +28,39 @@ mapped_windows() {
   done
 }
 
-# poll TENTHS COMMAND...: true as soon as COMMAND succeeds, tried every tenth of a second.
-poll() {
-  local tenths=$1
-  shift
-  for _ in $(seq "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
+# How long a step waits for the state it checks: enough for a loaded machine running the
+# sanitizer build.
+readonly patience_tenths=300
+
+now_tenths() {
+  local micro=${EPOCHREALTIME/./}
+  echo $((micro / 100000))
 }
 
-# press_until KEY COMMAND...: KEY up to three times, each followed by three seconds of polling
+# poll TENTHS COMMAND...: true as soon as COMMAND succeeds, tried every tenth of a second until
+# TENTHS tenths of a second have passed by the clock, however long each try takes.
+poll() {
+  local deadline=$(($(now_tenths) + $1))
+  shift
+  until "$@"; do
+    (($(now_tenths) < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# wait_until COMMAND...: poll with the whole patience.
+wait_until() {
+  poll "$patience_tenths" "$@"
+}
+
+# press_until KEY COMMAND...: KEY up to three times, each followed by ten seconds of polling
 # COMMAND. A file chooser's completion list may take the first Return or Escape for itself.
 press_until() {
   local key=$1
   shift
   for _ in 1 2 3; do
     xdotool key "$key"
-    poll 30 "$@" && return 0
+    poll 100 "$@" && return 0
   done
   return 1
 }
@@ -54,20 +68,26 @@ press_until() {
 shown() { [[ -n $(mapped_windows "$1") ]]; }
 hidden() { [[ -z $(mapped_windows "$1") ]]; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
-focused() { (($(xdotool getwindowfocus) == $1)); }
+# gone WINDOW: the window is no longer shown.
+gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
+focused() {
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null) && ((focus == $1))
+}
 
 # focus WINDOW: gives the window the keyboard focus; true once it has it. A program that
 # presents its window late may take the focus back meanwhile, so it is asked again.
 focus() {
   for _ in 1 2 3; do
     xdotool windowfocus "$1"
-    poll 20 focused "$1" && return 0
+    poll 100 focused "$1" && return 0
   done
   return 1
 }
 
-# Types a full path into a GTK file chooser: a typed "/" opens its location field, which needs a
-# moment. The chooser lists each folder it passes while it reads the typed path: give it time.
+# Types a full path into a GTK file chooser. The chooser is left alone for a moment after the
+# "/" that opens its location field, and after the path, while it lists each folder it passes:
+# neither shows a state to wait for, and an answer it took wrongly is cancelled and tried again.
 type_path() {
   xdotool type "/"
   sleep 1
