@@ -6,7 +6,9 @@
 #include <cstdlib>
 
 #include "kit/kit.h"
+#include "tests/wait_until.h"
 // Last: Xlib's macros (None, Bool) would break the headers above.
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -14,9 +16,6 @@ namespace {
 
 constexpr int kWidth = 200;
 constexpr int kHeight = 100;
-constexpr int kWaitFrames = 600;
-constexpr int kFrameMilliseconds = 5;
-constexpr int kSettleFrames = 40;
 
 class PointerTest : public ::testing::Test {
  protected:
@@ -33,10 +32,11 @@ class PointerTest : public ::testing::Test {
     ASSERT_EQ(kit::StartKit(), 0) << SDL_GetError();
     display_ = XOpenDisplay(nullptr);
     ASSERT_NE(display_, nullptr);
-    for (int frame = 0; frame < kSettleFrames; ++frame) {
+    // The server sends the button to the window under the pointer only once it is shown.
+    ASSERT_TRUE(WaitUntil([this] {
       kit::ProcessMessages();
-      SDL_Delay(kFrameMilliseconds);
-    }
+      return IsWindowViewable();
+    }));
   }
   void TearDown() override {
     if (display_ != nullptr) {
@@ -58,16 +58,21 @@ class PointerTest : public ::testing::Test {
     XSync(display_, False);
   }
 
+  bool IsWindowViewable() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    XWindowAttributes attributes;
+    return SDL_GetWindowWMInfo(static_cast<SDL_Window*>(kit::GetMainWindowHandle()), &info) &&
+           XGetWindowAttributes(display_, info.info.x11.window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+  }
+
   // Frames until the kit reports the button so, as the X server's events arrive in their time.
   static bool WaitForButtons(int buttons) {
-    for (int frame = 0; frame < kWaitFrames; ++frame) {
+    return WaitUntil([buttons] {
       kit::ProcessMessages();
-      if (kit::GetMouseButtons() == buttons) {
-        return true;
-      }
-      SDL_Delay(kFrameMilliseconds);
-    }
-    return false;
+      return kit::GetMouseButtons() == buttons;
+    });
   }
 
   static SDL_Point Position() {

@@ -4,7 +4,8 @@
 #pragma once
 #include "system/clock.h"
 
-constexpr int kWaitUntilMilliseconds = 10000;
+// Enough for a loaded machine running the sanitizer build.
+constexpr int kWaitUntilMilliseconds = 30000;
 
 // True as soon as `condition()` holds; false if it still does not after the patience above.
 template <class Condition>
