@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <string>
@@ -19,6 +20,21 @@
 
 namespace kit {
 namespace {
+
+// Large blocks come from the heap up to this size instead of pages of their own.
+constexpr int kLargestHeapBlock = 32 * 1024 * 1024;
+// Free memory at the heap's top that is kept for the next blocks instead of handed back.
+constexpr int kKeptHeapTop = 64 * 1024 * 1024;
+
+// Pictures decode on other threads and their textures are made here, each in new memory: fresh
+// pages cost a fault each on first touch, more than the copy itself. With one heap for every
+// thread, kept whole, a texture takes the memory of the decodes freed before it, which their
+// threads have touched already.
+void ReuseFreedMemory() {
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+  mallopt(M_TRIM_THRESHOLD, kKeptHeapTop);
+}
 
 // The instance lock lasts as long as the process, so a kit started again in the same process
 // already holds it.
@@ -141,6 +157,7 @@ int StartKit() {
   // may come as soon as the window shows, before the rest of the start-up is done.
   sys::WatchForDisplayLoss();
   CatchEndSignals();
+  ReuseFreedMemory();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return -1;
   }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "counting_stream_set.h"
 #include "kit/kit.h"
@@ -21,10 +22,13 @@ const kit::Colour kBlack = kit::GetColour(0, 0, 0);
 
 class PictureTest : public ScreenTest {
  protected:
+  static constexpr int kScreenWidth = 400;
+  static constexpr int kScreenHeight = 600;
+
   void SetUp() override {
     kit::SetColourKey(0, 0, 1);
-    StartKit(400, 600);
-    kit::DrawBox(0, 0, 400, 600, kBackground, true);
+    StartKit(kScreenWidth, kScreenHeight);
+    kit::DrawBox(0, 0, kScreenWidth, kScreenHeight, kBackground, true);
   }
   static int Load(const std::string& name) { return kit::LoadPicture(samples::Path(name).c_str()); }
 };
@@ -60,7 +64,7 @@ TEST_F(PictureTest, WithoutTransparencyThePictureIsCopiedOpaque) {
 TEST_F(PictureTest, HalfTransparentPixelsBlendWithTheBackground) {
   int word = Load("word_hello.png");
   ASSERT_GE(word, 0);
-  kit::DrawBox(0, 0, 400, 600, kBlack, true);
+  kit::DrawBox(0, 0, kScreenWidth, kScreenHeight, kBlack, true);
   ASSERT_EQ(kit::DrawPicture(word, 0, 0, true), 0);
   int white = 0;
   for (int x = 0; x < 240 && white == 0; ++x) {
@@ -79,7 +83,7 @@ TEST_F(PictureTest, BlendAlphaAppliesToPicturesWithAndWithoutTransparency) {
   ASSERT_GE(figure, 0);
   auto drawHalfOver = [](kit::Colour backdrop, int picture, bool transparent) {
     kit::SetBlendMode(kit::BlendMode::None, 255);
-    kit::DrawBox(0, 0, 400, 600, backdrop, true);
+    kit::DrawBox(0, 0, kScreenWidth, kScreenHeight, backdrop, true);
     kit::SetBlendMode(kit::BlendMode::Alpha, 128);
     EXPECT_EQ(kit::DrawPicture(picture, 0, 0, transparent), 0);
   };
@@ -100,6 +104,63 @@ TEST_F(PictureTest, BlendAlphaAppliesToPicturesWithAndWithoutTransparency) {
   EXPECT_EQ(Pixel(samples::kKeySquareSide, 0), white);
   EXPECT_EQ(Pixel(5, 5), white);
   EXPECT_NEAR(blue(Pixel(samples::kFigureEyeX, samples::kFigureEyeY)), 127, 2);
+}
+
+// Pictures decoded ahead are made into textures in memory that earlier decodes used and freed:
+// every way of drawing them must show the file's pixels and nothing left from before.
+TEST_F(PictureTest, PicturesDecodedAheadDrawAsThoseLoadedOneByOne) {
+  const std::vector<std::string> names = {"back.png", "figure.png", "word_hello.png", "head.png", "tops.png"};
+  struct DrawWay {
+    kit::BlendMode mode;
+    int alpha;
+    bool transparent;
+  };
+  const DrawWay ways[] = {{kit::BlendMode::None, kit::kOpaqueAlpha, true},
+                          {kit::BlendMode::None, kit::kOpaqueAlpha, false},
+                          {kit::BlendMode::Alpha, 128, true},
+                          {kit::BlendMode::Alpha, 128, false}};
+  // The whole screen after drawing every picture in every way, one way beside the other.
+  auto drawAll = [&](const std::vector<int>& pictures) {
+    kit::SetBlendMode(kit::BlendMode::None, kit::kOpaqueAlpha);
+    kit::DrawBox(0, 0, kScreenWidth, kScreenHeight, kBackground, true);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+      for (size_t w = 0; w < std::size(ways); ++w) {
+        kit::SetBlendMode(ways[w].mode, ways[w].alpha);
+        EXPECT_EQ(kit::DrawPicture(pictures[i], static_cast<int>(100 * w), static_cast<int>(40 * i),
+                                   ways[w].transparent),
+                  0);
+      }
+    }
+    std::vector<kit::Colour> screen;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        screen.push_back(Pixel(x, y));
+      }
+    }
+    return screen;
+  };
+  auto loadAll = [&] {
+    std::vector<int> pictures;
+    for (const std::string& name : names) {
+      pictures.push_back(Load(name));
+      EXPECT_GE(pictures.back(), 0) << name;
+    }
+    return pictures;
+  };
+
+  kit::testing::SetDecodeAheadThreads(0);
+  const std::vector<kit::Colour> oneByOne = drawAll(loadAll());
+  kit::UnloadAllPictures();
+  kit::testing::SetDecodeAheadThreads(-1);
+  std::vector<std::string> paths;
+  for (const std::string& name : names) {
+    paths.push_back(samples::Path(name));
+  }
+  for (int round = 0; round < 2; ++round) {
+    kit::PicturesAheadScope ahead(paths);
+    EXPECT_TRUE(drawAll(loadAll()) == oneByOne) << "round " << round;
+    kit::UnloadAllPictures();
+  }
 }
 
 TEST_F(PictureTest, PicturesAreReadThroughTheStreamTableOnly) {
