@@ -1,13 +1,16 @@
 // Opening an author-sized package in the viewer (9 stages, each: a noisy 800x600 background, a
 // noisy 360x560 figure, 32 noisy items of 200x200, 7 faces, 8 words and a minute of WAV), from
-// the moment the Open dialog has answered (Table::LoadPackage) to the first drawn frame, against
-// loading the same 441 pictures as plain files on one thread through the kit and drawing one
-// frame, in the same run; the viewer's open with its pictures decoded on its own thread is shown
-// beside. Goal: at most 0.35 times the plain time (ratio of medians). Memory:
-// the resident size after loading, anonymous and mapped file pages apart; goal at most the
-// decoded pictures plus 40 MB of anonymous memory.
+// the moment the Open dialog has answered (Table::LoadPackage) to the last stage drawn, textures
+// made and the frame shown, in the real window when DISPLAY names an X display (otherwise
+// SDL's dummy video driver). Each open runs in a process of its own, as the user's first open
+// does, with nothing yet reused from an earlier one. Against, in the same run: decoding the
+// same 441 pictures as plain files with SDL_image on one thread, and the kit loading and
+// drawing them on one thread. Goal: the open at most 0.6 times the SDL_image decode (ratio of
+// medians). Memory: the open's growth of anonymous resident memory; goal at most the decoded
+// pictures plus 40 MB.
 // Run on demand, in a Release build: bench_viewer_open.
 #include <SDL_image.h>
+#include <stdio.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -46,7 +49,7 @@ constexpr int kFaces = 7;
 constexpr int kWords = 8;
 constexpr int kMusicMilliseconds = 60 * 1000;
 constexpr int kRounds = 5;
-constexpr double kTimeGoal = 0.35;
+constexpr double kTimeGoal = 0.6;
 constexpr double kMemoryMarginMegabytes = 40.0;
 constexpr double kBytesPerMegabyte = 1024.0 * 1024.0;
 constexpr const char* kFolder = "/tmp/sorvane-bench-viewer-open";
@@ -183,7 +186,7 @@ struct OpenTimes {
   double allThreads = 0;
 };
 
-// The viewer: the dialog's answer to the first drawn frame, decoding ahead on `threads` threads
+// The viewer: the dialog's answer to the last stage drawn, decoding ahead on `threads` threads
 // (negative: one per processor).
 OpenTimes OpenPackage(std::unique_ptr<viewer::Table>& table, int threads) {
   kit::testing::SetDecodeAheadThreads(threads);
@@ -229,24 +232,16 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Resident memory in MB: anonymous pages and mapped file pages apart.
-struct Resident {
-  double anonymous = 0;
-  double file = 0;
-};
-
-Resident ResidentNow() {
+// Anonymous resident memory in MB.
+double AnonymousResident() {
   std::ifstream status("/proc/self/status");
   std::string line;
-  Resident resident;
   while (std::getline(status, line)) {
     if (line.rfind("RssAnon:", 0) == 0) {
-      resident.anonymous = std::stod(line.substr(8)) / 1024.0;
-    } else if (line.rfind("RssFile:", 0) == 0) {
-      resident.file = std::stod(line.substr(8)) / 1024.0;
+      return std::stod(line.substr(8)) / 1024.0;
     }
   }
-  return resident;
+  return 0;
 }
 
 double DecodedMegabytes(const std::vector<int>& pictures) {
@@ -269,25 +264,20 @@ std::string Machine() {
   return text;
 }
 
-}  // namespace
-
-int main() {
+// The viewer's window and kit as the program starts them, in the real window when there is a
+// display; never a sound device.
+bool StartViewerKit() {
   static const frame::ProgramTraits program = [] {
     frame::ProgramTraits traits = viewer::ViewerProgram();
     traits.settings = {LoadDefaults, SaveNothing};
     return traits;
   }();
   frame::InstallProgram(program);
-  sys::DeleteFolderTree(kFolder);
-  sys::CreateFolder(kFolder);
-  std::vector<std::string> plainPaths;
-  double partMegabytes = 0;
-  if (!WritePackage(plainPaths, partMegabytes)) {
-    std::fputs("the package could not be written\n", stderr);
-    return 1;
+  if (std::getenv("DISPLAY") == nullptr) {
+    kit::testing::UseHeadlessDrivers();
+  } else {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
-
-  kit::testing::UseHeadlessDrivers();
   archive::RegisterArchivePathLayer();
   kit::SetUseArchive(true);
   archive::SetArchiveExtension(frame::kPackageFiles.defaultExtension);
@@ -296,73 +286,143 @@ int main() {
   kit::SetDrawArea(0, 0, viewer::kViewerScreenWidth, viewer::kViewerScreenHeight);
   if (kit::StartKit() != 0 || kit::SetDrawTargetBackBuffer() != 0) {
     std::fputs("the kit could not start\n", stderr);
-    return 1;
+    return false;
   }
   kit::SetColourKey(0, 0, 1);
   frame::AppState::Instance().CreateFonts();
-  const Resident before = ResidentNow();
+  return true;
+}
+
+void EndViewerKit() {
+  frame::AppState::Instance().DeleteFonts();
+  kit::EndKit();
+}
+
+// One open in a process of its own: its times and its growth of anonymous memory.
+struct OpenRound {
+  OpenTimes times;
+  double anonymousGrowth = 0;
+};
+
+constexpr const char* kOpenOnce = "--open-once";
+
+// The child's part: one open on `threads` threads, its figures printed for the parent.
+int OpenOnce(int threads) {
+  if (!StartViewerKit()) {
+    return 1;
+  }
+  const double before = AnonymousResident();
+  std::unique_ptr<viewer::Table> table;
+  const OpenTimes open = OpenPackage(table, threads);
+  std::printf("%f %f %f %f\n", open.wall, open.mainThread, open.allThreads, AnonymousResident() - before);
+  table->Finalize();
+  table.reset();
+  EndViewerKit();
+  return 0;
+}
+
+bool OpenInNewProcess(int threads, OpenRound& round) {
+  char self[4096] = {};
+  if (readlink("/proc/self/exe", self, sizeof self - 1) < 0) {
+    return false;
+  }
+  const std::string command = "'" + std::string(self) + "' " + kOpenOnce + " " + std::to_string(threads);
+  FILE* child = popen(command.c_str(), "r");
+  if (child == nullptr) {
+    return false;
+  }
+  const int read = std::fscanf(child, "%lf %lf %lf %lf", &round.times.wall, &round.times.mainThread,
+                               &round.times.allThreads, &round.anonymousGrowth);
+  return pclose(child) == 0 && read == 4;
+}
+
+// The yardstick of the goal: the same files decoded by SDL_image on one thread.
+double DecodeWithSdlImage(const std::vector<std::string>& paths) {
+  auto start = std::chrono::steady_clock::now();
+  for (const std::string& path : paths) {
+    SDL_FreeSurface(IMG_Load(path.c_str()));
+  }
+  return Seconds(start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == kOpenOnce) {
+    return OpenOnce(std::atoi(argv[2]));
+  }
+  sys::DeleteFolderTree(kFolder);
+  sys::CreateFolder(kFolder);
+  std::vector<std::string> plainPaths;
+  double partMegabytes = 0;
+  if (!WritePackage(plainPaths, partMegabytes) || !StartViewerKit()) {
+    std::fputs("the package could not be written\n", stderr);
+    return 1;
+  }
+  std::printf("video driver: %s\n", SDL_GetCurrentVideoDriver());
 
   std::vector<double> viewerTimes;
-  std::vector<double> oneThreadTimes;
-  std::vector<double> decodeTimes;
   std::vector<double> mainThreadTimes;
+  std::vector<double> oneThreadTimes;
+  std::vector<double> sdlImageTimes;
   std::vector<double> plainTimes;
-  Resident viewerResident;
+  std::vector<double> decodeTimes;
+  double growth = 0;
   double decodedMegabytes = 0;
   for (int round = 0; round < kRounds; ++round) {
-    std::unique_ptr<viewer::Table> table;
-    oneThreadTimes.push_back(OpenPackage(table, 0).wall);
+    OpenRound open;
+    OpenRound oneThread;
+    if (!OpenInNewProcess(-1, open) || !OpenInNewProcess(0, oneThread)) {
+      std::fputs("an open in a new process failed\n", stderr);
+      return 1;
+    }
+    viewerTimes.push_back(open.times.wall);
+    mainThreadTimes.push_back(open.times.mainThread);
+    growth = std::max(growth, open.anonymousGrowth);
+    std::printf("  round %d: viewer on all cores %8.1f ms (processor time: main thread %.1f ms, all threads %.1f ms) %s\n",
+                round + 1, 1000 * open.times.wall, 1000 * open.times.mainThread, 1000 * open.times.allThreads,
+                Machine().c_str());
+    oneThreadTimes.push_back(oneThread.times.wall);
     std::printf("  round %d: viewer on one thread %8.1f ms %s\n", round + 1, 1000 * oneThreadTimes.back(),
                 Machine().c_str());
-    table->Finalize();
-    table.reset();
-
-    const OpenTimes open = OpenPackage(table, -1);
-    viewerTimes.push_back(open.wall);
-    mainThreadTimes.push_back(open.mainThread);
-    std::printf("  round %d: viewer on all cores %8.1f ms (processor time: main thread %.1f ms, all threads %.1f ms) %s\n",
-                round + 1, 1000 * open.wall, 1000 * open.mainThread, 1000 * open.allThreads, Machine().c_str());
-    Resident resident = ResidentNow();
-    viewerResident.anonymous = std::max(viewerResident.anonymous, resident.anonymous);
-    viewerResident.file = std::max(viewerResident.file, resident.file);
-    table->Finalize();
-    table.reset();
+    sdlImageTimes.push_back(DecodeWithSdlImage(plainPaths));
+    std::printf("  round %d: plain files decoded by SDL_image %8.1f ms %s\n", round + 1, 1000 * sdlImageTimes.back(),
+                Machine().c_str());
 
     std::vector<int> pictures;
     plainTimes.push_back(LoadPlain(plainPaths, pictures));
-    std::printf("  round %d: plain files %8.1f ms %s\n", round + 1, 1000 * plainTimes.back(), Machine().c_str());
+    std::printf("  round %d: plain files loaded by the kit %8.1f ms %s\n", round + 1, 1000 * plainTimes.back(),
+                Machine().c_str());
     decodeTimes.push_back(DecodePlain(plainPaths));
-    std::printf("  round %d: plain files decoded only %8.1f ms %s\n", round + 1, 1000 * decodeTimes.back(),
+    std::printf("  round %d: plain files decoded by the kit %8.1f ms %s\n", round + 1, 1000 * decodeTimes.back(),
                 Machine().c_str());
     decodedMegabytes = DecodedMegabytes(pictures);
     for (int picture : pictures) {
       kit::UnloadPicture(picture);
     }
   }
-  double viewerSeconds = Median(viewerTimes);
-  double plainSeconds = Median(plainTimes);
-  double ratio = viewerSeconds / plainSeconds;
+  const double viewerSeconds = Median(viewerTimes);
+  const double sdlImageSeconds = Median(sdlImageTimes);
+  const double ratio = viewerSeconds / sdlImageSeconds;
   std::printf("%d pictures, %.0f MB of parts, medians of %d rounds\n", static_cast<int>(plainPaths.size()),
               partMegabytes, kRounds);
-  std::printf("  viewer, dialog answer to first frame: %8.1f ms %s\n", 1000 * viewerSeconds, Machine().c_str());
-  std::printf("  of which the main thread's processor time: %8.1f ms (ratio %.3f) %s\n", 1000 * Median(mainThreadTimes),
-              Median(mainThreadTimes) / plainSeconds, Machine().c_str());
-  std::printf("  the same, decoding on one thread:     %8.1f ms (ratio %.3f) %s\n", 1000 * Median(oneThreadTimes),
-              Median(oneThreadTimes) / plainSeconds, Machine().c_str());
-  std::printf("  plain files on one thread, drawn:     %8.1f ms %s\n", 1000 * plainSeconds, Machine().c_str());
-  std::printf("  of which decoding alone:               %8.1f ms %s\n", 1000 * Median(decodeTimes), Machine().c_str());
+  std::printf("  viewer, dialog answer to last stage drawn: %8.1f ms %s\n", 1000 * viewerSeconds, Machine().c_str());
+  std::printf("  of which the main thread's processor time: %8.1f ms %s\n", 1000 * Median(mainThreadTimes),
+              Machine().c_str());
+  std::printf("  the same, decoding on one thread:          %8.1f ms %s\n", 1000 * Median(oneThreadTimes),
+              Machine().c_str());
+  std::printf("  plain files decoded by SDL_image:          %8.1f ms %s\n", 1000 * sdlImageSeconds, Machine().c_str());
+  std::printf("  plain files loaded and drawn by the kit:   %8.1f ms %s\n", 1000 * Median(plainTimes),
+              Machine().c_str());
+  std::printf("  plain files decoded by the kit:            %8.1f ms %s\n", 1000 * Median(decodeTimes),
+              Machine().c_str());
   std::printf("  ratio %.3f (goal at most %.2f): %s %s\n", ratio, kTimeGoal, ratio <= kTimeGoal ? "met" : "NOT met",
               Machine().c_str());
-  double growth = viewerResident.anonymous - before.anonymous;
-  std::printf("resident after loading: %.1f MB anonymous (%.1f MB before), %.1f MB mapped file pages (%.1f MB "
-              "before)\n",
-              viewerResident.anonymous, before.anonymous, viewerResident.file, before.file);
-  double memoryGoal = decodedMegabytes + kMemoryMarginMegabytes;
-  std::printf("  anonymous growth %.1f MB, decoded pictures %.1f MB; goal at most %.1f MB: %s\n", growth,
+  const double memoryGoal = decodedMegabytes + kMemoryMarginMegabytes;
+  std::printf("anonymous growth of an open %.1f MB, decoded pictures %.1f MB; goal at most %.1f MB: %s\n", growth,
               decodedMegabytes, memoryGoal, growth <= memoryGoal ? "met" : "NOT met");
 
-  frame::AppState::Instance().DeleteFonts();
-  kit::EndKit();
+  EndViewerKit();
   sys::DeleteFolderTree(kFolder);
   return 0;
 }
