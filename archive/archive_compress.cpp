@@ -60,6 +60,7 @@ constexpr uint64_t kMaskStepFactor = 6364136223846793005ull;  // a full-period s
 static_assert(kMaxRingSize < kArchiveMaxDistance, "ring nodes always lie within reach");
 static_assert(uint64_t{kChainWalkLimit} << kPlaceBits <= UINT32_MAX, "a place and its chain's depth share a word");
 static_assert((kDirectSegmentRings + 1) * kMaxRingSize <= 1u << kPlaceBits, "every place of the largest window fits");
+static_assert(kMediumInput <= (kDirectSegmentRings + 1) * kMaxRingSize, "a whole input sorted at once is no larger a window");
 static_assert(kSmallWindowBits < kPlaceBits && kPlaceBits < 8 * sizeof(uint32_t), "a position and a digit share a word");
 
 uint32_t TableCountFor(uint32_t size) {
@@ -121,11 +122,13 @@ uint32_t LoadQuad(const uint8_t* at) {
 // Positions from 0 on that are searched and keyed: the last four positions never are.
 uint32_t SearchedCount(uint32_t size) { return size > kSearchTail ? size - kSearchTail : 0; }
 
-// Positions searched per sorting of the chains: the whole input when it fits the memory that the
-// documented tables would take, else a stretch of rings, each sorting also holding the ring before.
+// Positions searched per sorting of the chains: the whole input below the size where every prefix
+// owns a table, which takes no more memory than the larger inputs' window; else a stretch of
+// rings, each sorting also holding the ring before. A position is sorted once per window that
+// holds it, so the fewer windows the better.
 uint32_t SegmentFor(uint32_t size) {
-  if (size <= kMaxRingSize) return SearchedCount(size);
-  return TableCountFor(size) == kLargeTableCount ? kDirectSegmentRings * kMaxRingSize : kMaxRingSize;
+  if (TableCountFor(size) != kLargeTableCount) return SearchedCount(size);
+  return kDirectSegmentRings * kMaxRingSize;
 }
 
 // Positions that one sorting holds.
@@ -376,77 +379,6 @@ class Repeats {
   bool filtered_ = false;
 };
 
-// Which chain each position joins: the one of the three bytes at it while its two-byte prefix
-// owns a second-level table, else the one of the prefix. A prefix is handed its table where it
-// first occurs and keeps it, so one pass in position order tells which prefixes own one.
-class ChainKeys {
- public:
-  ChainKeys(const uint8_t* input, uint32_t size) : input_(input) {
-    const uint32_t tableCount = TableCountFor(size);
-    if (tableCount == kPrefixCount) {
-      return;
-    }
-    uint32_t used = 0;
-    for (uint32_t p = 0, searched = SearchedCount(size); p < searched && used < tableCount; ++p) {
-      const uint32_t prefix = LoadQuad(input + p) & kTwoByteKey;
-      if (!Owns(prefix)) {
-        owns_[prefix / 64] |= uint64_t{1} << (prefix % 64);
-        if (++used == tableCount) {
-          runOut_ = p;
-        }
-      }
-    }
-    // Where the tables last, every prefix that occurs owns one.
-    allOwn_ = runOut_ == UINT32_MAX;
-  }
-
-  // Whether every second-level table was handed out by position p: from there on new prefixes
-  // chain on two bytes. Never where there is a table for every prefix.
-  bool TablesRunOut(uint32_t p) const { return runOut_ <= p; }
-
-  uint32_t KeyOf(uint32_t p) const {
-    const uint32_t quad = LoadQuad(input_ + p);
-    return quad & (allOwn_ || Owns(quad & kTwoByteKey) ? kThreeByteKey : kTwoByteKey);
-  }
-
- private:
-  bool Owns(uint32_t prefix) const { return (owns_[prefix / 64] >> (prefix % 64) & 1) != 0; }
-
-  const uint8_t* const input_;
-  bool allOwn_ = true;
-  uint64_t owns_[kPrefixCount / 64] = {};
-  uint32_t runOut_ = UINT32_MAX;
-};
-
-// The chains that searches may walk: those of the positions whose four bytes may repeat, as bits
-// by a hash of the key. A chain of no search need not be sorted, and on data that rarely repeats
-// that is most of them; a false alarm only sorts a chain that is never walked.
-class WalkedChains {
- public:
-  WalkedChains(const Workspace& memory, uint32_t size)
-      : bits_(memory.Walked()), count_(WalkedBitsFor(size)), shift_(64 - __builtin_ctz(count_)) {}
-
-  void Mark(const ChainKeys& keys, const Repeats& repeats, uint32_t searched) {
-    std::fill(bits_, bits_ + count_ / 64, 0);
-    repeats.ForEachMayRepeat(searched, [&](uint32_t p) {
-      const uint32_t bit = BitOf(keys.KeyOf(p));
-      bits_[bit / 64] |= uint64_t{1} << (bit % 64);
-    });
-  }
-
-  bool Walked(uint32_t key) const {
-    const uint32_t bit = BitOf(key);
-    return (bits_[bit / 64] >> (bit % 64) & 1) != 0;
-  }
-
- private:
-  uint32_t BitOf(uint32_t key) const { return static_cast<uint32_t>((key * kQuadHashFactor) >> shift_); }
-
-  uint64_t* const bits_;
-  const uint32_t count_;
-  const uint32_t shift_;
-};
-
 struct Match {
   uint32_t length = 0;
   uint32_t distance = 0;
@@ -567,6 +499,80 @@ class PeriodicStretches {
   }
 
   std::vector<Stretch> stretches_;
+};
+
+// Which chain each position joins: the one of the three bytes at it while its two-byte prefix
+// owns a second-level table, else the one of the prefix. A prefix is handed its table where it
+// first occurs and keeps it, so one pass in position order tells which prefixes own one. Deep in
+// a periodic stretch every prefix occurred one period back: the pass skips what walks skip.
+class ChainKeys {
+ public:
+  ChainKeys(const uint8_t* input, uint32_t size, const PeriodicStretches& stretches) : input_(input) {
+    const uint32_t tableCount = TableCountFor(size);
+    if (tableCount == kPrefixCount) {
+      return;
+    }
+    uint32_t used = 0;
+    stretches.ForEachWalkable(0, SearchedCount(size), [&](uint32_t from, uint32_t to) {
+      for (uint32_t p = from; p < to && used < tableCount; ++p) {
+        const uint32_t prefix = LoadQuad(input + p) & kTwoByteKey;
+        if (!Owns(prefix)) {
+          owns_[prefix / 64] |= uint64_t{1} << (prefix % 64);
+          if (++used == tableCount) {
+            runOut_ = p;
+          }
+        }
+      }
+    });
+    // Where the tables last, every prefix that occurs owns one.
+    allOwn_ = runOut_ == UINT32_MAX;
+  }
+
+  // Whether every second-level table was handed out by position p: from there on new prefixes
+  // chain on two bytes. Never where there is a table for every prefix.
+  bool TablesRunOut(uint32_t p) const { return runOut_ <= p; }
+
+  uint32_t KeyOf(uint32_t p) const {
+    const uint32_t quad = LoadQuad(input_ + p);
+    return quad & (allOwn_ || Owns(quad & kTwoByteKey) ? kThreeByteKey : kTwoByteKey);
+  }
+
+ private:
+  bool Owns(uint32_t prefix) const { return (owns_[prefix / 64] >> (prefix % 64) & 1) != 0; }
+
+  const uint8_t* const input_;
+  bool allOwn_ = true;
+  uint64_t owns_[kPrefixCount / 64] = {};
+  uint32_t runOut_ = UINT32_MAX;
+};
+
+// The chains that searches may walk: those of the positions whose four bytes may repeat, as bits
+// by a hash of the key. A chain of no search need not be sorted, and on data that rarely repeats
+// that is most of them; a false alarm only sorts a chain that is never walked.
+class WalkedChains {
+ public:
+  WalkedChains(const Workspace& memory, uint32_t size)
+      : bits_(memory.Walked()), count_(WalkedBitsFor(size)), shift_(64 - __builtin_ctz(count_)) {}
+
+  void Mark(const ChainKeys& keys, const Repeats& repeats, uint32_t searched) {
+    std::fill(bits_, bits_ + count_ / 64, 0);
+    repeats.ForEachMayRepeat(searched, [&](uint32_t p) {
+      const uint32_t bit = BitOf(keys.KeyOf(p));
+      bits_[bit / 64] |= uint64_t{1} << (bit % 64);
+    });
+  }
+
+  bool Walked(uint32_t key) const {
+    const uint32_t bit = BitOf(key);
+    return (bits_[bit / 64] >> (bit % 64) & 1) != 0;
+  }
+
+ private:
+  uint32_t BitOf(uint32_t key) const { return static_cast<uint32_t>((key * kQuadHashFactor) >> shift_); }
+
+  uint64_t* const bits_;
+  const uint32_t count_;
+  const uint32_t shift_;
 };
 
 // The chains of a window of positions, each chain's positions side by side, oldest first: the
@@ -790,8 +796,8 @@ uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size, u
     if (!memory.Prepare(size)) {
       return kArchiveCompressFailed;
     }
-    const ChainKeys keys(input, size);
     const PeriodicStretches stretches(input, size);
+    const ChainKeys keys(input, size, stretches);
     SortedChains chains(memory, keys, stretches, input);
     const uint32_t ring = RingSizeFor(size);
     const uint32_t segment = SegmentFor(size);
