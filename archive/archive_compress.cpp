@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include <sys/mman.h>
@@ -34,6 +35,8 @@ constexpr uint32_t kDirectSegmentRings = 3;  // positions searched per sorting, 
 constexpr uint32_t kKeyBits = 8 * kKeyBytes;
 constexpr uint32_t kSmallWindowBits = 20;  // a window this small sorts by two digits of 12 bits
 constexpr uint32_t kTwoByteKey = 0xFFFF;
+constexpr uint32_t kThirdBytes = 256;  // chain heads of a second-level table
+constexpr uint32_t kLinkedInput = 16384;  // below, linking the chains beats sorting them (measured)
 constexpr uint32_t kThreeByteKey = 0xFFFFFF;
 constexpr uint32_t kWalkedBitsPerPosition = 8;
 constexpr uint32_t kMinWalkedBits = 4096;
@@ -61,6 +64,8 @@ static_assert(kMaxRingSize < kArchiveMaxDistance, "ring nodes always lie within 
 static_assert(uint64_t{kChainWalkLimit} << kPlaceBits <= UINT32_MAX, "a place and its chain's depth share a word");
 static_assert((kDirectSegmentRings + 1) * kMaxRingSize <= 1u << kPlaceBits, "every place of the largest window fits");
 static_assert(kMediumInput <= (kDirectSegmentRings + 1) * kMaxRingSize, "a whole input sorted at once is no larger a window");
+static_assert(kLinkedInput <= kSmallInput && kLinkedInput <= kMaxRingSize,
+              "inputs with linked chains have one second-level table, and the ring holds them whole");
 static_assert(kSmallWindowBits < kPlaceBits && kPlaceBits < 8 * sizeof(uint32_t), "a position and a digit share a word");
 
 uint32_t TableCountFor(uint32_t size) {
@@ -161,6 +166,10 @@ uint32_t WalkedBitsFor(uint32_t size) {
   return bits;
 }
 
+// Whether an input's chains are linked rather than sorted: a small input's sort costs digit tables
+// larger than the input, where linking costs one pass.
+bool LinksChains(uint32_t size) { return size < kLinkedInput; }
+
 // Bytes of each working table for an input of `size` bytes.
 struct TableSizes {
   size_t sorted = 0;   // each of three: the positions by chain key, the sort's scratch, and each
@@ -168,20 +177,24 @@ struct TableSizes {
   size_t filter = 0;   // the four-byte strings met, as hash bits
   size_t repeats = 0;  // one bit per position
   size_t walked = 0;   // the chains that searches may walk, as hash bits
+  size_t heads = 0;    // where chains are linked: the newest position of each chain
 
   TableSizes() = default;
   explicit TableSizes(uint32_t size)
       : sorted(sizeof(uint32_t) * size_t{WindowFor(size)}),
         filter(sizeof(uint64_t) * FilterWordsFor(size) * LiveFiltersFor(size)),
         repeats(sizeof(uint64_t) * (size_t{size} / 64 + 1)),
-        walked(WalkedBitsFor(size) / 8) {}
+        walked(WalkedBitsFor(size) / 8),
+        heads(LinksChains(size) ? sizeof(uint32_t) * (kPrefixCount + kThirdBytes) : 0) {}
 
   // All of them in one block, the filters starting on a cache line.
-  size_t Bytes() const { return FilterOffset() + filter + repeats + walked; }
+  size_t Bytes() const { return HeadsOffset() + heads; }
   size_t FilterOffset() const { return (3 * sorted + kCacheLine - 1) / kCacheLine * kCacheLine; }
+  size_t HeadsOffset() const { return FilterOffset() + filter + repeats + walked; }
 
   bool Holds(const TableSizes& need) const {
-    return need.sorted <= sorted && need.filter <= filter && need.repeats <= repeats && need.walked <= walked;
+    return need.sorted <= sorted && need.filter <= filter && need.repeats <= repeats && need.walked <= walked &&
+           need.heads <= heads;
   }
 };
 
@@ -205,6 +218,7 @@ class Workspace {
     grown.filter = std::max(capacity_.filter, need.filter);
     grown.repeats = std::max(capacity_.repeats, need.repeats);
     grown.walked = std::max(capacity_.walked, need.walked);
+    grown.heads = std::max(capacity_.heads, need.heads);
     block_.reset();
     capacity_ = TableSizes();
     const size_t bytes = grown.Bytes();
@@ -215,6 +229,7 @@ class Workspace {
     capacity_ = grown;
     start_ = block_.get() + (kHugePage - reinterpret_cast<uintptr_t>(block_.get()) % kHugePage) % kHugePage;
     madvise(start_, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);  // only a hint
+    std::memset(Heads(), 0, grown.heads);  // any value would do (see LinkedChains), but none is read unset
     return true;
   }
 
@@ -228,6 +243,7 @@ class Workspace {
   uint64_t* Walked() const {
     return reinterpret_cast<uint64_t*>(start_ + capacity_.FilterOffset() + capacity_.filter + capacity_.repeats);
   }
+  uint32_t* Heads() const { return reinterpret_cast<uint32_t*>(start_ + capacity_.HeadsOffset()); }
 
  private:
   std::unique_ptr<uint8_t[]> block_;
@@ -382,6 +398,47 @@ class Repeats {
 struct Match {
   uint32_t length = 0;
   uint32_t distance = 0;
+};
+
+// A walk's choice among the nodes of one chain, met newest first: the first candidate with the
+// highest score. Older nodes are never nearer, so only a longer match can score higher: the four
+// bytes that end one byte past the best so far rule out most.
+class BestMatch {
+ public:
+  BestMatch(const uint8_t* input, uint32_t i, uint32_t size)
+      : input_(input), i_(i), limit_(std::min(kArchiveMaxMatch, size - i)), wanted_(LoadQuad(input + i)) {}
+
+  // Weighs the node at `position`; false once no node can do better.
+  bool Weigh(uint32_t position) {
+    const uint8_t* earlier = input_ + position;
+    if (LoadQuad(earlier + probe_) != wanted_) {
+      return true;
+    }
+    const uint32_t length = MatchLength(earlier, input_ + i_, limit_);
+    const uint32_t distance = i_ - position;
+    const int score = Score(length, distance);
+    if (score > bestScore_) {
+      bestScore_ = score;
+      best_ = {length, distance};
+      if (length == limit_) {
+        return false;  // nothing further can be longer
+      }
+      probe_ = length + 1 - sizeof(uint32_t);
+      wanted_ = LoadQuad(input_ + i_ + probe_);
+    }
+    return true;
+  }
+
+  Match Best() const { return best_; }
+
+ private:
+  const uint8_t* const input_;
+  const uint32_t i_;
+  const uint32_t limit_;
+  uint32_t probe_ = 0;
+  uint32_t wanted_;
+  int bestScore_ = -1;
+  Match best_;
 };
 
 // Stretches whose bytes repeat with a period of at most four: a run of one value, flat pixels,
@@ -581,19 +638,57 @@ class WalkedChains {
 // newest earlier positions of a chain are the ones just before a position's place.
 class SortedChains {
  public:
+  // Sorts the positions of walked chains only, when `walked` is given.
   SortedChains(const Workspace& memory, const ChainKeys& keys, const PeriodicStretches& stretches,
-               const uint8_t* input)
+               const uint8_t* input, uint32_t size, const WalkedChains* walked)
       : keys_(keys),
         stretches_(stretches),
+        walked_(walked),
         input_(input),
+        size_(size),
+        ring_(RingSizeFor(size)),
         sorted_(memory.Sorted()),
         scratch_(memory.Scratch()),
         index_(memory.Index()) {}
 
-  // Sorts the positions from `first` up to `end` that walks may reach (of walked chains only, when
-  // given), stably by key, in two passes of one digit each, and notes for each its place and how
-  // many nodes of its chain lie before it there.
-  void Sort(uint32_t first, uint32_t end, const WalkedChains* walked) {
+  // Sorts the next window once the search reaches its end: from a ring before i on.
+  void Prepare(uint32_t i) {
+    if (i >= end_) {
+      Sort(i >= ring_ ? i - ring_ : 0, std::min(SearchedCount(size_), i + SegmentFor(size_)));
+    }
+  }
+
+  // Fetches ahead where the chain of position i ends, with the line before it that the walk reads
+  // next: a chain's place lies anywhere in the window.
+  void FetchAhead(uint32_t i) const {
+    if (i >= end_) {
+      return;  // not sorted yet
+    }
+    const uint32_t place = index_[i - first_] & kPlaceMask;
+    __builtin_prefetch(sorted_ + place);
+    __builtin_prefetch(sorted_ + (place > kCacheLineNodes ? place - kCacheLineNodes : 0));
+  }
+
+  // Walks the chain of position i from its newest node: at most 64 nodes, within the ring.
+  Match Find(uint32_t i) const {
+    BestMatch best(input_, i, size_);
+    const uint32_t oldest = i >= ring_ ? i - ring_ : 0;
+    const uint32_t place = index_[i - first_] & kPlaceMask;
+    const uint32_t last = place - (index_[i - first_] >> kPlaceBits);
+    for (uint32_t k = place; k-- > last;) {
+      const uint32_t position = sorted_[k];
+      if (position < oldest || !best.Weigh(position)) {
+        break;  // the rest of the chain has left the ring, or can do no better
+      }
+    }
+    return best.Best();
+  }
+
+ private:
+  // Sorts the positions from `first` up to `end` that walks may reach, stably by key, in two
+  // passes of one digit each, and notes for each its place and how many nodes of its chain lie
+  // before it there.
+  void Sort(uint32_t first, uint32_t end) {
     first_ = first;
     end_ = end;
     // The first pass carries each position's high digit beside it, so that the second reads no
@@ -611,7 +706,7 @@ class SortedChains {
     stretches_.ForEachWalkable(first, end, [&](uint32_t from, uint32_t to) {
       for (uint32_t p = from; p < to; ++p) {
         const uint32_t key = keys_.KeyOf(p);
-        if (walked == nullptr || walked->Walked(key)) {
+        if (walked_ == nullptr || walked_->Walked(key)) {
           sorted_[count] = p;
           keys[count++] = key;
           ++low[key & lowMask];
@@ -644,56 +739,6 @@ class SortedChains {
     }
   }
 
-  // The positions after the window's last are not sorted yet.
-  uint32_t End() const { return end_; }
-
-  // Fetches ahead where the chain of position i ends, with the line before it that the walk reads
-  // next: a chain's place lies anywhere in the window.
-  void FetchAhead(uint32_t i) const {
-    const uint32_t place = index_[i - first_] & kPlaceMask;
-    __builtin_prefetch(sorted_ + place);
-    __builtin_prefetch(sorted_ + (place > kCacheLineNodes ? place - kCacheLineNodes : 0));
-  }
-
-  // Walks the chain of position i from its newest node: at most 64 nodes, within the ring. The
-  // first candidate with the highest score wins.
-  Match Find(uint32_t i, uint32_t size, uint32_t ring) const {
-    Match best;
-    int bestScore = -1;
-    const uint32_t limit = std::min(kArchiveMaxMatch, size - i);
-    const uint32_t oldest = i >= ring ? i - ring : 0;
-    const uint32_t place = index_[i - first_] & kPlaceMask;
-    const uint32_t last = place - (index_[i - first_] >> kPlaceBits);
-    // Older nodes are never nearer, so only a longer match can score higher: the four bytes that
-    // end one byte past the best so far rule out most.
-    uint32_t probe = 0;
-    uint32_t wanted = LoadQuad(input_ + i);
-    for (uint32_t k = place; k-- > last;) {
-      const uint32_t position = sorted_[k];
-      if (position < oldest) {
-        break;  // the rest of the chain has left the ring
-      }
-      const uint8_t* earlier = input_ + position;
-      if (LoadQuad(earlier + probe) != wanted) {
-        continue;
-      }
-      const uint32_t length = MatchLength(earlier, input_ + i, limit);
-      const uint32_t distance = i - position;
-      const int score = Score(length, distance);
-      if (score > bestScore) {
-        bestScore = score;
-        best = {length, distance};
-        if (length == limit) {
-          break;  // nothing further can be longer
-        }
-        probe = length + 1 - sizeof(uint32_t);
-        wanted = LoadQuad(input_ + i + probe);
-      }
-    }
-    return best;
-  }
-
- private:
   struct HighDigit {
     uint32_t next = 0;  // a count, then the place of the next position
     uint32_t lastLow = UINT32_MAX;  // none yet
@@ -714,12 +759,64 @@ class SortedChains {
 
   const ChainKeys& keys_;
   const PeriodicStretches& stretches_;
+  const WalkedChains* const walked_;
   const uint8_t* const input_;
+  const uint32_t size_;
+  const uint32_t ring_;
   uint32_t* const sorted_;
   uint32_t* const scratch_;
   uint32_t* const index_;  // by position less `first_`: its place in `sorted_`, and the nodes before it (at most 64)
   uint32_t first_ = 0;
-  uint32_t end_ = 0;
+  uint32_t end_ = 0;  // the positions from here on are not sorted yet
+};
+
+// The chains of an input that the ring holds whole and that has a single second-level table:
+// each position linked to the newest earlier one of its chain, in one pass. A chain's head is
+// kept by its key (two bytes, or the third byte after the one prefix that owns the table) and
+// never cleared from call to call: a head counts when it names an earlier position with the same
+// key, which no head left by an earlier input can, since every such position has replaced it.
+class LinkedChains {
+ public:
+  LinkedChains(const Workspace& memory, const ChainKeys& keys, const uint8_t* input, uint32_t size)
+      : input_(input), size_(size), links_(memory.Sorted()) {
+    uint32_t* const heads = memory.Heads();
+    for (uint32_t p = 0, searched = SearchedCount(size); p < searched; ++p) {
+      const uint32_t key = keys.KeyOf(p);
+      // The owning prefix chains on three bytes only, so its own two-byte head serves its third
+      // byte 0.
+      uint32_t& head = heads[key <= kTwoByteKey ? key : kPrefixCount + (key >> 16)];
+      links_[p] = head < p && keys.KeyOf(head) == key ? head : kNoNode;
+      head = p;
+    }
+  }
+
+  void Prepare(uint32_t) const {}
+  void FetchAhead(uint32_t) const {}
+
+  // Walks the chain of position i from its newest node: at most 64 nodes.
+  Match Find(uint32_t i) const {
+    BestMatch best(input_, i, size_);
+    uint32_t node = links_[i];
+    for (uint32_t visited = 0; visited < kChainWalkLimit && node != kNoNode && best.Weigh(node); ++visited) {
+      node = links_[node];
+    }
+    return best.Best();
+  }
+
+ private:
+  static constexpr uint32_t kNoNode = UINT32_MAX;
+
+  const uint8_t* const input_;
+  const uint32_t size_;
+  uint32_t* const links_;  // by position: the newest earlier position of its chain
+};
+
+// One call's input and output.
+struct Block {
+  uint8_t* output;
+  const uint8_t* input;
+  uint32_t size;
+  uint32_t limit;
 };
 
 class TokenWriter {
@@ -781,6 +878,57 @@ uint8_t ChooseEscape(const uint8_t* input, uint32_t size) {
   return static_cast<uint8_t>(escape);
 }
 
+// Codes the positions from 0 that are searched, each by its chain's walk unless a periodic
+// stretch or the filter tells the answer first. Returns the next position to code, or nothing
+// when the block is given up.
+template <class Chains>
+std::optional<uint32_t> CodeSearched(const Block& block, Chains& chains, Repeats& repeats,
+                                     const PeriodicStretches& stretches, TokenWriter& tokens) {
+  const uint8_t* const input = block.input;
+  const uint32_t size = block.size;
+  const uint32_t limit = block.limit;
+  auto written = [&] { return static_cast<uint64_t>(tokens.End() - block.output); };
+  const bool limited = limit < ArchiveCompressBound(size);
+  // Literals still to come at the positions that no match can cover, once the first pass has
+  // run with a limit: the block is at least the bytes written and these.
+  uint32_t literalsAhead = limited && repeats.Filtered() ? repeats.CountUncoverable(0) : 0;
+  PeriodicStretches::Cursor cursor(stretches);
+  PeriodicStretches::Cursor aheadCursor(stretches);
+  const uint32_t searched = SearchedCount(size);
+  uint32_t i = 0;
+  while (i < searched) {
+    chains.Prepare(i);
+    if (!repeats.Filtered() && limited && i >= kFilterGrace && written() * size > uint64_t{limit} * i) {
+      repeats.Filter(input);
+      literalsAhead = repeats.CountUncoverable(i);
+    }
+    const uint32_t ahead = i + kPrefetchAhead;
+    if (ahead < searched && repeats.MayRepeat(ahead) && aheadCursor.DeepAt(ahead) == nullptr) {
+      chains.FetchAhead(ahead);
+    }
+    // Deep in a periodic stretch the four bytes at i always repeat: the filter agrees.
+    Match match;
+    if (const PeriodicStretches::Stretch* stretch = cursor.DeepAt(i)) {
+      match = PeriodicStretches::DeepMatch(*stretch, i, size);
+    } else if (repeats.MayRepeat(i)) {
+      match = chains.Find(i);
+    }
+    if (match.length == 0) {
+      if (literalsAhead != 0 && !repeats.MayBeCovered(i)) {
+        --literalsAhead;
+      }
+      tokens.Literal(input[i++]);
+    } else {
+      tokens.Match(match.length, match.distance);
+      i += match.length;
+    }
+    if (written() + literalsAhead > limit) {
+      return std::nullopt;
+    }
+  }
+  return i;
+}
+
 }  // namespace
 
 size_t ArchiveCompressTableBytes(uint32_t size) { return TableSizes(size).Bytes(); }
@@ -788,8 +936,8 @@ size_t ArchiveCompressTableBytes(uint32_t size) { return TableSizes(size).Bytes(
 uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size, uint32_t limit) {
   ArchiveCompressedBlock head{size, 0, ChooseEscape(input, size)};
   TokenWriter tokens(output + kArchiveBlockHeadSize, head.escape);
-  auto written = [&] { return static_cast<uint64_t>(tokens.End() - output); };
-  uint32_t i = 0;
+  const Block block{output, input, size, limit};
+  std::optional<uint32_t> next = 0;
   const uint32_t searched = SearchedCount(size);
   if (searched != 0) {
     static thread_local Workspace memory;
@@ -798,68 +946,38 @@ uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size, u
     }
     const PeriodicStretches stretches(input, size);
     const ChainKeys keys(input, size, stretches);
-    SortedChains chains(memory, keys, stretches, input);
-    const uint32_t ring = RingSizeFor(size);
-    const uint32_t segment = SegmentFor(size);
-    const bool limited = limit < ArchiveCompressBound(size);
     Repeats repeats(memory, size);
-    // On data that meets every second-level table, and on large inputs, the first pass pays:
-    // chains keyed by two bytes are long, and large files' parts repeat each other beyond the
-    // ring or not at all, so most positions are neither searched nor their chains sorted. Else it
-    // runs once a block with a limit runs above its share of the input, to be given up early;
-    // before, it would only slow the coding of data that compresses well.
-    WalkedChains walked(memory, size);
-    const bool sortWalkedOnly = keys.TablesRunOut(searched - 1) || TableCountFor(size) == kLargeTableCount;
-    if (sortWalkedOnly) {
-      repeats.Filter(input);
-      walked.Mark(keys, repeats, searched);
-    }
-    // Literals still to come at the positions that no match can cover, once the first pass has
-    // run with a limit: the block is at least the bytes written and these.
-    uint32_t literalsAhead = limited && repeats.Filtered() ? repeats.CountUncoverable(0) : 0;
-    PeriodicStretches::Cursor cursor(stretches);
-    PeriodicStretches::Cursor aheadCursor(stretches);
-    while (i < searched) {
-      if (i >= chains.End()) {
-        chains.Sort(i >= ring ? i - ring : 0, std::min(searched, i + segment), sortWalkedOnly ? &walked : nullptr);
-      }
-      if (!repeats.Filtered() && limited && i >= kFilterGrace && written() * size > uint64_t{limit} * i) {
+    if (LinksChains(size)) {
+      LinkedChains chains(memory, keys, input, size);
+      next = CodeSearched(block, chains, repeats, stretches, tokens);
+    } else {
+      // On data that meets every second-level table, and on large inputs, the first pass pays:
+      // chains keyed by two bytes are long, and large files' parts repeat each other beyond the
+      // ring or not at all, so most positions are neither searched nor their chains sorted. Else
+      // it runs once a block with a limit runs above its share of the input, to be given up
+      // early; before, it would only slow the coding of data that compresses well.
+      WalkedChains walked(memory, size);
+      const bool sortWalkedOnly = keys.TablesRunOut(searched - 1) || TableCountFor(size) == kLargeTableCount;
+      if (sortWalkedOnly) {
         repeats.Filter(input);
-        literalsAhead = repeats.CountUncoverable(i);
+        walked.Mark(keys, repeats, searched);
       }
-      const uint32_t ahead = i + kPrefetchAhead;
-      if (ahead < chains.End() && repeats.MayRepeat(ahead) && aheadCursor.DeepAt(ahead) == nullptr) {
-        chains.FetchAhead(ahead);
-      }
-      // Deep in a periodic stretch the four bytes at i always repeat: the filter agrees.
-      Match match;
-      if (const PeriodicStretches::Stretch* stretch = cursor.DeepAt(i)) {
-        match = PeriodicStretches::DeepMatch(*stretch, i, size);
-      } else if (repeats.MayRepeat(i)) {
-        match = chains.Find(i, size, ring);
-      }
-      if (match.length == 0) {
-        if (literalsAhead != 0 && !repeats.MayBeCovered(i)) {
-          --literalsAhead;
-        }
-        tokens.Literal(input[i++]);
-      } else {
-        tokens.Match(match.length, match.distance);
-        i += match.length;
-      }
-      if (written() + literalsAhead > limit) {
-        return kArchiveCompressOverLimit;
-      }
+      SortedChains chains(memory, keys, stretches, input, size, sortWalkedOnly ? &walked : nullptr);
+      next = CodeSearched(block, chains, repeats, stretches, tokens);
+    }
+    if (!next) {
+      return kArchiveCompressOverLimit;
     }
   }
-  for (; i < size; ++i) {
+  for (uint32_t i = *next; i < size; ++i) {
     tokens.Literal(input[i]);
   }
-  if (written() > limit) {
+  const uint64_t written = tokens.End() - output;
+  if (written > limit) {
     return kArchiveCompressOverLimit;
   }
 
-  head.blockSize = static_cast<uint32_t>(written());
+  head.blockSize = static_cast<uint32_t>(written);
   StoreRecord(output, head);
   return head.blockSize;
 }

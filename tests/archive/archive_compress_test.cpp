@@ -408,6 +408,19 @@ TEST(ArchiveCompress, GivesTheSameBytesAsTheRulesTakenLiterally) {
          }
          return b;
        }()},
+      // Below 16,384 bytes the chains are linked instead of sorted; their heads outlive each call.
+      {"text, linked", Text(16383)},
+      {"random, linked", RandomBytes(12000, 14)},
+      {"the table's prefix before several third bytes, 0 included, linked", [] {
+         std::mt19937 engine(15);
+         Bytes b;
+         while (b.size() < 6000) {
+           const uint8_t third = static_cast<uint8_t>(engine() % 4 * 85);
+           b.insert(b.end(), {'Q', 'Z', third, static_cast<uint8_t>(engine() % 2), static_cast<uint8_t>(0x80 + engine() % 100)});
+         }
+         return b;
+       }()},
+      {"a short input after longer ones, linked", Mixed(700)},
       {"a repeat just inside the ring", RepeatAt(1048576)},
       {"a repeat just outside the ring", RepeatAt(1048577)},
       // Past 3,145,728 bytes every prefix owns a table (the "direct index"); every 2,048 bytes
@@ -439,7 +452,7 @@ std::vector<RoundTrip> LimitInputs() {
   Bytes textThenNoise = Text(3000);
   textThenNoise.insert(textThenNoise.end(), noise.begin(), noise.end());
   return {
-      {"text then noise", textThenNoise},
+      {"text then noise", textThenNoise},  {"text, linked", Text(16000)},
       {"tiny", {1, 2, 3, 4, 5, 6}},  {"text", Text(50000)},          {"random", RandomBytes(70000, 4)},
       {"noise twice", noiseTwice},    {"noise then zeros", noiseThenZeros}, {"zeros then noise", zerosThenNoise},
       {"mixed", Mixed(400000)},       {"mixed in the direct index", Mixed(3500000)},
