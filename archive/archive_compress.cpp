@@ -669,8 +669,9 @@ class SortedChains {
     __builtin_prefetch(sorted_ + (place > kCacheLineNodes ? place - kCacheLineNodes : 0));
   }
 
-  // Walks the chain of position i from its newest node: at most 64 nodes, within the ring.
-  Match Find(uint32_t i) const {
+  // Walks the chain of position i from its newest node: at most 64 nodes, within the ring. Out of
+  // line, so that the coding loop's state does not push the walk's own out of registers.
+  [[gnu::noinline]] Match Find(uint32_t i) const {
     BestMatch best(input_, i, size_);
     const uint32_t oldest = i >= ring_ ? i - ring_ : 0;
     const uint32_t place = index_[i - first_] & kPlaceMask;
