@@ -26,10 +26,10 @@ constexpr int kLargestHeapBlock = 32 * 1024 * 1024;
 // Free memory at the heap's top that is kept for the next blocks instead of handed back.
 constexpr int kKeptHeapTop = 64 * 1024 * 1024;
 
-// Pictures decode on other threads and their textures are made here, each in new memory: fresh
-// pages cost a fault each on first touch, more than the copy itself. With one heap for every
-// thread, kept whole, a texture takes the memory of the decodes freed before it, which their
-// threads have touched already.
+// Pictures decode on other threads, while the main thread copies each into a texture of new
+// memory: fresh pages cost a fault each on first touch, more than the copy itself. With one heap
+// for every thread, kept whole, a texture mostly takes the memory of decodes freed before it,
+// which their threads have touched already.
 void ReuseFreedMemory() {
   mallopt(M_ARENA_MAX, 1);
   mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
