@@ -17,7 +17,7 @@ start_server() {
   : >"$number_file"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
   server_pid=$!
-  poll 100 test -s "$number_file" || fail "Xvfb did not start"
+  wait_until test -s "$number_file" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$number_file")"
 }
 
