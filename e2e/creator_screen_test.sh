@@ -44,7 +44,7 @@ for step in 1 2 3 4 5 6 7; do
 done
 wait_pixel "$id" creator_dragging 480 180 230,200,20 "the hat following the pointer"
 xdotool mouseup 1
-wait_until mapped_windows "$creator_title *" >/dev/null || fail "the title has no change marker"
+wait_until shown "$creator_title *" || fail "the title has no change marker"
 marked=$(mapped_windows "$creator_title *")
 echo "ok: drag, and the title is marked"
 
