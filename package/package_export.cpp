@@ -157,7 +157,7 @@ bool WriteFiles(const std::string& folder, const std::string& packagePath, const
   if (!sys::RenameOver(newArchive, packagePath)) {
     Fail(error, packagePath);
     if (olderStageData.empty()) {
-      std::remove(stageDataPath.c_str());
+      std::remove(sys::FinalPath(stageDataPath).c_str());
     } else {
       sys::RenameOver(olderStageData, stageDataPath);
     }

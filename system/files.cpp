@@ -3,6 +3,7 @@
 #include "system/paths.h"
 
 #include <dirent.h>
+#include <limits.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,8 @@ constexpr uint64_t kFileTimeUnitsPerSecond = 10000000;
 constexpr int64_t kNanosecondsPerFileTimeUnit = 100;
 constexpr size_t kCopyBufferSize = 64 * 1024;
 constexpr const char* kBesideName = ".sorvane-XXXXXX";
+constexpr mode_t kPermissionBits = 0777;
+constexpr int kMostLinksFollowed = 40;  // as many as the system follows in one path
 
 uint64_t FileTimeOf(const struct statx_timestamp& t) {
   return ToFileTime(t.tv_sec, t.tv_nsec);
@@ -82,48 +85,88 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// A short name of its own in the folder of `path`: a target whose name nearly fills the
-// system's limit of one name still gets one.
-std::string BesidePattern(const std::string& path) {
+// `name` in the folder of `path`.
+std::string InFolderOf(const std::string& path, const std::string& name) {
   std::string folder = RemoveFileSpec(path);
   if (folder.empty()) {
-    return kBesideName;
+    return name;
   }
-  return folder.back() == '/' ? folder + kBesideName : folder + "/" + kBesideName;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-// Opens a new file beside `path` with `mode`; `newPath` names it. -1 with errno on failure.
-int OpenNewFile(const std::string& path, mode_t mode, std::string& newPath) {
-  newPath = BesidePattern(path);
-  int fd = mkostemp(newPath.data(), O_CLOEXEC);
-  if (fd >= 0 && fchmod(fd, mode) != 0) {
-    int error = errno;
-    close(fd);
-    unlink(newPath.c_str());
-    errno = error;
-    return -1;
-  }
-  return fd;
+// Whether a failure to make or rename a file lies with its folder, whose file may still be
+// written: no new file allowed there, a sticky folder's file of another owner, another device.
+bool RefusedByFolder(int error) {
+  return error == EACCES || error == EPERM || error == EXDEV;
 }
 
-// Creates a new file beside `path` with `mode` and lets `fill` write it; `newPath` names it.
-// On failure nothing is left behind and errno tells why.
+void RemoveKeepingErrno(const std::string& path) {
+  int error = errno;
+  unlink(path.c_str());
+  errno = error;
+}
+
+// Opens a new file with a short name of its own in the folder of `path`, which `newPath` then
+// names: a target whose name nearly fills the system's limit of one name still gets one.
+// -1 with errno on failure.
+int OpenNewFile(const std::string& path, std::string& newPath) {
+  newPath = InFolderOf(path, kBesideName);
+  return mkostemp(newPath.data(), O_CLOEXEC);
+}
+
+// Gives a new file the mode of the file `target` that it is to replace, and its owner and group
+// where the process may set them; with no such file, the mode open() gives a new file.
+bool TakeOver(int fd, const std::string& target) {
+  struct stat status;
+  if (stat(target.c_str(), &status) != 0) {
+    return fchmod(fd, NewFileMode()) == 0;
+  }
+  // Only root may give a file away; a member of the file's group may still keep that.
+  static_cast<void>(fchown(fd, status.st_uid, status.st_gid) == 0 ||
+                    fchown(fd, static_cast<uid_t>(-1), status.st_gid) == 0);
+  return fchmod(fd, status.st_mode & kPermissionBits) == 0;
+}
+
+// Lets `fill` write the open file `out` and closes it; false with errno when either fails.
 template <typename Fill>
-bool WriteNewFile(const std::string& path, mode_t mode, std::string& newPath, Fill fill) {
-  int out = OpenNewFile(path, mode, newPath);
-  if (out < 0) {
-    return false;
-  }
+bool FillAndClose(int out, Fill fill) {
   bool ok = fill(out);
   int error = errno;
   if (close(out) != 0 && ok) {
     error = errno;
     ok = false;
   }
-  if (!ok) {
-    unlink(newPath.c_str());
-    errno = error;
+  errno = error;
+  return ok;
+}
+
+// FillAndClose for the new file `newPath`, which a failure removes.
+template <typename Fill>
+bool FillNewFile(int out, const std::string& newPath, Fill fill) {
+  if (FillAndClose(out, fill)) {
+    return true;
   }
+  RemoveKeepingErrno(newPath);
+  return false;
+}
+
+// Writes the plain file `target` through `fill` in place, as the folder takes no new file.
+template <typename Fill>
+bool FillInPlace(const std::string& target, Fill fill) {
+  int out = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  return out >= 0 && FillAndClose(out, fill);
+}
+
+// Copies the contents of the file `from` into the plain file `target` in place.
+bool CopyInPlace(const std::string& from, const std::string& target) {
+  int in = OpenRegularFile(from);
+  if (in < 0) {
+    return false;
+  }
+  bool ok = FillInPlace(target, [in](int out) { return CopyContents(in, out); });
+  int error = errno;
+  close(in);
+  errno = error;
   return ok;
 }
 
@@ -133,7 +176,16 @@ bool WriteNewCopy(int in, const std::string& to, std::string& newPath) {
   if (fstat(in, &source) != 0) {
     return false;
   }
-  return WriteNewFile(to, source.st_mode & 0777, newPath, [in](int out) { return CopyContents(in, out); });
+  int out = OpenNewFile(to, newPath);
+  if (out < 0) {
+    return false;
+  }
+  if (fchmod(out, source.st_mode & kPermissionBits) != 0) {
+    close(out);
+    RemoveKeepingErrno(newPath);
+    return false;
+  }
+  return FillNewFile(out, newPath, [in](int to) { return CopyContents(in, to); });
 }
 
 // Whether opening `path` for writing would be allowed: a file that may not be written is not
@@ -151,10 +203,36 @@ bool MayReplace(const std::string& path) {
 }
 
 bool Discard(const std::string& path) {
-  int error = errno;
-  unlink(path.c_str());
-  errno = error;
+  RemoveKeepingErrno(path);
   return false;
+}
+
+// The file `from` written into the plain file `target` in place, where its folder refuses the
+// exchange: the former contents are kept in a copy beside `from`, which `formerPath` names and
+// RenameOver puts back the same way. On failure `target` is as it was and both copies are gone.
+bool ReplaceInPlaceKeepingFormer(const std::string& from, const std::string& target, std::string& formerPath) {
+  int in = OpenRegularFile(target);
+  if (in < 0) {
+    return Discard(from);
+  }
+  bool kept = WriteNewCopy(in, from, formerPath);
+  int error = errno;
+  close(in);
+  errno = error;
+  if (!kept) {
+    formerPath.clear();
+    return Discard(from);
+  }
+  if (!CopyInPlace(from, target)) {
+    error = errno;
+    CopyInPlace(formerPath, target);
+    unlink(formerPath.c_str());
+    formerPath.clear();
+    errno = error;
+    return Discard(from);
+  }
+  RemoveKeepingErrno(from);
+  return true;
 }
 
 // Empties and removes the folder `name` inside `parentFd` without following any link.
@@ -249,9 +327,24 @@ bool CopyFileReplacing(const std::string& from, const std::string& to, std::stri
   return ok;
 }
 
+std::string FinalPath(const std::string& path) {
+  std::string final = path;
+  for (int hop = 0; hop < kMostLinksFollowed; ++hop) {
+    std::string target(PATH_MAX, '\0');
+    ssize_t length = readlink(final.c_str(), target.data(), target.size());
+    if (length <= 0) {
+      return final;
+    }
+    target.resize(static_cast<size_t>(length));
+    final = target.front() == '/' ? target : InFolderOf(final, target);
+  }
+  return final;  // a loop of links, which every later use of the path refuses (ELOOP)
+}
+
 bool WriteFileBeside(const std::string& path, std::string_view bytes, std::string& newPath) {
-  bool ok = WriteNewFile(path, NewFileMode(), newPath,
-                         [bytes](int out) { return WriteAll(out, bytes.data(), bytes.size()); });
+  int out = CreateFileBeside(path, newPath);
+  bool ok = out >= 0 &&
+            FillNewFile(out, newPath, [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
   if (!ok) {
     newPath.clear();
   }
@@ -259,32 +352,52 @@ bool WriteFileBeside(const std::string& path, std::string_view bytes, std::strin
 }
 
 int CreateFileBeside(const std::string& path, std::string& newPath) {
-  return OpenNewFile(path, NewFileMode(), newPath);
+  const std::string target = FinalPath(path);
+  int fd = OpenNewFile(target, newPath);
+  if (fd < 0 && RefusedByFolder(errno) && target != path) {
+    fd = OpenNewFile(path, newPath);  // beside the link, to be copied in place
+  }
+  if (fd >= 0 && !TakeOver(fd, target)) {
+    int error = errno;
+    close(fd);
+    errno = error;
+    Discard(newPath);
+    return -1;
+  }
+  return fd;
 }
 
 bool RenameOver(const std::string& from, const std::string& to) {
-  if (!MayReplace(to) || rename(from.c_str(), to.c_str()) != 0) {
+  const std::string target = FinalPath(to);
+  if (!MayReplace(target)) {
     return Discard(from);
   }
-  return true;
+  if (rename(from.c_str(), target.c_str()) == 0) {
+    return true;
+  }
+  if (!RefusedByFolder(errno) || !FileExists(target)) {
+    return Discard(from);
+  }
+  bool copied = CopyInPlace(from, target);
+  RemoveKeepingErrno(from);
+  return copied;
 }
 
 bool RenameKeepingFormer(const std::string& from, const std::string& to, std::string& formerPath) {
   formerPath.clear();
-  struct stat st;
-  if (lstat(to.c_str(), &st) != 0) {
+  const std::string target = FinalPath(to);
+  if (!FileExists(target)) {
     return RenameOver(from, to);  // nothing to keep
   }
-  if (S_ISDIR(st.st_mode)) {
-    errno = EISDIR;
+  if (!MayReplace(target)) {
     return Discard(from);
   }
-  if (!MayReplace(to)) {
-    return Discard(from);
-  }
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
     formerPath = from;
     return true;
+  }
+  if (RefusedByFolder(errno)) {
+    return ReplaceInPlaceKeepingFormer(from, target, formerPath);
   }
   if (errno != EINVAL && errno != ENOSYS) {
     return Discard(from);
@@ -292,18 +405,18 @@ bool RenameKeepingFormer(const std::string& from, const std::string& to, std::st
   // A file system that cannot exchange two names: the former file is moved aside first, so
   // for a moment neither is in place.
   std::string aside;
-  int fd = CreateFileBeside(to, aside);
+  int fd = OpenNewFile(target, aside);
   if (fd < 0) {
     return Discard(from);
   }
   close(fd);
-  if (rename(to.c_str(), aside.c_str()) != 0) {
+  if (rename(target.c_str(), aside.c_str()) != 0) {
     Discard(aside);
     return Discard(from);
   }
-  if (rename(from.c_str(), to.c_str()) != 0) {
+  if (rename(from.c_str(), target.c_str()) != 0) {
     int error = errno;
-    rename(aside.c_str(), to.c_str());
+    rename(aside.c_str(), target.c_str());
     errno = error;
     return Discard(from);
   }
@@ -313,7 +426,18 @@ bool RenameKeepingFormer(const std::string& from, const std::string& to, std::st
 
 bool ReplaceFile(const std::string& path, std::string_view bytes) {
   std::string newPath;
-  return WriteFileBeside(path, bytes, newPath) && RenameOver(newPath, path);
+  if (WriteFileBeside(path, bytes, newPath)) {
+    return RenameOver(newPath, path);
+  }
+  // No folder takes a new file, but the file itself may be written: in place.
+  int refusal = errno;
+  const std::string target = FinalPath(path);
+  if (!RefusedByFolder(refusal) || !FileExists(target)) {
+    errno = refusal;
+    return false;
+  }
+  return MayReplace(target) &&
+         FillInPlace(target, [bytes](int out) { return WriteAll(out, bytes.data(), bytes.size()); });
 }
 
 bool ListFolder(const std::string& path, std::vector<FolderEntry>& out) {

@@ -32,20 +32,29 @@ std::FILE* OpenRegularStream(const std::string& path);
 // Copies a file, replacing the target when it exists. On failure `failedPath`, when given,
 // names the side that failed (`from` or `to`) and errno tells why.
 bool CopyFileReplacing(const std::string& from, const std::string& to, std::string* failedPath = nullptr);
-// Writes `bytes` into a new file with a short name of its own in the folder of `path`, which
-// `newPath` then names. On failure nothing is left behind, `newPath` is empty and errno tells why.
+// The file that `path` finally names: symbolic links followed to their end, also to a file
+// that does not exist yet. The functions below that replace a file replace that one, so a link
+// stays a link and its target gets the new contents.
+std::string FinalPath(const std::string& path);
+// Writes `bytes` into a new file with a short name of its own beside the file `path` finally
+// names, with that file's mode and, where the process may set them, its owner and group; where
+// that folder takes no new file, beside `path` itself. `newPath` then names it. On failure
+// nothing is left behind, `newPath` is empty and errno tells why.
 bool WriteFileBeside(const std::string& path, std::string_view bytes, std::string& newPath);
-// Opens a new empty file for writing, named as WriteFileBeside names its files; `newPath` names
+// Opens a new empty file for writing, made as WriteFileBeside makes its files; `newPath` names
 // it. -1 with errno on failure.
 int CreateFileBeside(const std::string& path, std::string& newPath);
-// Renames `from` over `to`; on failure `from` is removed and errno tells why. A `to` that this
-// process may not write is refused (EACCES) as opening it for writing would be.
+// Renames `from` over the file `to` finally names; where that folder refuses the rename but the
+// file may be written, `from` is copied into it in place. On failure `from` is removed and errno
+// tells why. A `to` that this process may not write, or that is no plain file, is refused (EACCES,
+// EISDIR for a folder, EINVAL otherwise) as opening it for writing would be.
 bool RenameOver(const std::string& from, const std::string& to);
 // RenameOver that keeps the file `to` named before: `formerPath` then names it (empty when there
-// was none), and RenameOver(formerPath, to) puts it back. A folder at `to` fails (EISDIR).
+// was none), and RenameOver(formerPath, to) puts it back.
 bool RenameKeepingFormer(const std::string& from, const std::string& to, std::string& formerPath);
 // Writes the new contents beside `path` and renames them over it only when whole, so a failed
-// write leaves the old file as it was.
+// write leaves the old file as it was. Where no file may be made beside it but the file itself
+// may be written, it is written in place.
 bool ReplaceFile(const std::string& path, std::string_view bytes);
 // Lists a folder sorted by name (byte order), without "." and "..". False when it cannot be read.
 bool ListFolder(const std::string& path, std::vector<FolderEntry>& out);

@@ -1,5 +1,8 @@
 // A settings record and its file, in a fresh current folder for each test.
 #pragma once
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +64,40 @@ class SettingsFileTest : public TempFolderTest {
       EXPECT_EQ(entries[0].name, fileName) << place.what;
       ASSERT_EQ(std::remove(fileName.c_str()), 0) << place.what;
     }
+  }
+
+  // A save replaces the file as a careful editor does: through a link the link stays and its
+  // target takes the record with its private mode; a writable file in a folder that takes no new
+  // file is written in place. `settings_` must have been loaded.
+  void ExpectSavesKeepLinksModesAndFilesInFoldersThatTakeNoNewFile(const std::string& fileName) {
+    ASSERT_TRUE(sys::CreateFolder("elsewhere"));
+    const std::string target = "elsewhere/" + fileName;
+    WriteBytes(target, "older");
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    ASSERT_EQ(std::remove(fileName.c_str()), 0);
+    ASSERT_EQ(symlink(target.c_str(), fileName.c_str()), 0);
+    settings_.panelsVisible = 0;
+    ASSERT_TRUE(settings_.Save());
+    struct stat status;
+    ASSERT_EQ(lstat(fileName.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    ASSERT_EQ(stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(ReadBytes(target), Bytes(settings_));
+
+    ASSERT_EQ(std::remove(fileName.c_str()), 0);
+    WriteBytes(fileName, "older");
+    {
+      ReadOnlyFolder locked(folder_);
+      settings_.panelsVisible = 1;
+      EXPECT_TRUE(settings_.Save());
+    }
+    EXPECT_EQ(ReadBytes(fileName), Bytes(settings_));
+    std::vector<sys::FolderEntry> entries;
+    ASSERT_TRUE(sys::ListFolder(".", entries));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(entries[0].name == fileName || entries[1].name == fileName);
+    EXPECT_TRUE(entries[0].name == "elsewhere" || entries[1].name == "elsewhere");
   }
 
   Settings settings_{};

@@ -4,6 +4,8 @@
 #include "package/package_export.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -233,6 +235,39 @@ TEST_F(PackageExportTest, TheFolderAndStageDataFileTakeTheNameWithoutItsLastExte
   EXPECT_EQ(Listing(folder_), (std::vector<std::string>{"my.doll.svd", "my.doll.svp", "src"}));
   EXPECT_EQ(ReadBytes(Path("my.doll.svd")).substr(0, 16), std::string("Ver.0.0.1\0\0\0\0\0\0\0", 16));
   ExpectSameTree(ReadArchive(Path("my.doll.svp")), ExpectedTree());
+}
+
+// Both files are replaced as a careful editor replaces them: links stay links and their targets
+// take the package with their own modes, also written in place where their folder takes no new
+// file.
+TEST_F(PackageExportTest, LinksKeepTheirTargetsAndModesAlsoInAFolderThatTakesNoNewFile) {
+  ASSERT_TRUE(sys::CreateFolder(Path("shared")));
+  for (const char* name : {"doll.svd", "doll.svp"}) {
+    ASSERT_EQ(symlink(Path(std::string("shared/") + name).c_str(), Path(name).c_str()), 0);
+  }
+  auto expected = ExpectedData();
+  for (bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "a folder that takes no new file" : "a folder that takes new files");
+    for (const char* name : {"doll.svd", "doll.svp"}) {
+      WriteBytes(Path(std::string("shared/") + name), "older");
+      ASSERT_EQ(chmod(Path(std::string("shared/") + name).c_str(), 0600), 0);
+    }
+    {
+      std::unique_ptr<ReadOnlyFolder> lock(locked ? new ReadOnlyFolder(Path("shared")) : nullptr);
+      ASSERT_TRUE(Export(Path("doll.svp"), TwoStages())) << error_;
+    }
+    ExpectSameTree(ReadArchive(Path("shared/doll.svp")), ExpectedTree());
+    EXPECT_TRUE(ReadBytes(Path("shared/doll.svd")) == package::EncodeTextMode(expected.get(), sizeof *expected));
+    for (const char* name : {"doll.svd", "doll.svp"}) {
+      struct stat status;
+      ASSERT_EQ(lstat(Path(name).c_str(), &status), 0);
+      EXPECT_TRUE(S_ISLNK(status.st_mode)) << name;
+      ASSERT_EQ(stat(Path(name).c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 0777, 0600u) << name;
+    }
+    EXPECT_EQ(Listing(Path("shared")), (std::vector<std::string>{"doll.svd", "doll.svp"}));
+    EXPECT_EQ(Listing(folder_), (std::vector<std::string>{"doll.svd", "doll.svp", "shared", "src"}));
+  }
 }
 
 TEST_F(PackageExportTest, PathsThatWouldPassTwoHundredFiftyFiveBytesAreRefusedBeforeAnythingIsMade) {

@@ -2,6 +2,8 @@
 // project, damaged or foreign files cost nothing, failures report and keep the project, and the
 // four file commands keep the work-file path, 上書き保存, the modified flag and the title.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -372,7 +374,7 @@ TEST_F(TableFilesTest, ASaveThatCannotBeWrittenReportsAndKeepsTheOldFile) {
     std::string path;
     int error;
   } cases[] = {
-      {Path("doll.svw"), EACCES},  // in a folder that cannot be written
+      {Path("new.svw"), EACCES},  // a new file in a folder that takes none
       {Path("folder.svw"), EISDIR},
       {Path("missing/doll.svw"), ENOENT},
   };
@@ -388,7 +390,37 @@ TEST_F(TableFilesTest, ASaveThatCannotBeWrittenReportsAndKeepsTheOldFile) {
     EXPECT_EQ(Boxes(), std::vector<std::string>{c.path + ": " + std::strerror(c.error)}) << c.path;
   }
   EXPECT_EQ(ReadBytes(Path("doll.svw")), "the old work");
+  EXPECT_FALSE(sys::FileExists(Path("new.svw")));
   EXPECT_EQ(project().count, 3);
+}
+
+// The work file is replaced as a careful editor replaces it: a link stays a link and its target
+// keeps its mode, and a writable file in a folder that takes no new file is written in place.
+TEST_F(TableFilesTest, ASaveKeepsALinkTheModeAndAFileInAFolderThatTakesNoNewFile) {
+  ComposeThreeStages();
+  ASSERT_TRUE(sys::CreateFolder(Path("real")));
+  WriteBytes(Path("real/doll.svw"), "older");
+  ASSERT_EQ(chmod(Path("real/doll.svw").c_str(), 0600), 0);
+  ASSERT_EQ(symlink(Path("real/doll.svw").c_str(), Path("doll.svw").c_str()), 0);
+  EXPECT_TRUE(table_->SaveWorkFile(Path("doll.svw")));
+  struct stat status;
+  ASSERT_EQ(lstat(Path("doll.svw").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  ASSERT_EQ(stat(Path("real/doll.svw").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  project().current = 0;
+  {
+    ReadOnlyFolder locked(Path("real"));
+    EXPECT_TRUE(table_->SaveWorkFile(Path("real/doll.svw")));
+  }
+  EXPECT_TRUE(Boxes().empty());
+  ASSERT_TRUE(Open(Path("doll.svw")));
+  EXPECT_EQ(project().count, 3);
+  EXPECT_EQ(project().current, 0);
+  std::vector<sys::FolderEntry> entries;
+  ASSERT_TRUE(sys::ListFolder(Path("real"), entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "doll.svw");
 }
 
 TEST_F(TableFilesTest, AnExportWritesThePackageAndLeavesProjectAndWorkStateAlone) {
@@ -499,6 +531,7 @@ TEST_F(TableFilesTest, FailedSavesReportAndLeavePathOverwriteFlagAndTitleAsTheyW
   Boxes().clear();
   {
     ReadOnlyFolder locked(folder_);
+    ReadOnlyFolder lockedFile(Path("doll.svw"));  // else it would be written in place
     Command(editor::kCommandOverwrite);
     Command(editor::kCommandSave, Path("other.svw"));
   }

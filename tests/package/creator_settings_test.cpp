@@ -101,6 +101,11 @@ TEST_F(CreatorSettingsFile, ASaveThatFailsLeavesTheOlderFileWhole) {
   ExpectFailedSavesKeepTheOlderFile("setting.dat");
 }
 
+TEST_F(CreatorSettingsFile, ASaveKeepsALinkTheFilesModeAndAFileInAFolderThatTakesNoNewFile) {
+  ASSERT_TRUE(settings_.Load());
+  ExpectSavesKeepLinksModesAndFilesInFoldersThatTakeNoNewFile("setting.dat");
+}
+
 TEST_F(CreatorSettingsFile, AFolderOrAFifoInTheFilesPlaceBringsTheDefaultsAndFailsTheSave) {
   ExpectPlacesThatAreNoFileBringTheDefaultsAndFailTheSave("setting.dat", DefaultImage());
 }

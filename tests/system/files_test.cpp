@@ -26,6 +26,11 @@ std::vector<std::string> Names(const std::vector<sys::FolderEntry>& entries) {
   return names;
 }
 
+mode_t PermissionsOf(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
 TEST(FileTime, CountsHundredNanosecondsFrom1601) {
   EXPECT_EQ(sys::ToFileTime(0, 0), kUnixEpochAsFileTime);
   EXPECT_EQ(sys::ToFileTime(1, 250), kUnixEpochAsFileTime + 10000000 + 2);
@@ -293,6 +298,83 @@ TEST_F(Files, AFileThatMayNotBeWrittenIsNotReplacedEither) {
   std::vector<sys::FolderEntry> list;
   ASSERT_TRUE(sys::ListFolder(".", list));
   EXPECT_EQ(Names(list), std::vector<std::string>{"kept"});
+}
+
+TEST_F(Files, AReplacementGoesToTheFileThatLinksFinallyNameAndKeepsItsModeAndOwner) {
+  ASSERT_TRUE(sys::CreateFolder("real"));
+  WriteBytes("real/target", "a much longer old content");
+  WriteBytes("private", "old");
+  ASSERT_EQ(chmod("real/target", 0640), 0);
+  ASSERT_EQ(chmod("private", 0600), 0);
+  ASSERT_EQ(symlink("real/target", "relative"), 0);  // read from the link's own folder
+  ASSERT_EQ(symlink(Path("relative").c_str(), "chain"), 0);
+  ASSERT_EQ(symlink("real/made", "dangling"), 0);
+  // Only root may give a file to another owner; the replacement keeps whoever owns it.
+  const uid_t owner = geteuid() == 0 ? 65534 : geteuid();
+  ASSERT_EQ(chown("real/target", owner, static_cast<gid_t>(-1)), 0);
+
+  EXPECT_TRUE(sys::ReplaceFile("chain", "new"));
+  EXPECT_TRUE(sys::ReplaceFile("dangling", "made"));
+  EXPECT_TRUE(sys::ReplaceFile("private", "secret"));
+  EXPECT_EQ(ReadBytes("real/target"), "new");
+  EXPECT_EQ(ReadBytes("real/made"), "made");
+  EXPECT_EQ(ReadBytes("private"), "secret");
+  for (const char* link : {"relative", "chain", "dangling"}) {
+    struct stat st;
+    ASSERT_EQ(lstat(link, &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+  }
+  struct stat st;
+  ASSERT_EQ(stat("real/target", &st), 0);
+  EXPECT_EQ(st.st_uid, owner);
+  EXPECT_EQ(PermissionsOf("real/target"), 0640u);
+  EXPECT_EQ(PermissionsOf("private"), 0600u);
+  std::vector<sys::FolderEntry> list;
+  ASSERT_TRUE(sys::ListFolder("real", list));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"made", "target"}));
+}
+
+// As an editor of a shared file does: where no file may be made beside a file that may be
+// written, the file is written in place; through a link, the new contents wait beside the link.
+TEST_F(Files, InAFolderThatTakesNoNewFileAWritableFileIsWrittenInPlace) {
+  ASSERT_TRUE(sys::CreateFolder("shared"));
+  WriteBytes("shared/configs.dat", "a much longer old content");
+  ASSERT_EQ(chmod("shared/configs.dat", 0666), 0);
+  WriteBytes("shared/kept", "old");
+  ASSERT_EQ(chmod("shared/kept", 0444), 0);
+  ASSERT_EQ(symlink("shared/configs.dat", "link"), 0);
+  struct stat before;
+  ASSERT_EQ(stat("shared/configs.dat", &before), 0);
+  {
+    ReadOnlyFolder locked("shared");
+    EXPECT_TRUE(sys::ReplaceFile("shared/configs.dat", "new"));
+    EXPECT_EQ(ReadBytes("shared/configs.dat"), "new");
+    std::string beside;
+    ASSERT_TRUE(sys::WriteFileBeside("link", "newer", beside));
+    EXPECT_EQ(beside.rfind(".sorvane-", 0), 0u);
+    std::string former;
+    ASSERT_TRUE(sys::RenameKeepingFormer(beside, "link", former));
+    EXPECT_EQ(ReadBytes("shared/configs.dat"), "newer");
+    EXPECT_EQ(ReadBytes(former), "new");
+    ASSERT_TRUE(sys::RenameOver(former, "link"));  // put back the same way
+    EXPECT_EQ(ReadBytes("shared/configs.dat"), "new");
+    // A file that may not be written, or none at all, is still refused.
+    for (const char* target : {"shared/kept", "shared/missing"}) {
+      errno = 0;
+      EXPECT_FALSE(sys::ReplaceFile(target, "x")) << target;
+      EXPECT_EQ(errno, EACCES) << target;
+    }
+  }
+  struct stat after;
+  ASSERT_EQ(stat("shared/configs.dat", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(PermissionsOf("shared/configs.dat"), 0666u);
+  EXPECT_EQ(ReadBytes("shared/kept"), "old");
+  std::vector<sys::FolderEntry> list;
+  ASSERT_TRUE(sys::ListFolder("shared", list));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"configs.dat", "kept"}));
+  ASSERT_TRUE(sys::ListFolder(".", list));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"link", "shared"}));
 }
 
 TEST_F(Files, ARenameKeepingTheFormerFileCanPutItBack) {

@@ -69,6 +69,11 @@ TEST_F(ViewerSettingsFile, ASaveThatFailsLeavesTheOlderFileWhole) {
   ExpectFailedSavesKeepTheOlderFile("configs.dat");
 }
 
+TEST_F(ViewerSettingsFile, ASaveKeepsALinkTheFilesModeAndAFileInAFolderThatTakesNoNewFile) {
+  ASSERT_TRUE(settings_.Load());
+  ExpectSavesKeepLinksModesAndFilesInFoldersThatTakeNoNewFile("configs.dat");
+}
+
 TEST_F(ViewerSettingsFile, AFolderOrAFifoInTheFilesPlaceBringsTheDefaultsAndFailsTheSave) {
   ExpectPlacesThatAreNoFileBringTheDefaultsAndFailTheSave("configs.dat", DefaultImage());
 }
