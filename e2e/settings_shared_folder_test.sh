@@ -1,7 +1,7 @@
 # The viewer started in a shared folder where it may make no file of its own, beside a pre-made
 # "configs.dat" that it may write: the settings are written into that file in place, and the
 # program ends with status 0 and no box. Then a "configs.dat" that is a link to a private file:
-# the link stays and its target takes the settings with its own mode.
+# the link stays and its target takes the settings with its own mode. Last, a FIFO in its place.
 source "$(dirname "$0")/lib.sh"
 
 # Root writes into any folder; the viewer runs without that power, as any other user does.
@@ -57,3 +57,16 @@ run_viewer "$linked" "link"
 [[ $(version_of "$work/private/settings") == Ver.0.0.1 ]] || fail "link: its target was not written"
 [[ $(stat -c %a "$work/private/settings") == 600 ]] || fail "link: the mode became $(stat -c %a "$work/private/settings")"
 echo "ok: link"
+
+# A FIFO in the place of "configs.dat" is never waited on: it reads as a file that cannot be
+# read, and its save fails with "0005" at once, as for any settings file that cannot be written.
+fifo="$work/fifo"
+mkdir -p "$fifo"
+mkfifo "$fifo/configs.dat"
+start "$fifo" "$viewer"
+error_id=$(wait_window "$error_title") || fail "FIFO: no ERROR box; the viewer waits on the FIFO"
+close_error_box "$error_id"
+wait_exit "$pid"
+[[ $status == 1 ]] || fail "FIFO: exit status $status"
+[[ -p $fifo/configs.dat ]] || fail "FIFO: replaced"
+echo "ok: FIFO"
