@@ -42,13 +42,13 @@ int ArchiveEntryStream::Open(ArchiveReader* archive, const char* entryPath, int 
   }
 
   // A block shorter than its head is damage, such as the zeroed record of a file that vanished
-  // while its archive was written.
-  if (entry.compressedSize < kArchiveBlockHeadSize ||
-      entry.size > ArchiveMostDecodedSize(entry.compressedSize)) {
+  // while its archive was written. The tables' check at open bounded the size by what the block
+  // can decode to: up to 4 GiB.
+  if (entry.compressedSize < kArchiveBlockHeadSize) {
     Close();
     return -1;
   }
-  decoded.reset(new (std::nothrow) uint8_t[entry.size + 1]);
+  decoded.reset(new (std::nothrow) uint8_t[entry.size]);
   if (!decoded) {
     Close();
     return -1;

@@ -97,7 +97,7 @@ int ArchiveReader::LoadHeaderAndTables(uint64_t fileSize, const ReadAt& readAt,
   if (uint64_t{header.nameTableStart} + header.tableBlockSize > archiveSize) {
     return -1;
   }
-  ownedTableBlock.reset(new (std::nothrow) uint8_t[header.tableBlockSize + 1]);
+  ownedTableBlock.reset(new (std::nothrow) uint8_t[header.tableBlockSize]);
   if (!ownedTableBlock || !SetTables(ownedTableBlock.get()) ||
       readAt(header.nameTableStart, tableBlock, header.tableBlockSize) != header.tableBlockSize) {
     return -1;

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 
+#include "archive/archive_decoder.h"
 #include "archive/archive_reader.h"
 
 namespace archive {
@@ -60,9 +61,10 @@ bool ArchiveReader::NameFits(uint32_t nameOffset) const {
 // Walks the tree from the root and accepts it only when it is a tree whose records all lie
 // inside their tables: every directory reached once, its parent being the directory that lists
 // it, no file-table record listed twice, every name inside the name table and every stored body
-// inside the data area, before the table block (which a memory image holds in place). Lookups,
-// listings and the unscrambling of bodies can then trust the tables, and the walk stays linear
-// in the size of the tables whatever the bytes say.
+// inside the data area, before the table block (which a memory image holds in place), and every
+// compressed body's size one that its block can decode to. Lookups, listings, decoding and the
+// unscrambling of bodies can then trust the tables, and the walk stays linear in the size of the
+// tables whatever the bytes say.
 bool ArchiveReader::ValidateTables() const {
   const uint64_t fileTableSize = header.directoryTableStart - header.fileTableStart;
   const uint64_t directoryTableSize = header.tableBlockSize - header.directoryTableStart;
@@ -102,8 +104,10 @@ bool ArchiveReader::ValidateTables() const {
         pending.push_back(child);
         continue;
       }
-      uint64_t stored = IsCompressed(entry) ? entry.compressedSize : entry.size;
-      if (BodyStart(entry) + stored > header.nameTableStart) {
+      const bool compressed = IsCompressed(entry);
+      uint64_t stored = compressed ? entry.compressedSize : entry.size;
+      if (BodyStart(entry) + stored > header.nameTableStart ||
+          (compressed && entry.size > ArchiveMostDecodedSize(entry.compressedSize))) {
         return false;
       }
     }

@@ -6,6 +6,12 @@
 // spends its time on the header and the tables (wrong magics are a unit test's matter). The
 // seeds in fuzz/seeds/archive_reader are small packages in that form (make_seeds.cpp).
 //
+// Sizes of megabytes, which bodies and tables may claim, are reached with little input: an input
+// in the run form (archive_run.h) stands a run of one byte in for part of the archive, long
+// enough for a block that may decode to 4 GiB. The sanitizer's allocator answers an allocation
+// above 256 MiB as memory exhausted (the readers' answer to that is theirs to get right): it
+// would spend seconds on its bookkeeping for each block of gigabytes.
+//
 // Built for speed with the same reach. The file modes read the input from memory through a
 // plain file set of the target's own. The path layer maps and probes real files: it reads one
 // file, written only when the layer runs, and its own mapped reader is read whole as the mapped
@@ -22,6 +28,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,8 +41,13 @@
 #include "archive/archive_path_layer.h"
 #include "archive/archive_reader.h"
 #include "archive/plain_files.h"
+#include "fuzz/archive_run.h"
 #include "fuzz/memory_file_set.h"
 #include "system/files.h"
+
+extern "C" const char* __asan_default_options() {
+  return "allocator_may_return_null=1:max_allocation_size_mb=256";
+}
 
 namespace {
 
@@ -187,10 +199,9 @@ void ReadEverything(archive::ArchiveReader& reader, Entries how, AsyncReads asyn
       reader.currentDirectory = directory;
       if (how != Entries::kDecodedInPlace) {
         ReadEntry(reader, searchForm, entry.size, async.Take(reader.IsCompressed(entry)));
-      } else if (reader.IsCompressed(entry) &&
-                 entry.compressedSize >= archive::kArchiveBlockHeadSize &&
-                 entry.size <= archive::ArchiveMostDecodedSize(entry.compressedSize)) {
-        std::unique_ptr<uint8_t[]> out(new uint8_t[entry.size]);
+      } else if (reader.IsCompressed(entry)) {
+        // The open bounded the size by what the block can decode to.
+        std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[entry.size]);
         archive::ArchiveDecompress(reader.GetImage() + reader.BodyStart(entry),
                                    entry.compressedSize, out.get(), entry.size);
       }
@@ -263,7 +274,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static ArchiveFile file;
   static const archive::ArchiveKey key = archive::ArchiveKey::Make(archive::kArchiveKeyString);
   archive::SetPlainFilesForTest(&fuzz::MemoryFileSet::Functions());
-  std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::string bytes = fuzz::ArchiveOfInput(data, size);
   bytes.replace(0, std::min<size_t>(2, bytes.size()), std::string("DX").substr(0, bytes.size()));
   archive::ArchiveKey::Apply(bytes.data(), bytes.size(), 0, key);
   fuzz::MemoryFileSet::Serve(file.path, bytes);

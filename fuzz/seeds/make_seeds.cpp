@@ -1,8 +1,9 @@
 // Writes the seed corpora of the archive fuzz targets with the project's own writers, so that
 // short fuzz runs start past the table checks: packages from the archive writer (compressed and
 // stored entries, nested folders, Japanese names, an empty package), packages of every layout
-// version and of another code page from the test fixture writer, and blocks from the
-// compressor. Run from the build folder: make_fuzz_seeds <repository>/fuzz/seeds
+// version and of another code page from the test fixture writer, one whose entry claims 4 GiB
+// (in the run form of fuzz/archive_run.h), and blocks from the compressor. Run from the build
+// folder: make_fuzz_seeds <repository>/fuzz/seeds
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "archive/archive_key.h"
 #include "archive/archive_key_string.h"
 #include "archive/archive_writer.h"
+#include "fuzz/archive_run.h"
 #include "system/files.h"
 #include "tests/archive/fixture_archive.h"
 
@@ -28,11 +30,13 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The archive reader target takes an archive unscrambled by file offset.
-void WriteArchiveSeed(const std::string& seeds, const std::string& name, std::string archive) {
+// The archive reader target takes an archive unscrambled by file offset, in the run form when
+// asked (fuzz/archive_run.h).
+void WriteArchiveSeed(const std::string& seeds, const std::string& name, std::string archive,
+                      bool runForm = false) {
   archive::ArchiveKey::Apply(archive.data(), archive.size(), 0,
                              archive::ArchiveKey::Make(archive::kArchiveKeyString));
-  WriteFile(seeds + "/archive_reader/" + name, archive);
+  WriteFile(seeds + "/archive_reader/" + name, runForm ? fuzz::RunFormOf(archive) : archive);
 }
 
 std::string Text(size_t size) {
@@ -102,6 +106,7 @@ void WriteFixtureSeeds(const std::string& seeds) {
   options.codePage = 936;
   WriteArchiveSeed(seeds, "code_page_936",
                    BuildFixtureArchive({FixtureFile("\xd6\xd0\xce\xc4", "zhongwen")}, options));
+  WriteArchiveSeed(seeds, "four_gibibyte_claim", FourGibibyteClaimArchive(), true);
 }
 
 void WriteBlockSeeds(const std::string& seeds) {

@@ -168,8 +168,9 @@ TEST_F(EntryStreamTest, DamagedBlocks) {
       {"block size differs from the entry", Patched<uint32_t>(bytes, block + 4, 12)},
       // Text holds no 0xFF, so 0xFF is its escape byte: 0xFF 0x00 0x00 is a match at distance 1.
       {"a match before the start of the output", Patched<uint32_t>(bytes, block + 9, 0xFFu)},
-      {"more bytes than any block of its size holds", Patched<uint32_t>(bytes, entrySize, 0xFFFFFF00)},
-      {"a block shorter than its head", Patched<uint32_t>(bytes, entrySize + 4, 5)},
+      // A larger size than its block can hold is refused with the tables (the reader's tests).
+      {"an empty entry's block shorter than its head",
+       Patched<uint32_t>(Patched<uint32_t>(bytes, entrySize, 0), entrySize + 4, 5)},
   };
   for (const Case& c : cases) {
     std::string path = Path("d.svp");

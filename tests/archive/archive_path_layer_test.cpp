@@ -513,4 +513,11 @@ TEST_F(PathLayerTest, RegisteredAsTheKitsArchiveSet) {
   EXPECT_EQ(kit::CurrentStreamFunctions().Read, &ArchivePathLayer::Read);
 }
 
+// The viewer reads every part through the layer: an entry whose claimed size its block cannot
+// fill opens nothing, without a write past its buffer.
+TEST_F(PathLayerTest, AnEntryClaimingFourGibibytesOpensNothing) {
+  WritePlain("pkg.svp", FourGibibyteClaimArchive());
+  EXPECT_EQ(ReadThroughLayer(Path("pkg/bgm")), "<failed>");
+}
+
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "archive/archive_decoder.h"
+#include "archive/archive_entry_stream.h"
 #include "archive/archive_find.h"
 #include "tests/archive/archive_test_support.h"
 #include "tests/fifo_guard.h"
@@ -211,6 +213,7 @@ TEST_F(ReaderTest, DamagedTablesAreRefused) {
   const uint32_t directories = at.nameTableStart + at.directoryTableStart;
   // The root's block: figure, back, empty, stage01, ...; stage01's directory entry is at 16.
   const uint32_t figure = files + 44;
+  const uint32_t back = files + 44 * 2;  // compressed
   const uint32_t stage01 = files + 44 * 4;
   struct Case {
     const char* what;
@@ -228,6 +231,8 @@ TEST_F(ReaderTest, DamagedTablesAreRefused) {
       {"name longer than the name table", Patched<uint16_t>(good, at.nameTableStart + 4, 0xFFFF)},
       {"body past the data area", Patched<uint32_t>(good, figure + 36, 0x100000)},
       {"record listed twice", Patched<uint32_t>(good, directories + 12, 0)},
+      {"size its block cannot decode to", Patched<uint32_t>(good, back + 36, 0xFFFFFFFF)},
+      {"block shorter than its head", Patched<uint32_t>(good, back + 40, 8)},
   };
   for (const Case& c : cases) {
     std::string path = Write("bad.svp", c.bytes);
@@ -258,6 +263,26 @@ TEST_F(ReaderTest, AZeroedRecordLeavesTheOtherEntriesReadable) {
   std::string back;
   EXPECT_TRUE(ReadEntry(reader, "back", back));
   EXPECT_EQ(back, TextBytes(3000));
+}
+
+// A size that its block could decode to, but which wraps to nothing when grown in 32 bits: the
+// open of the entry fails in every mode, synchronous or not, and writes nothing past its buffer.
+TEST_F(ReaderTest, AnEntryClaimingFourGibibytesOpensNoBytes) {
+  std::string path = Write("claim.svp", FourGibibyteClaimArchive());
+  // A mapping or an image is decoded at the open, asked for the background or not.
+  const std::pair<Mode, int> cases[] = {
+      {Mode::File, 0}, {Mode::File, 1}, {Mode::Mapped, 0}, {Mode::WholeFile, 0}};
+  for (auto [mode, async] : cases) {
+    SCOPED_TRACE(static_cast<int>(mode) * 10 + async);
+    ArchiveReader reader;
+    ASSERT_EQ(OpenIn(mode, reader, path, SORVANE_ARCHIVE_KEY), 0);
+    archive::ArchiveEntryStream stream;
+    // Only a file read in the background answers the open before it decodes.
+    EXPECT_EQ(stream.Open(&reader, "bgm", async), async == 1 ? 0 : -1);
+    char byte = 0;
+    EXPECT_EQ(stream.Read(&byte, 1), 0u);
+    EXPECT_EQ(stream.Tell(), 0);
+  }
 }
 
 TEST_F(ReaderTest, KeyStringsAndTheSecondFixedKey) {

@@ -1,8 +1,10 @@
 #include "tests/archive/fixture_archive.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "archive/archive_compress.h"
+#include "archive/archive_decoder.h"
 #include "archive/archive_format.h"
 
 namespace {
@@ -193,4 +195,27 @@ FixtureLayout DescribeFixture(const std::vector<FixtureEntry>& root,
   Builder builder(options);
   builder.Build(root);
   return builder.layout();
+}
+
+std::string FourGibibyteClaimArchive() {
+  constexpr uint32_t kClaim = 0xFFFFFFFF;
+  uint32_t blockSize = archive::kArchiveBlockHeadSize + kClaim / (archive::kArchiveMaxMatch / 4 + 1);
+  while (archive::ArchiveMostDecodedSize(blockSize) < kClaim) {
+    ++blockSize;
+  }
+  std::string block(blockSize, 'A');
+  Put(block, 0, archive::ArchiveCompressedBlock{kClaim, blockSize, 0xFF});
+  const std::vector<FixtureEntry> root = {FixtureFile("bgm", block)};
+  const FixtureOptions options;
+  std::string bytes = BuildFixtureArchive(root, options);
+  const FixtureLayout layout = DescribeFixture(root, options);
+  // The entry was written stored, with the block as its bytes: it becomes the block's.
+  const size_t sizes = layout.nameTableStart + layout.fileTableStart + layout.entryStride +
+                       offsetof(archive::ArchiveFileEntry, size);
+  std::string plain = bytes.substr(sizes, 8);
+  archive::ArchiveKey::Apply(&plain[0], plain.size(), sizes, options.key);
+  Put(plain, 0, kClaim);
+  Put(plain, 4, blockSize);
+  archive::ArchiveKey::Apply(&plain[0], plain.size(), sizes, options.key);
+  return bytes.replace(sizes, plain.size(), plain);
 }

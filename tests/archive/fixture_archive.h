@@ -41,3 +41,8 @@ struct FixtureLayout {
 };
 FixtureLayout DescribeFixture(const std::vector<FixtureEntry>& root,
                               const FixtureOptions& options = {});
+
+// A package whose one file, "bgm", claims 0xFFFFFFFF bytes decoded from a block of literals just
+// long enough that a block of its size could decode to that many (about 2 MB): a size that wraps
+// to 0 when grown by one in 32 bits.
+std::string FourGibibyteClaimArchive();
