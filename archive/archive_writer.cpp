@@ -3,6 +3,7 @@
 #include "archive/archive_block_bound.h"
 #include "archive/archive_compress.h"
 #include "archive/archive_key_string.h"
+#include "system/exception_error.h"
 #include "system/files.h"
 #include "system/text.h"
 
@@ -361,6 +362,30 @@ bool PackRoot(ArchivePacking& packing, const std::vector<std::string>& paths) {
          WriteHeader(packing, &sizes);
 }
 
+// An exception, in the walk or in a trial on any thread, fails a step like any other failure.
+template <typename Step>
+bool FailOnException(Step step) {
+  try {
+    return step();
+  } catch (...) {
+    errno = sys::ErrorOfCurrentException();
+    return false;
+  }
+}
+
+// PackRoot; on failure the files met before it are written first: one of them may have failed
+// earlier in the walk's order, and its error is the one one thread would report.
+bool PackEverything(ArchivePacking& packing, const std::vector<std::string>& paths) {
+  if (FailOnException([&] { return PackRoot(packing, paths); })) {
+    return true;
+  }
+  int walkError = errno;
+  if (FailOnException([&] { return packing.files.FinishAll(); })) {
+    errno = walkError;
+  }
+  return false;
+}
+
 }  // namespace
 
 uint32_t ArchiveWorkerCount() { return std::max(1u, std::thread::hardware_concurrency()); }
@@ -397,15 +422,7 @@ int32_t ArchiveWriter::EncodeArchive(const std::string& archivePath, const std::
   if (packing.archive == nullptr) {
     return kFailed;
   }
-  bool packed = PackRoot(packing, paths);
-  if (!packed) {
-    // The files met before the failure are written first: one of them may have failed earlier
-    // in the walk's order, and its error is the one one thread would report.
-    int walkError = errno;
-    if (packing.files.FinishAll()) {
-      errno = walkError;
-    }
-  }
+  bool packed = PackEverything(packing, paths);
   bool closed = std::fclose(packing.archive) == 0;
   if (!packed || !closed || std::rename(beside.c_str(), archivePath.c_str()) != 0) {
     std::remove(beside.c_str());

@@ -60,8 +60,10 @@ bool OrderedWork::FinishFront() {
   Item item = std::move(items_.front());
   items_.pop_front();
   memoryHeld_ -= item.memory;
+  // Failed until the item has finished: an exception of its run or its finish leaves it so.
+  failed_ = true;
   if (item.ran.valid()) {
-    item.ran.wait();
+    item.ran.get();
   }
   failed_ = !item.finish();
   return !failed_;
@@ -80,16 +82,19 @@ bool OrderedWork::Add(size_t memory, std::function<void(uint32_t)> run, std::fun
     }
   }
   Item item{{}, std::move(finish), memory};
-  if (run && threads_.empty()) {
-    run(0);
-  } else if (run) {
+  if (run) {
+    // Run here or on a thread, what it throws is kept for its finish.
     std::packaged_task<void(uint32_t)> task(std::move(run));
     item.ran = task.get_future();
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      waiting_.push_back(std::move(task));
+    if (threads_.empty()) {
+      task(0);
+    } else {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        waiting_.push_back(std::move(task));
+      }
+      wake_.notify_one();
     }
-    wake_.notify_one();
   }
   memoryHeld_ += memory;
   items_.push_back(std::move(item));

@@ -25,10 +25,13 @@ class OrderedWork {
   OrderedWork& operator=(const OrderedWork&) = delete;
 
   // Adds an item whose `run` (none: nothing to run) holds about `memory` bytes until its `finish`
-  // has run on this thread; `run` is told which thread runs it, from 0 to Threads() - 1. Earlier items are finished first as far as the bounds need. False
-  // once a finish has failed: that finish's errno stands, and nothing further is finished.
+  // has run on this thread; `run` is told which thread runs it, from 0 to Threads() - 1. Earlier
+  // items are finished first as far as the bounds need. False once a finish has failed: that
+  // finish's errno stands, and nothing further is finished. What an item's run throws, on
+  // whichever thread, is thrown here when the item would be finished, in order; the work then
+  // counts as failed.
   bool Add(size_t memory, std::function<void(uint32_t thread)> run, std::function<bool()> finish);
-  // Finishes every item added so far, in order; false as Add.
+  // Finishes every item added so far, in order; false, or throws, as Add.
   bool FinishAll();
   // The threads that run items, the caller's counted when it runs them itself.
   uint32_t Threads() const;

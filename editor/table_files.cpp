@@ -38,7 +38,8 @@ void Export(Table& table) {
     return;
   }
   frame::RememberFolder(path, Settings());
-  table.ExportPackage(path);  // the work-file state stays whatever the outcome
+  // The work-file state stays whatever the outcome; what escapes ends the program as a load does.
+  frame::EndOnException([&] { return table.ExportPackage(path); });
 }
 
 void Open(Table& table) {

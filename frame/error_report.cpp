@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
 #include "kit/kit.h"
+#include "system/exception_error.h"
 #include "system/files.h"
 #include "system/message_box.h"
 
@@ -52,13 +52,7 @@ void ShowSystemErrorAndExit(const std::string& path) {
 }
 
 void ShowExceptionAndExit() {
-  try {
-    throw;
-  } catch (const std::bad_alloc&) {
-    errno = ENOMEM;
-  } catch (...) {
-    errno = EOVERFLOW;
-  }
+  errno = sys::ErrorOfCurrentException();
   ShowSystemErrorAndExit();
 }
 

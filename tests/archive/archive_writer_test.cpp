@@ -5,42 +5,20 @@
 #include "archive/archive_key_string.h"
 #include "system/files.h"
 #include "tests/archive/archive_test_support.h"
+#include "tests/archive/failing_allocations.h"
 #include "tests/samples/sample_folder.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
-#include <new>
 #include <random>
 #include <thread>
-
-// Array allocations of a size inside [gFailFrom, gFailTo) fail while a test asks for it, so that
-// the writer's handling of a buffer it cannot get is exercised. Everything else goes to malloc.
-namespace {
-std::atomic<size_t> gFailFrom{0};
-std::atomic<size_t> gFailTo{0};
-bool ShouldFail(size_t size) { return size >= gFailFrom && size < gFailTo; }
-}  // namespace
-
-void* operator new[](std::size_t size) {
-  void* p = ShouldFail(size) ? nullptr : std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return ShouldFail(size) ? nullptr : std::malloc(size == 0 ? 1 : size);
-}
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace archive {
 namespace {
@@ -116,7 +94,7 @@ class ArchiveWriterTest : public ::testing::Test {
     ASSERT_TRUE(sys::CreateFolder(folder_));
   }
   void TearDown() override {
-    gFailFrom = gFailTo = 0;
+    StopFailingAllocations();
     EXPECT_EQ(sys::GetCurrentFolder(), start_);
     sys::SetCurrentFolder(start_);
     sys::DeleteFolderTree(root_);
@@ -498,19 +476,17 @@ TEST_F(ArchiveWriterTest, BufferThatCannotBeAllocatedFails) {
       {"compressor tables", 20 * 1024 * 1024, 40 * 1024 * 1024},
   };
   for (const Case& c : cases) {
-    gFailFrom = c.from;
-    gFailTo = c.to;
+    FailArrayAllocations(c.from, c.to);
     // A thread keeps the compressor's tables once it has them: a fresh thread must ask for them.
     int result = 0;
     std::thread([&] { result = ArchiveWriter::EncodeFolder(folder_, archive_); }).join();
     EXPECT_EQ(result, -1) << c.what;
     EXPECT_EQ(sys::GetCurrentFolder(), start_) << c.what;
-    gFailFrom = gFailTo = 0;
+    StopFailingAllocations();
   }
   // A run that fails before creating the archive leaves an earlier file of that name alone.
   WriteFile(archive_, {9, 9});
-  gFailFrom = 16 * 1024 * 1024;
-  gFailTo = gFailFrom + 1;
+  FailArrayAllocations(16 * 1024 * 1024, 16 * 1024 * 1024 + 1);
   EXPECT_EQ(ArchiveWriter::EncodeFolder(folder_, archive_), -1);
   EXPECT_EQ(ReadFile(archive_), (Bytes{9, 9}));
 }
@@ -678,6 +654,31 @@ TEST_F(ParallelWriterTest, FailsWithTheErrorOneThreadMeetsFirst) {
       SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(workers) + " workers");
       EXPECT_EQ(ExpectFailure(workers), oneThread);
     }
+  }
+}
+
+// A trial whose compressor cannot have its working memory throws on a worker, or on the walk's
+// thread with one worker: the run fails with ENOMEM, leaves no file of its own, and the archive
+// that was at the path stays as it was.
+TEST_F(ParallelWriterTest, AnAllocationThatFailsInATrialFailsTheRun) {
+  // The compressor's tables take 16 KiB and more; the walk's own allocations are smaller.
+  constexpr size_t kTrialTables = 16 * 1024;
+  for (int i = 0; i < 3; ++i) PutText("part" + std::to_string(i), TextBytes(300000));
+  const Bytes older = {9, 9, 9};
+  WriteFile(archive_, older);
+  for (uint32_t workers : {1u, 2u, 8u}) {
+    FailObjectAllocations(kTrialTables, SIZE_MAX);
+    errno = 0;
+    const int result = ArchiveWriter::EncodeFolder(folder_, archive_, workers);
+    const int error = errno;
+    StopFailingAllocations();
+    EXPECT_EQ(result, -1) << workers << " workers";
+    EXPECT_EQ(error, ENOMEM) << workers << " workers";
+    EXPECT_EQ(ReadFile(archive_), older) << workers << " workers";
+    std::vector<sys::FolderEntry> left;
+    EXPECT_TRUE(sys::ListFolder(root_, left));
+    EXPECT_EQ(left.size(), 2u) << workers << " workers";  // the export folder and the older archive
+    EXPECT_EQ(sys::GetCurrentFolder(), start_);
   }
 }
 

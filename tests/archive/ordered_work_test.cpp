@@ -1,5 +1,5 @@
 // Items run on the threads but finish on the caller's, in the order added, within the bounds; a
-// failed finish stops the rest and keeps its errno.
+// failed finish stops the rest and keeps its errno, and a run that throws stops them too.
 #include "archive/ordered_work.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -98,6 +99,36 @@ TEST(OrderedWork, AFailedFinishStopsTheRestAndKeepsItsErrno) {
     EXPECT_FALSE(added && work.FinishAll()) << threads;
     EXPECT_EQ(errno, EIO) << threads;
     EXPECT_EQ(finished, (std::vector<int>{0, 1, 2})) << threads;
+    EXPECT_FALSE(work.Add(1, [](uint32_t) {}, finish(9))) << threads;
+    EXPECT_FALSE(work.FinishAll()) << threads;
+  }
+}
+
+// What a run throws, on a thread or on the caller's, comes out where that item is finished, after
+// the items before it; nothing is finished afterwards.
+TEST(OrderedWork, AThrowingRunFailsTheWorkWhereItIsFinished) {
+  for (uint32_t threads : {1u, 4u}) {
+    OrderedWork work(threads, kNoBound, kNoBound);
+    std::vector<int> finished;
+    auto finish = [&finished](int index) {
+      return [&finished, index] {
+        finished.push_back(index);
+        return true;
+      };
+    };
+    bool thrown = false;
+    try {
+      for (int i = 0; i < 6; ++i) {
+        work.Add(1, [i](uint32_t) {
+          if (i == 2) throw std::bad_alloc();
+        }, finish(i));
+      }
+      work.FinishAll();
+    } catch (const std::bad_alloc&) {
+      thrown = true;
+    }
+    EXPECT_TRUE(thrown) << threads;
+    EXPECT_EQ(finished, (std::vector<int>{0, 1})) << threads;
     EXPECT_FALSE(work.Add(1, [](uint32_t) {}, finish(9))) << threads;
     EXPECT_FALSE(work.FinishAll()) << threads;
   }

@@ -16,6 +16,7 @@
 #include "archive/archive_find.h"
 #include "package/record_file.h"
 #include "tests/archive/archive_test_support.h"
+#include "tests/archive/failing_allocations.h"
 #include "tests/file_size_limit.h"
 #include "tests/read_only_folder.h"
 #include "tests/temp_folder.h"
@@ -382,6 +383,25 @@ INSTANTIATE_TEST_SUITE_P(
                 [](PackageExportTest& t) { FolderInPlaceOf(t, "doll.svp"); }},
         Failure{"ReadOnlyArchive", EACCES, "doll.svp", "doll.svp", 0, [](PackageExportTest&) {}}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.what); });
+
+// A compression trial whose working memory cannot be had fails the export as a failed archive
+// does: the box names the package and both files of the older package stay whole.
+TEST_F(PackageExportTest, AnAllocationThatFailsInATrialLeavesTheOlderPackage) {
+  WriteBytes(Source("back.png"), TextBytes(20000));  // packs well: tried, and compressed
+  ASSERT_TRUE(Export(Path("doll.svp"), TwoStages())) << error_;
+  const std::string oldArchive = Contents(Path("doll.svp"));
+  const std::string oldData = Contents(Path("doll.svd"));
+  const std::vector<std::string> before = Listing(folder_);
+  // The compressor's tables, but not the stage data file's image of some 120 KB.
+  FailObjectAllocations(16 * 1024, 100 * 1024);
+  const bool exported = Export(Path("doll.svp"), TwoStages());
+  StopFailingAllocations();
+  EXPECT_FALSE(exported);
+  EXPECT_EQ(error_, Path("doll.svp") + ": " + std::strerror(ENOMEM));
+  EXPECT_EQ(Listing(folder_), before);
+  EXPECT_TRUE(Contents(Path("doll.svp")) == oldArchive);
+  EXPECT_TRUE(Contents(Path("doll.svd")) == oldData);
+}
 
 // With no older stage data file, a failure at the last step leaves none either.
 TEST_F(PackageExportTest, AFailedLastStepWithoutAnOlderPackageLeavesNoStageDataFile) {
