@@ -533,6 +533,9 @@ class PeriodicStretches {
     }
   }
 
+  // In order of position; none overlap.
+  const std::vector<Stretch>& All() const { return stretches_; }
+
   // The answer of the walk at i, deep in `stretch`.
   static Match DeepMatch(const Stretch& stretch, uint32_t i, uint32_t size) {
     return {std::min({kArchiveMaxMatch, size - i, stretch.end - i}), stretch.period};
@@ -855,18 +858,34 @@ class TokenWriter {
   const uint8_t escape_;
 };
 
-uint8_t ChooseEscape(const uint8_t* input, uint32_t size) {
-  // Four sets of counters, so that a run of one value does not wait on its own last increment.
-  uint32_t counts[kCountLanes][256] = {};
-  uint32_t i = 0;
-  for (; i + kCountLanes <= size; i += kCountLanes) {
+// Counts the bytes from `from` up to `end` in four sets of counters, so that a run of one value
+// does not wait on its own last increment.
+void CountBytes(uint32_t (&counts)[kCountLanes][256], const uint8_t* input, uint32_t from, uint32_t end) {
+  uint32_t i = from;
+  for (; i + kCountLanes <= end; i += kCountLanes) {
     for (uint32_t lane = 0; lane < kCountLanes; ++lane) {
       ++counts[lane][input[i + lane]];
     }
   }
-  for (; i < size; ++i) {
+  for (; i < end; ++i) {
     ++counts[0][input[i]];
   }
+}
+
+// The rarest byte value, the highest among equals. A periodic stretch's bytes are counted a phase
+// at a time, each phase's byte recurring every period.
+uint8_t ChooseEscape(const uint8_t* input, uint32_t size, const PeriodicStretches& stretches) {
+  uint32_t counts[kCountLanes][256] = {};
+  uint32_t from = 0;
+  for (const PeriodicStretches::Stretch& stretch : stretches.All()) {
+    CountBytes(counts, input, from, stretch.start);
+    const uint32_t length = stretch.end - stretch.start;
+    for (uint32_t phase = 0; phase < stretch.period; ++phase) {
+      counts[0][input[stretch.start + phase]] += (length - phase + stretch.period - 1) / stretch.period;
+    }
+    from = stretch.end;
+  }
+  CountBytes(counts, input, from, size);
   uint32_t escape = 0;
   uint32_t fewest = UINT32_MAX;
   for (uint32_t value = 0; value < 256; ++value) {
@@ -935,7 +954,8 @@ std::optional<uint32_t> CodeSearched(const Block& block, Chains& chains, Repeats
 size_t ArchiveCompressTableBytes(uint32_t size) { return TableSizes(size).Bytes(); }
 
 uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size, uint32_t limit) {
-  ArchiveCompressedBlock head{size, 0, ChooseEscape(input, size)};
+  const PeriodicStretches stretches(input, size);
+  ArchiveCompressedBlock head{size, 0, ChooseEscape(input, size, stretches)};
   TokenWriter tokens(output + kArchiveBlockHeadSize, head.escape);
   const Block block{output, input, size, limit};
   std::optional<uint32_t> next = 0;
@@ -945,7 +965,6 @@ uint32_t ArchiveCompress(uint8_t* output, const uint8_t* input, uint32_t size, u
     if (!memory.Prepare(size)) {
       return kArchiveCompressFailed;
     }
-    const PeriodicStretches stretches(input, size);
     const ChainKeys keys(input, size, stretches);
     Repeats repeats(memory, size);
     if (LinksChains(size)) {

@@ -272,6 +272,16 @@ TEST(ArchiveCompress, EscapeIsTheRarestValueAndTheHighestAmongEquals) {
   // Every literal equal to the escape byte is written twice.
   Bytes block = Compress(allValues);
   EXPECT_EQ(block.size(), 9u + 256 + 1);
+  // Counted across a stretch that repeats two values, of odd length: one 6 more than 5s.
+  Bytes noise;
+  for (int v = 0; v < 256; ++v) {
+    if (v != 5 && v != 6) noise.insert(noise.end(), 1100, static_cast<uint8_t>(v));
+  }
+  std::shuffle(noise.begin(), noise.end(), std::mt19937(16));
+  Bytes stretch;
+  for (int k = 0; k < 2001; ++k) stretch.push_back(k % 2 == 0 ? 6 : 5);
+  noise.insert(noise.begin() + noise.size() / 2, stretch.begin(), stretch.end());
+  EXPECT_EQ(Compress(noise)[8], 5);
 }
 
 TEST(ArchiveCompress, LeavesTheLastFourPositionsUnsearched) {
