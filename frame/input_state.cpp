@@ -42,17 +42,26 @@ bool InputState::TestClick(bool enabled, bool mouseOver, bool leftButtonDown) {
     return false;
   }
   if (leftButtonDown) {
-    pressFlag = 1;
+    if (pressBegins) {
+      pressFlag = 1;
+      pressOnWidget = true;
+    }
     return false;
   }
   return ClickReleased();
 }
 
-void InputState::BeginFrame(bool leftButtonDown) {
-  if (!leftDownLastFrame) {
+void InputState::BeginFrame(bool leftButtonDown, bool leftButtonChanged) {
+  pressBegins = leftButtonDown && leftButtonChanged;
+  const bool heldOn = leftButtonDown && !leftButtonChanged;
+  const bool releasedNow = !leftButtonDown && leftButtonChanged;
+  // A new press starts clean; a release that the last frame saw and no widget took is gone.
+  if (!heldOn && !releasedNow) {
     pressFlag = 0;
   }
-  leftDownLastFrame = leftButtonDown;
+  if (pressBegins) {
+    pressOnWidget = false;
+  }
 }
 
 bool IsLeftButtonDown() {
@@ -62,7 +71,8 @@ bool IsLeftButtonDown() {
 void BeginFrameInput() {
   AppState& state = AppState::Instance();
   kit::GetMousePosition(&state.mouseX, &state.mouseY);
-  InputState::Instance().BeginFrame(IsLeftButtonDown());
+  InputState::Instance().BeginFrame(IsLeftButtonDown(),
+                                    (kit::GetMouseButtonsChanged() & kit::kMouseLeft) != 0);
 }
 
 bool IsMouseOver(const HitArea& area) {

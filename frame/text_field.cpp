@@ -37,15 +37,9 @@ bool TextField::Update() {
   if (active_ == 0) {
     return false;
   }
-  if (!IsInsideEditArea()) {
-    InputState& input = InputState::Instance();
-    if (IsLeftButtonDown()) {
-      input.pressFlag = 1;
-    } else if (input.pressFlag == 1) {
-      input.pressFlag = 0;
-      DropEdit();
-      return false;
-    }
+  if (ClickedOutside()) {
+    DropEdit();
+    return false;
   }
   if (kit::GetKeyInputState(keyInput_) != kit::kKeyInputFinished) {
     return false;
@@ -91,6 +85,23 @@ void TextField::DropEdit() {
   kit::SetActiveKeyInput(kNoKeyInput);
   kit::SetKeyInputString(keyInput_, "");
   active_ = 0;
+}
+
+// While editing, a press outside the box released outside it. One that began over another
+// widget counts when the field sees the shared press flag before that widget, and takes it;
+// one that began over no widget always counts and clicks nothing.
+bool TextField::ClickedOutside() {
+  InputState& input = InputState::Instance();
+  const bool outside = !IsInsideEditArea();
+  if (IsLeftButtonDown()) {
+    if (input.pressBegins) {
+      pressedOutside_ = outside;
+    }
+    return false;
+  }
+  const bool pressedOutside = pressedOutside_;
+  pressedOutside_ = false;
+  return outside && (input.ClickReleased() || (pressedOutside && !input.pressOnWidget));
 }
 
 // While editing, the click area with its right and bottom edges included keeps the edit.

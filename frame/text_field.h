@@ -48,8 +48,10 @@ class TextField {
  private:
   void StartEditing();
   bool IsInsideEditArea() const;
+  bool ClickedOutside();
 
   uint8_t active_ = 0;
+  bool pressedOutside_ = false;  // the press under way began outside the box while editing
   int32_t keyInput_;
 };
 

@@ -113,6 +113,8 @@ constexpr int kMouseLeft = 0x0001;
 
 void GetMousePosition(int* x, int* y);
 int GetMouseButtons();  // kMouseLeft bit while the left button is down
+// kMouseLeft bit when the left button went down or up in the last message pump.
+int GetMouseButtonsChanged();
 // Whether the key with this DirectInput scan code is down.
 bool IsKeyDown(int keyCode);
 

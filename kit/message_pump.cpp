@@ -21,6 +21,7 @@ class PolledLevel {
   PolledLevel() = default;
   explicit PolledLevel(bool down) : down_(down) {}
   bool Down() const { return down_; }
+  bool Changed() const { return changed_; }  // in this poll
   // An event's level; a change beyond the first of this poll waits for the next polls.
   void Set(bool down) {
     const bool last = down_ != (waiting_ % 2 == 1);  // once every waiting change is shown
@@ -215,6 +216,10 @@ void GetMousePosition(int* x, int* y) {
 
 int GetMouseButtons() {
   return Levels().leftButton.Down() ? kMouseLeft : 0;
+}
+
+int GetMouseButtonsChanged() {
+  return Levels().leftButton.Changed() ? kMouseLeft : 0;
 }
 
 bool IsKeyDown(int keyCode) {

@@ -1,5 +1,5 @@
 // The real kit headless with input that goes the way a frame takes it: SDL events, the pump,
-// then the mouse copied into AppState. For the screen tests of the frame and of the programs.
+// then the frame's input begun (the mouse copied into AppState, the press flag's frame). For the screen tests of the frame and of the programs.
 #pragma once
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "frame/app_state.h"
+#include "frame/input_state.h"
 #include "kit/kit.h"
 #include "tests/screen_fixture.h"
 
@@ -17,15 +18,16 @@ class FrameInputTest : public HeadlessKitTest<Base> {
  protected:
   using Kit = HeadlessKitTest<Base>;
 
-  static void Pump() { ASSERT_EQ(kit::ProcessMessages(), 0); }
+  // Each pump opens a frame's input as the screens do.
+  static void Pump() {
+    ASSERT_EQ(kit::ProcessMessages(), 0);
+    frame::BeginFrameInput();
+  }
 
-  // The mouse moves, then this frame's position is copied in as the screens do.
   static void MoveMouse(int x, int y) {
     SDL_Event event = input_events::MouseMotion(x, y);
     SDL_PushEvent(&event);
     Pump();
-    frame::AppState& state = frame::AppState::Instance();
-    kit::GetMousePosition(&state.mouseX, &state.mouseY);
   }
 
   // At the pointer's position, as a real mouse reports it.

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "editor/edit_panel.h"
+#include "editor/menu_panel.h"
 #include "editor/overlay.h"
 #include "table_frames.h"
 #include "tests/click_point.h"
@@ -33,6 +35,61 @@ TEST_F(TableTest, APressReleasedOverTheCanvasClicksNoButtonThePointerRestsOnLate
     }
     EXPECT_EQ(table_->project->count, 2);
   }
+}
+
+// What a click on any of the widgets below would change.
+struct Clickable {
+  int32_t count, current, fashionCount, selFashion;
+  uint8_t confirmDelete;
+  bool operator==(const Clickable& o) const {
+    return count == o.count && current == o.current && fashionCount == o.fashionCount &&
+           selFashion == o.selFashion && confirmDelete == o.confirmDelete;
+  }
+};
+
+// A press that begins where no widget is (the empty canvas, the edit panel's ground) clicks
+// nothing wherever it is let go: not a button, a check box, a strip box or a stage tab.
+TEST_F(TableTest, APressThatBeganOverNoWidgetClicksNothingWhereItIsLetGo) {
+  Settings().confirmDelete = 0;
+  Menu(editor::kCommandAddStage);
+  Menu(editor::kCommandFashionPage);
+  for (const char* name : {"a", "b"}) {
+    AddWith(AsPoint(MiddleOf(editor::EditPanel::AreaOf(editor::kCommandAddFashion))), name);
+  }
+  auto now = [&] {
+    const editor::Stage& stage = Current();
+    return Clickable{table_->project->count, table_->project->current, stage.fashionCount,
+                     stage.selFashion, Settings().confirmDelete};
+  };
+  const Clickable before = now();
+  ASSERT_EQ(before.count, 2);
+  ASSERT_EQ(before.fashionCount, 2);
+  auto panel = [](editor::CommandId id) { return AsPoint(MiddleOf(editor::EditPanel::AreaOf(id))); };
+  const struct {
+    const char* widget;
+    editor::CommandId page;
+    Point at;
+  } targets[] = {
+      {"ｽﾃｰｼﾞ削除", editor::kCommandFashionPage, MenuButton(editor::kCommandDeleteStage)},
+      {"ｽﾃｰｼﾞ追加", editor::kCommandFashionPage, MenuButton(editor::kCommandAddStage)},
+      {"削除 of the page", editor::kCommandFashionPage, panel(editor::kFashionCommands.remove)},
+      {"a check box", editor::kCommandConfigPage, panel(editor::kCommandConfirmDelete)},
+      {"a strip box", editor::kCommandFashionPage, kFirstFashionBox},
+      {"a stage tab", editor::kCommandFashionPage, AsPoint(StageTabPoint(editor::kOverlayOrigin, 0))},
+  };
+  const Point kPanelGround{1000, 760};
+  for (Point press : {kCanvas, kPanelGround}) {
+    for (const auto& target : targets) {
+      SCOPED_TRACE(std::string(target.widget) + " from " + std::to_string(press.x));
+      Menu(target.page);
+      PressAndRelease(press, target.at);
+      Frame();
+      EXPECT_TRUE(now() == before);
+    }
+  }
+  Menu(editor::kCommandFashionPage);
+  PressAndRelease(kFirstFashionBox, MenuButton(editor::kCommandAddStage));
+  EXPECT_EQ(table_->project->count, 3) << "a press that began over a widget still clicks";
 }
 
 // xdotool's click, a touchpad tap: the press and the release reach one pump.

@@ -62,8 +62,8 @@ TEST_F(ConfirmDialogTest, AnswersFollowWhereTheButtonIsReleased) {
 TEST_F(ConfirmDialogTest, OkIsTestedFirst) {
   frame::ConfirmDialog dialog("確認", kDialogX, kDialogY);
   dialog.cancelButton.x = dialog.okButton.x;  // both under the pointer
-  frame::InputState::Instance().pressFlag = 1;
   MoveMouse(kOkX, kButtonsY);
+  frame::InputState::Instance().pressFlag = 1;  // a press released in this frame
   EXPECT_EQ(dialog.HitTest(), frame::kConfirmOk);
 }
 

@@ -69,16 +69,18 @@ TEST_F(InputEdgesTest, WidgetClickTestUsesThisFramesMouseAndTheKitsButton) {
   const frame::HitArea a{0, 0, 10, 10};
   const frame::HitArea b{20, 0, 30, 10};
 
-  state.mouseX = 5;  // the screen copies the kit's mouse in each frame; here the test does
-  state.mouseY = 5;
   PushLeftButton(true);
   ASSERT_EQ(kit::ProcessMessages(), 0);
+  frame::BeginFrameInput();
+  state.mouseX = 5;  // the frame copies the kit's mouse in; here the test sets its own
+  state.mouseY = 5;
   EXPECT_FALSE(frame::IsWidgetClicked(true, a));
   EXPECT_FALSE(frame::IsWidgetClicked(true, b));
 
-  state.mouseX = 25;
   PushLeftButton(false);
   ASSERT_EQ(kit::ProcessMessages(), 0);
+  frame::BeginFrameInput();
+  state.mouseX = 25;
   EXPECT_FALSE(frame::IsWidgetClicked(true, a));
   EXPECT_TRUE(frame::IsMouseOver(b));
   EXPECT_TRUE(frame::IsWidgetClicked(true, b));

@@ -9,44 +9,74 @@ struct Frame {
   bool enabled, over, down;
 };
 
+// BeginFrame's arguments for the left button in one frame.
+constexpr bool kDown = true, kUp = false, kChanged = true, kSame = false;
+
 TEST(InputStateClick, PressOverOneWidgetAndReleaseOverAnotherClicksTheSecond) {
   frame::InputState input;
-  // Frame 1: button down over A (B not under the mouse).
-  input.BeginFrame(true);
+  // Frame 1: the press begins over A (B not under the mouse).
+  input.BeginFrame(kDown, kChanged);
   EXPECT_FALSE(input.TestClick(true, true, true));    // A
   EXPECT_FALSE(input.TestClick(true, false, true));   // B
   EXPECT_EQ(input.pressFlag, 1);
   // Frame 2: button up over B.
-  input.BeginFrame(false);
+  input.BeginFrame(kUp, kChanged);
   EXPECT_FALSE(input.TestClick(true, false, false));  // A
   EXPECT_TRUE(input.TestClick(true, true, false));    // B
   EXPECT_EQ(input.pressFlag, 0);
 }
 
+// A press that begins over no widget (the canvas, a gap, a panel's ground) clicks nothing,
+// whichever widgets the held button passes and wherever it is let go.
+TEST(InputStateClick, APressThatBeganOverNoWidgetClicksNothing) {
+  frame::InputState input;
+  input.BeginFrame(kDown, kChanged);
+  EXPECT_FALSE(input.TestClick(true, false, true));   // the only widget is elsewhere
+  for (int frame = 0; frame < 2; ++frame) {
+    input.BeginFrame(kDown, kSame);
+    EXPECT_FALSE(input.TestClick(true, true, true));  // dragged over it
+  }
+  EXPECT_EQ(input.pressFlag, 0);
+  input.BeginFrame(kUp, kChanged);
+  EXPECT_FALSE(input.TestClick(true, true, false));   // and let go on it
+  EXPECT_FALSE(input.pressOnWidget);
+}
+
+// A press that begins over a disabled widget is one over no widget.
+TEST(InputStateClick, APressThatBeganOverADisabledWidgetClicksNothing) {
+  frame::InputState input;
+  input.BeginFrame(kDown, kChanged);
+  EXPECT_FALSE(input.TestClick(false, true, true));
+  input.BeginFrame(kUp, kChanged);
+  EXPECT_FALSE(input.TestClick(true, true, false));
+}
+
 // A press released where no widget takes it must not click whatever the pointer rests on later.
 TEST(InputStateClick, AReleaseOverNoWidgetIsForgottenWhenTheNextFrameBegins) {
   frame::InputState input;
-  input.BeginFrame(true);
+  input.BeginFrame(kDown, kChanged);
   EXPECT_FALSE(input.TestClick(true, true, true));    // pressed over a widget
-  input.BeginFrame(true);
+  input.BeginFrame(kDown, kSame);
   EXPECT_FALSE(input.TestClick(true, false, true));   // held, moved off it
-  input.BeginFrame(false);
+  input.BeginFrame(kUp, kChanged);
   EXPECT_FALSE(input.TestClick(true, false, false));  // released over nothing
-  input.BeginFrame(false);
+  input.BeginFrame(kUp, kSame);
   EXPECT_EQ(input.pressFlag, 0);
   EXPECT_FALSE(input.TestClick(true, true, false));   // resting over a widget
 }
 
-// The flag lives while the button is down, however many frames the press lasts.
+// The flag lives while the button is down, however many frames the press lasts, and a frame
+// may be begun more than once (a test's pump, then the screen's own input step).
 TEST(InputStateClick, AHeldPressKeepsTheFlagUntilTheFrameOfItsRelease) {
   frame::InputState input;
-  input.BeginFrame(true);
+  input.BeginFrame(kDown, kChanged);
   EXPECT_FALSE(input.TestClick(true, true, true));
   for (int frame = 0; frame < 3; ++frame) {
-    input.BeginFrame(true);
+    input.BeginFrame(kDown, kSame);
     EXPECT_EQ(input.pressFlag, 1);
   }
-  input.BeginFrame(false);
+  input.BeginFrame(kUp, kChanged);
+  input.BeginFrame(kUp, kChanged);
   EXPECT_TRUE(input.TestClick(true, true, false));
 }
 

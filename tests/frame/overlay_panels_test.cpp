@@ -273,13 +273,13 @@ TEST_F(OverlayPanelsTest, PressOnOneTabOrBoxAndReleaseOnAnotherClicksTheSecond) 
 
 TEST_F(OverlayPanelsTest, ReleaseOutsideEveryTabOrBoxClicksNothing) {
   const int origin = 224;
-  MoveAndPush(origin + 20, 20, true);
-  EXPECT_EQ(frame::ClickedStageTab(origin, 9), -1);
   const struct {
     int x, y;
   } misses[] = {{origin + 15, 20}, {origin + 44, 20}, {origin + 20, 45}, {origin + 20, 285},
                 {origin + 66 + 12, 44}, {origin + 66, 37}, {origin + 66, 50}};
   for (const auto& miss : misses) {
+    MoveAndPush(origin + 20, 20, true);
+    EXPECT_EQ(frame::ClickedStageTab(origin, 9), -1);
     MoveAndPush(miss.x, miss.y, false);
     EXPECT_EQ(frame::ClickedStageTab(origin, 9), -1) << miss.x << "," << miss.y;
     EXPECT_FALSE(frame::IsStripBoxClicked(origin, frame::Strip::Fashion, 0));

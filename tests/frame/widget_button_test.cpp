@@ -150,7 +150,8 @@ TEST_F(ButtonTest, DisabledButtonNeitherSetsNorConsumesThePressFlag) {
   EXPECT_EQ(frame::InputState::Instance().pressFlag, 1);
 }
 
-TEST_F(ButtonTest, ReleaseOverNoWidgetLeavesTheFlagForTheNextWidgetUnderTheMouse) {
+// The press is forgotten once no widget took its release: resting on a widget later is no click.
+TEST_F(ButtonTest, ReleaseOverNoWidgetClicksNoWidgetUnderTheMouseLater) {
   frame::Button button = MakeButton();
   MoveMouse(kX + 10, kY + 10);
   Press();
@@ -159,7 +160,7 @@ TEST_F(ButtonTest, ReleaseOverNoWidgetLeavesTheFlagForTheNextWidgetUnderTheMouse
   Release();
   EXPECT_FALSE(button.IsClicked());
   MoveMouse(kX + 10, kY + 10);
-  EXPECT_TRUE(button.IsClicked());
+  EXPECT_FALSE(button.IsClicked());
 }
 
 class CheckBoxTest : public WidgetScreenTest {

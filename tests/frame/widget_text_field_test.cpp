@@ -83,8 +83,9 @@ TEST_F(TextFieldTest, WhereAClickStartsAnEdit) {
 
 TEST_F(TextFieldTest, DisabledFieldIgnoresClicksAndKeepsThePressFlag) {
   field_->enabled = 0;
-  frame::InputState::Instance().pressFlag = 1;
-  ClickAt(kLabelX, kRowY);
+  Frame(kLabelX, kRowY, true);
+  frame::InputState::Instance().pressFlag = 1;  // pressed over another widget
+  Frame(kLabelX, kRowY, false);
   EXPECT_FALSE(field_->IsActive());
   EXPECT_EQ(frame::InputState::Instance().pressFlag, 1);
 }
@@ -197,6 +198,31 @@ TEST_F(TextFieldTest, WhoeverSeesThePressFlagFirstWinsAClickOnAnotherWidget) {
     if (field_->IsActive()) {
       ASSERT_TRUE(Commit());
     }
+  }
+}
+
+// While editing, a press that began over no widget and one that began in the box click nothing
+// where they are let go, a button included; the first drops the edit, as a click outside does.
+TEST_F(TextFieldTest, APressThatBeganOverNoWidgetClicksNothingWhereItEnds) {
+  frame::Button button(100, 100, 80, "B", Colours());
+  button.enabled = 1;
+  const struct {
+    const char* where;
+    int x, y;
+    bool dropsTheEdit;
+  } presses[] = {{"on the canvas", 600, 300, true}, {"in the box", kBoxX, kRowY, false}};
+  for (const auto& press : presses) {
+    SCOPED_TRACE(press.where);
+    field_->DropEdit();
+    ClickAt(kBoxX, kRowY);
+    ASSERT_TRUE(field_->IsActive());
+    MoveAndPush(press.x, press.y, true);
+    EXPECT_FALSE(button.IsClicked());
+    EXPECT_FALSE(field_->Update());
+    MoveAndPush(120, 110, false);  // let go over the button, which is tested first
+    EXPECT_FALSE(button.IsClicked());
+    EXPECT_FALSE(field_->Update());
+    EXPECT_EQ(field_->IsActive(), !press.dropsTheEdit);
   }
 }
 
