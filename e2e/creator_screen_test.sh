@@ -107,6 +107,7 @@ xdotool click 1
 wait_pixel "$marked" creator_quick_click 242 108 "172,172,172" "a quick click adds the fourth stage"
 echo "ok: quick strokes count, an abandoned press clicks nothing"
 
-end_with_escape "$pid" "$marked"
-[[ $status == 0 ]] || fail "exit status $status after Escape"
+# The work is unsaved: Escape asks first.
+end_after_question "$pid" "$marked"
+[[ $status == 0 ]] || fail "exit status $status after Escape and OK"
 echo "ok: creator screen"

@@ -229,3 +229,48 @@ readonly viewer_first_colour=255,236,255
 wait_first_screen() {
   wait_pixel "$1" "$2" 100 100 "$3" "the first screen"
 }
+
+# The creator's question box lies in the middle of its window: its title bar, a point of its body,
+# and its two buttons.
+readonly question_bar="600 340"
+readonly question_body="650 380"
+readonly question_ok="462 412"
+readonly question_cancel="562 412"
+
+# question_shown WINDOW: the creator shows a question (its title bar and body in their greys).
+question_shown() {
+  import -window "$1" "$work/question.png" 2>/dev/null || return 1
+  [[ $(pixel_of "$work/question.png" $question_bar) == "172,172,172" &&
+     $(pixel_of "$work/question.png" $question_body) == "236,236,236" ]]
+}
+question_hidden() { ! question_shown "$1"; }
+
+# answer_question PID WINDOW ok|cancel: clicks the answer until the question has gone (or, for
+# "ok" that ends the program, the program has ended).
+answer_question() {
+  local at=$question_cancel
+  [[ $3 == ok ]] && at=$question_ok
+  for _ in 1 2 3; do
+    click "$2" $at
+    if [[ $3 == ok ]]; then
+      poll 100 ended "$1" && return 0
+    else
+      poll 100 question_hidden "$2" && return 0
+    fi
+  done
+  return 1
+}
+
+# end_after_question PID WINDOW: Escape over unsaved work brings the creator's question, "OK"
+# ends it; sets $status like wait_exit.
+end_after_question() {
+  for _ in 1 2 3 4 5; do
+    hold_key "$2" Escape
+    if poll 100 question_shown "$2"; then
+      answer_question "$1" "$2" ok
+      wait_exit "$1"
+      return 0
+    fi
+  done
+  status="no question"
+}

@@ -25,6 +25,8 @@ constexpr CommandId kCommandFacePage = 22;
 constexpr CommandId kCommandWordPage = 23;
 constexpr CommandId kCommandConfigPage = 90;
 constexpr CommandId kCommandAboutPage = 91;
+// No button: Escape and the window's close box.
+constexpr CommandId kCommandQuit = 99;
 
 // The base page.
 constexpr CommandId kCommandLoadFigure = 100;

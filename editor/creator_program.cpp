@@ -22,6 +22,10 @@ frame::BaseScene* CreateTable(frame::IFSceneChanger* changer) {
   return new Table(changer);
 }
 
+bool AsksBeforeEnd(frame::BaseScene& table) {
+  return static_cast<Table&>(table).AsksBeforeEnd();
+}
+
 }  // namespace
 
 const frame::ProgramTraits& CreatorProgram() {
@@ -35,6 +39,7 @@ const frame::ProgramTraits& CreatorProgram() {
       static_cast<int>(std::size(kCreatorFonts)),
       frame::SettingsHooksFor<package::CreatorSettings>(),
       CreateTable,
+      AsksBeforeEnd,  // over unsaved work
   };
   return program;
 }

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "editor/table.h"
+#include "frame/application.h"
 
 namespace editor {
 namespace {
@@ -65,11 +66,15 @@ void ShowPage(Table& table, CommandId id) {
   table.editPanel.mode = id;
 }
 
+void Quit(Table&, CommandId) {
+  frame::EndMainLoop();
+}
+
 // Overwrite has no per-frame rule: saving, opening and New switch it.
 constexpr Command kMenuCommands[] = {
     {kCommandNew, NewProject, nullptr, kConfirmNew},
     {kCommandExport, RunFileCommand, nullptr, kNoConfirm},
-    {kCommandOpen, RunFileCommand, nullptr, kNoConfirm},
+    {kCommandOpen, RunFileCommand, nullptr, kConfirmOpen},
     {kCommandSave, RunFileCommand, nullptr, kNoConfirm},
     {kCommandOverwrite, RunFileCommand, nullptr, kConfirmOverwrite},
     {kCommandAddStage, AddStage, HasRoomForAStage, kNoConfirm},
@@ -83,6 +88,7 @@ constexpr Command kMenuCommands[] = {
     {kCommandWordPage, ShowPage, nullptr, kNoConfirm},
     {kCommandConfigPage, ShowPage, nullptr, kNoConfirm},
     {kCommandAboutPage, ShowPage, nullptr, kNoConfirm},
+    {kCommandQuit, Quit, nullptr, kConfirmQuit},
 };
 
 constexpr CommandRows kMenuTables[] = {RowsOf(kMenuCommands)};

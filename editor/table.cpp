@@ -15,26 +15,15 @@ namespace {
 const std::string kMarkedTitle = std::string(kCreatorTitle) + " *";
 
 // By ConfirmKind.
-constexpr const char* kDialogTitles[] = {"新規作成確認", "上書き保存確認", "削除確認"};
+constexpr const char* kDialogTitles[] = {"新規作成確認", "上書き保存確認", "削除確認", "開く確認",
+                                         "終了確認"};
 constexpr const char* kDialogMessages[] = {
     "今の作業を破棄して新規作成しますか？",
     "作業ファイルを上書き保存しますか？",
     "削除してもよろしいですか？",
+    "今の作業を破棄して開きますか？",
+    "今の作業を破棄して終了しますか？",
 };
-
-// New always asks; overwrite and delete as the settings say.
-bool WantsConfirm(ConfirmKind kind) {
-  switch (kind) {
-    case kConfirmNew:
-      return true;
-    case kConfirmOverwrite:
-      return Settings().confirmOverwrite == 1;
-    case kConfirmDelete:
-      return Settings().confirmDelete == 1;
-    default:
-      return false;
-  }
-}
 
 // The dialog box lies in the middle of the screen.
 constexpr int kDialogX = (kCreatorScreenWidth - frame::ConfirmDialog::width) / 2;
@@ -53,6 +42,8 @@ void Table::Initialize() {
   newDialog = MakeDialog(kConfirmNew);
   overwriteDialog = MakeDialog(kConfirmOverwrite);
   deleteDialog = MakeDialog(kConfirmDelete);
+  openDialog = MakeDialog(kConfirmOpen);
+  quitDialog = MakeDialog(kConfirmQuit);
   CloseDialog();
   BeginScene();
 }
@@ -62,6 +53,8 @@ void Table::Finalize() {
   newDialog.reset();
   overwriteDialog.reset();
   deleteDialog.reset();
+  openDialog.reset();
+  quitDialog.reset();
 }
 
 void Table::Update() {
@@ -92,8 +85,22 @@ void Table::UpdateTitle() {
   uint8_t& modified = frame::AppState::Instance().modified;
   if (modified == 1) {
     modified = 0;
+    titleMarked = 1;
     kit::SetWindowTitle(kMarkedTitle.c_str());
   }
+}
+
+bool Table::HoldsUnsavedWork() const {
+  return titleMarked == 1 || frame::AppState::Instance().modified == 1;
+}
+
+// Over any question already open: that one counts as cancelled.
+bool Table::AsksBeforeEnd() {
+  if (!WantsConfirm(kConfirmQuit)) {
+    return false;
+  }
+  OpenDialog(kConfirmQuit, kCommandQuit);
+  return true;
 }
 
 void Table::HandleFunctionKeys() {
@@ -126,6 +133,23 @@ void Table::HandleCommand(const Command* command) {
     OpenDialog(command->confirm, command->id);
   } else {
     command->run(*this, command->id);
+  }
+}
+
+// New always asks; overwrite and delete as the settings say; open and quit over unsaved work.
+bool Table::WantsConfirm(ConfirmKind kind) const {
+  switch (kind) {
+    case kConfirmNew:
+      return true;
+    case kConfirmOverwrite:
+      return Settings().confirmOverwrite == 1;
+    case kConfirmDelete:
+      return Settings().confirmDelete == 1;
+    case kConfirmOpen:
+    case kConfirmQuit:
+      return HoldsUnsavedWork();
+    default:
+      return false;
   }
 }
 
@@ -172,8 +196,8 @@ void Table::CloseDialog() {
 }
 
 frame::ConfirmDialog& Table::DialogShown() const {
-  const std::unique_ptr<frame::ConfirmDialog>* dialogs[] = {&newDialog, &overwriteDialog,
-                                                           &deleteDialog};
+  const std::unique_ptr<frame::ConfirmDialog>* dialogs[] = {&newDialog, &overwriteDialog, &deleteDialog,
+                                                           &openDialog, &quitDialog};
   return **dialogs[dialogKind];
 }
 

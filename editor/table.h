@@ -37,6 +37,11 @@ class Table : public frame::BaseScene {
 
   // " *" in the window title from the frame after a change.
   void UpdateTitle();
+  // Whether the work differs from the work file's: the title is marked, or will be next frame.
+  bool HoldsUnsavedWork() const;
+  // The user asks to end the creator: true when it asks first, holding unsaved work; "OK"
+  // then ends the main loop.
+  bool AsksBeforeEnd();
   void HandleFunctionKeys();
   // The frame's input: the open dialog alone, or the enable rules, the project and the panels.
   void HandleInput();
@@ -72,6 +77,8 @@ class Table : public frame::BaseScene {
   std::unique_ptr<frame::ConfirmDialog> newDialog;
   std::unique_ptr<frame::ConfirmDialog> overwriteDialog;
   std::unique_ptr<frame::ConfirmDialog> deleteDialog;
+  std::unique_ptr<frame::ConfirmDialog> openDialog;
+  std::unique_ptr<frame::ConfirmDialog> quitDialog;
   MenuPanel menuPanel;
   EditPanel editPanel;
   std::unique_ptr<Project> project;
@@ -80,8 +87,10 @@ class Table : public frame::BaseScene {
   uint8_t dialogOpen = 0;
   ConfirmKind dialogKind = kNoConfirm;
   CommandId pendingCommand = kNoCommand;
+  uint8_t titleMarked = 0;  // 1 from the title's marker until a save or an open clears it
 
  private:
+  bool WantsConfirm(ConfirmKind kind) const;
   // Runs the command, or opens the dialog the settings put before it.
   void HandleCommand(const Command* command);
   void SyncNameFields();

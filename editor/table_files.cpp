@@ -29,6 +29,7 @@ void MarkSaved(Table& table, const std::string& path) {
   package::SetNameText(state.currentPath, path);
   table.menuPanel.SetEnabled(kCommandOverwrite, true);
   state.modified = 0;
+  table.titleMarked = 0;
   kit::SetWindowTitle(kCreatorTitle);
 }
 

@@ -25,6 +25,18 @@ constexpr int kDisplayLostStatus = 1;
   std::_Exit(kDisplayLostStatus);
 }
 
+bool& LoopEnding() {
+  static bool ending = false;
+  return ending;
+}
+
+// Escape released or the close box pressed: both are taken, so neither waits for a later frame.
+bool UserAsksToEnd(InputState& input) {
+  const bool closeBox = kit::TakeCloseRequest();
+  const bool escape = input.KeyReleased(key::kEscape);
+  return closeBox || escape;
+}
+
 // AppState exists on every fatal path of the start-up, so the settings are saved at exit.
 [[noreturn]] void StartUpFailed(FatalErrorCode code) {
   AppState::Instance();
@@ -79,7 +91,12 @@ void Application::ShutDown() {
   kit::EndKit();
 }
 
+void EndMainLoop() {
+  LoopEnding() = true;
+}
+
 void Application::RunMainLoop() {
+  LoopEnding() = false;
   SceneManager manager(CurrentProgram().createTable);
   manager.scene = CurrentProgram().createTable(&manager);
   manager.scene->Initialize();
@@ -91,8 +108,15 @@ void Application::RunMainLoop() {
 
 void Application::RunFrames(SceneManager& manager) {
   InputState& input = InputState::Instance();
+  const auto asksBeforeEnd = CurrentProgram().asksBeforeEnd;
   for (;;) {
-    if (kit::ProcessMessages() != 0 || kit::ClearDrawTarget() != 0 || input.KeyReleased(key::kEscape)) {
+    if (kit::ProcessMessages() != 0 || kit::ClearDrawTarget() != 0) {
+      return;
+    }
+    if (UserAsksToEnd(input) && (asksBeforeEnd == nullptr || !asksBeforeEnd(*manager.scene))) {
+      EndMainLoop();
+    }
+    if (LoopEnding()) {
       return;
     }
     manager.Update();

@@ -18,8 +18,9 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Runs frames of the program's scene until Escape is released, the window is closed or
-  // the kit fails a frame step.
+  // Runs frames of the program's scene until the user ends it (Escape released, the close box,
+  // each as the program's traits let them), the scene ends it, an end signal comes or the kit
+  // fails a frame step.
   void RunMainLoop();
 
   FrameCount frames;
@@ -30,6 +31,9 @@ class Application {
   void ShutDown();
   void RunFrames(SceneManager& manager);
 };
+
+// Ends the main loop before the next frame, as the program's answer to the user's request.
+void EndMainLoop();
 
 // The entry point's body: installs the program, builds the singletons in their order, runs
 // the loop. Returns the exit status, 0.

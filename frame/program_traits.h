@@ -41,6 +41,10 @@ struct ProgramTraits {
   int fontCount;
   SettingsHooks settings;
   SceneFactory createTable;
+  // The user asks to end the program (Escape, the window's close box), given the scene: true
+  // when the scene asks first and ends the loop itself on the answer (EndMainLoop); false, or
+  // no hook, ends it at once.
+  bool (*asksBeforeEnd)(BaseScene& scene);
 };
 
 // Installed once, by main, before anything else runs.

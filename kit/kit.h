@@ -32,7 +32,10 @@ bool IsKitRunning();
 
 int SetDrawTargetBackBuffer();  // 0 = success
 int PresentBackBuffer();        // 0 = success
-int ProcessMessages();          // 0 = go on; -1 once the window has been closed
+int ProcessMessages();          // 0 = go on; -1 once an end signal has come
+// True once for each time the window's close box was pressed (or the desktop asked the program
+// to quit) since the last call; the program decides whether it ends.
+bool TakeCloseRequest();
 int ClearDrawTarget();          // 0 = success
 // After a modal dialog over the window: the input and close requests that reached the window
 // while the dialog ran are dropped, and the mouse and keys read as they are now.

@@ -56,7 +56,7 @@ struct InputLevels {
   int mouseY = 0;
   PolledLevel leftButton;
   std::array<PolledLevel, kKeyCodeCount> keys{};
-  bool closed = false;
+  bool closed = false;  // a close request not yet taken
 
   void NextPoll() {
     leftButton.NextPoll();
@@ -191,7 +191,13 @@ int ProcessMessages() {
     FreeEventText(event);
   }
   FollowThePointer();
-  return Levels().closed || EndSignalled() ? -1 : 0;
+  return EndSignalled() ? -1 : 0;
+}
+
+bool TakeCloseRequest() {
+  const bool closed = Levels().closed;
+  Levels().closed = false;
+  return closed;
 }
 
 void DropQueuedInput() {

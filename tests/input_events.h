@@ -32,4 +32,12 @@ inline SDL_Event Key(SDL_Scancode scancode, bool down) {
   return event;
 }
 
+// The window's close box (the kit has one window).
+inline SDL_Event CloseBox() {
+  SDL_Event event = {};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  return event;
+}
+
 }  // namespace input_events

@@ -39,6 +39,7 @@ const frame::ProgramTraits& ViewerProgram() {
       static_cast<int>(std::size(kViewerFonts)),
       frame::SettingsHooksFor<ViewerSettings>(),
       CreateTable,
+      nullptr,  // Escape and the close box end it at once: it holds nothing to lose
   };
   return program;
 }

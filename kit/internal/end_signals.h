@@ -1,5 +1,5 @@
 // Termination signals (a logout's SIGHUP, a kill's SIGTERM, a terminal's Ctrl+C) end the frame
-// loop the way the close box does, so the normal shutdown keeps the settings.
+// loop at once, asking nothing, so the normal shutdown keeps the settings.
 #pragma once
 
 namespace kit {

@@ -71,4 +71,29 @@ TEST(CreatorLoop, MouseMoveAndClickReachTheMenuAndThePageInTheShippedLoop) {
   EXPECT_EQ(settings.confirmOverwrite, 0);
 }
 
+// With unsaved work, Escape and the close box each bring the question; the loop runs on through
+// "ｷｬﾝｾﾙ" and ends at "OK". Were the question missing, the loop would end before the feed does.
+TEST(CreatorLoop, EscapeAndTheCloseBoxOverUnsavedWorkEndTheLoopOnlyAtOk) {
+  kit::testing::UseHeadlessDrivers();
+  editor_test::InstallCreatorForTests();
+  frame::Application application;
+  frame::AppState::Instance().modified = 1;  // the work starts unsaved
+  // The question's buttons, in the middle of the window (its dialogs' place).
+  const ClickPoint ok{462, 412};
+  const ClickPoint cancel{562, 412};
+  Feed feed;
+  feed.frames = &application.frames;
+  feed.events = {Key(SDL_SCANCODE_ESCAPE, true), Key(SDL_SCANCODE_ESCAPE, false),
+                 MouseMotion(cancel.x, cancel.y),  Button(cancel.x, cancel.y, true),
+                 Button(cancel.x, cancel.y, false), input_events::CloseBox(),
+                 MouseMotion(ok.x, ok.y),           Button(ok.x, ok.y, true),
+                 Button(ok.x, ok.y, false)};
+  const SDL_TimerID timer = SDL_AddTimer(kFeedPollMilliseconds, FeedNext, &feed);
+  ASSERT_NE(timer, 0);
+  application.RunMainLoop();
+  SDL_RemoveTimer(timer);
+  EXPECT_EQ(feed.next, feed.events.size());
+  frame::AppState::Instance().modified = 0;
+}
+
 }  // namespace

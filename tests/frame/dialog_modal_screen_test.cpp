@@ -117,7 +117,8 @@ TEST_F(ModalDialogTest, InputAndCloseRequestsMadeWhileADialogRanAreDropped) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.dialog);
     test.run();
-    EXPECT_EQ(kit::ProcessMessages(), 0) << "a close request reached the program";
+    EXPECT_EQ(kit::ProcessMessages(), 0);
+    EXPECT_FALSE(kit::TakeCloseRequest()) << "a close request reached the program";
     EXPECT_EQ(kit::GetMouseButtons(), 0);
     int x = 0;
     int y = 0;

@@ -88,6 +88,7 @@ void InstallTestProgram() {
       static_cast<int>(std::size(kTestFonts)),
       frame::SettingsHooksFor<NoFileSettings>(),
       CreateRecordingScene,
+      nullptr,  // ends at once
   };
   frame::InstallProgram(program);
 }

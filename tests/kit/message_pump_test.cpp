@@ -1,4 +1,4 @@
-// The message pump: SDL events become mouse and key levels; closing the window ends the pump.
+// The message pump: SDL events become mouse and key levels, and close requests taken once.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -7,6 +7,7 @@
 
 #include "kit/kit.h"
 #include "screen_fixture.h"
+#include "tests/input_events.h"
 
 namespace {
 
@@ -158,21 +159,20 @@ TEST_F(EventTest, DroppingQueuedInputForgetsTheStrokesThatWait) {
   EXPECT_FALSE(kit::IsKeyDown(0x3B));
 }
 
-TEST_F(EventTest, QuitEndsThePumpForGood) {
+// The close box and the desktop's quit are requests the program answers: the pump goes on, and
+// each request is taken once.
+TEST_F(EventTest, QuitAndTheCloseBoxAreRequestsTakenOnce) {
   SDL_Event quit = {};
   quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
-  EXPECT_EQ(kit::ProcessMessages(), -1);
-  EXPECT_EQ(kit::ProcessMessages(), -1);
-}
-
-TEST_F(EventTest, ClosingTheWindowEndsThePump) {
-  SDL_Event close = {};
-  close.type = SDL_WINDOWEVENT;
-  close.window.event = SDL_WINDOWEVENT_CLOSE;
-  close.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(kit::GetMainWindowHandle()));
-  SDL_PushEvent(&close);
-  EXPECT_EQ(kit::ProcessMessages(), -1);
+  SDL_Event close = input_events::CloseBox();
+  for (SDL_Event& request : {std::ref(quit), std::ref(close)}) {
+    SDL_PushEvent(&request);
+    EXPECT_EQ(kit::ProcessMessages(), 0) << request.type;
+    EXPECT_TRUE(kit::TakeCloseRequest()) << request.type;
+    EXPECT_FALSE(kit::TakeCloseRequest()) << request.type;
+    EXPECT_EQ(kit::ProcessMessages(), 0) << request.type;
+    EXPECT_FALSE(kit::TakeCloseRequest()) << request.type;
+  }
 }
 
 TEST_F(EventTest, ANewStartForgetsTheOldState) {
@@ -180,10 +180,11 @@ TEST_F(EventTest, ANewStartForgetsTheOldState) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   PushKey(SDL_SCANCODE_A, true);
-  ASSERT_EQ(kit::ProcessMessages(), -1);
+  ASSERT_EQ(kit::ProcessMessages(), 0);
   kit::EndKit();
   StartKit(kWidth, kHeight);
   EXPECT_EQ(kit::ProcessMessages(), 0);
+  EXPECT_FALSE(kit::TakeCloseRequest());
   EXPECT_FALSE(kit::IsKeyDown(0x1E));
 }
 
@@ -199,9 +200,9 @@ TEST_F(EventTest, DroppedFilesAreNotQueued) {
   }
 }
 
-// A logout, a kill or Ctrl+C ends the pump as the close box does; unlike a queued close request
-// it outlasts a modal dialog, and a new start of the kit forgets it.
-TEST_F(EventTest, EndSignalsEndThePumpLikeTheCloseBox) {
+// A logout, a kill or Ctrl+C ends the pump, which a close request never does; it outlasts a
+// modal dialog, and a new start of the kit forgets it.
+TEST_F(EventTest, EndSignalsEndThePump) {
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
     ASSERT_EQ(kit::ProcessMessages(), 0) << signal;
     std::raise(signal);

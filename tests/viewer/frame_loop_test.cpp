@@ -86,7 +86,19 @@ void TapEscape() {
   }
 }
 
-class FrameLoop : public TempFolderTest {};
+class FrameLoop : public TempFolderTest {
+ protected:
+  static void InstallObservedViewer() {
+    static const frame::ProgramTraits program = [] {
+      frame::ProgramTraits traits = ViewerTestProgram();
+      traits.title = "sorvane frame loop test";  // the instance lock is another program's
+      traits.createTable = CreateObservedTable;
+      return traits;
+    }();
+    frame::InstallProgram(program);
+    kit::testing::UseHeadlessDrivers();
+  }
+};
 
 TEST_F(FrameLoop, TheButtonOpensTheDialogAndAStripClickTogglesTheItem) {
   {
@@ -96,14 +108,7 @@ TEST_F(FrameLoop, TheButtonOpensTheDialogAndAStripClickTogglesTheItem) {
     ASSERT_TRUE(package.Write());
     Seen().packagePath = package.PackagePath();
   }
-  static const frame::ProgramTraits program = [] {
-    frame::ProgramTraits traits = ViewerTestProgram();
-    traits.title = "sorvane frame loop test";  // the instance lock is another program's
-    traits.createTable = CreateObservedTable;
-    return traits;
-  }();
-  frame::InstallProgram(program);
-  kit::testing::UseHeadlessDrivers();
+  InstallObservedViewer();
   sys::SetScriptedFileChooser(Answer);
 
   std::thread user([] {
@@ -123,6 +128,31 @@ TEST_F(FrameLoop, TheButtonOpensTheDialogAndAStripClickTogglesTheItem) {
 
   EXPECT_EQ(Seen().dialogs, 1);
   EXPECT_EQ(Seen().hatVisibleAtEnd, 0);
+}
+
+// The viewer holds nothing to lose: its close box ends it at once, asking nothing. Were it to
+// ask, Escape would have to end the loop once the wait gives up.
+TEST_F(FrameLoop, TheCloseBoxEndsTheViewerAtOnce) {
+  InstallObservedViewer();
+  std::atomic<bool> ended{false};
+  std::atomic<bool> endedByClose{false};
+  std::thread user([&] {
+    NextFrames();
+    SDL_Event close = input_events::CloseBox();
+    SDL_PushEvent(&close);
+    endedByClose = WaitUntil([&] { return ended.load(); });
+    if (!endedByClose) {
+      TapEscape();
+    }
+  });
+  {
+    frame::Application application;
+    application.RunMainLoop();
+    ended = true;
+  }
+  user.join();
+  delete Seen().table;
+  EXPECT_TRUE(endedByClose);
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+// Escape, the window's close box and "開く" ask before they throw unsaved work away, in the
+// form of New's question; with the work saved they go on at once.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/menu_panel.h"
+#include "editor/table.h"
+#include "table_frames.h"
+
+namespace {
+
+class UnsavedWorkTest : public TableTest {
+ protected:
+  void File(editor::CommandId id) {
+    const frame::HitArea area = editor::MenuPanel::AreaOf(id);
+    ClickAt({(area.x1 + area.x2) / 2, (area.y1 + area.y2) / 2});
+  }
+  // A change the work file keeps, shown in the title from the next frame.
+  void Change() {
+    LoadFigure();
+    ASSERT_NE(Current().figure, nullptr);
+    Frame();
+    ASSERT_EQ(Title(), "ソルヴァン作成ツール *");
+  }
+  void SaveWork() {
+    Answers().push_back(Path("work.svw"));
+    File(editor::kCommandSave);
+    Frame();
+    ASSERT_EQ(Title(), "ソルヴァン作成ツール");
+  }
+  void ExpectQuestion(editor::ConfirmKind kind, editor::CommandId pending, const char* title) {
+    EXPECT_EQ(table_->dialogOpen, 1);
+    EXPECT_EQ(table_->dialogKind, kind);
+    EXPECT_EQ(table_->pendingCommand, pending);
+    Clear();
+    table_->Draw();
+    EXPECT_TRUE(AnyPixel(320, 332, 704, 348, kit::GetColour(172, 172, 172))) << "no title bar";
+    EXPECT_EQ(std::string(kind == editor::kConfirmOpen ? table_->openDialog->title
+                                                       : table_->quitDialog->title),
+              title);
+  }
+};
+
+TEST_F(UnsavedWorkTest, EscapeAndTheCloseBoxAskOnlyOverUnsavedWork) {
+  EXPECT_FALSE(table_->HoldsUnsavedWork());
+  EXPECT_FALSE(table_->AsksBeforeEnd());
+  EXPECT_EQ(table_->dialogOpen, 0);
+
+  Change();
+  EXPECT_TRUE(table_->HoldsUnsavedWork());
+  EXPECT_TRUE(table_->AsksBeforeEnd());
+  ExpectQuestion(editor::kConfirmQuit, editor::kCommandQuit, "終了確認");
+  Shot("table_quit_dialog");
+  ClickAt(kDialogCancel);
+  EXPECT_EQ(table_->dialogOpen, 0);
+  EXPECT_NE(Current().figure, nullptr);
+  EXPECT_TRUE(table_->HoldsUnsavedWork());
+
+  SaveWork();
+  EXPECT_FALSE(table_->HoldsUnsavedWork());
+  EXPECT_FALSE(table_->AsksBeforeEnd());
+}
+
+// A change of this frame counts before the title shows it.
+TEST_F(UnsavedWorkTest, AChangeNotYetInTheTitleCountsAsUnsaved) {
+  Modified() = 1;
+  EXPECT_TRUE(table_->AsksBeforeEnd());
+  EXPECT_EQ(table_->dialogKind, editor::kConfirmQuit);
+}
+
+// Escape over another question puts its own in that one's place: the other counts as cancelled.
+TEST_F(UnsavedWorkTest, TheQuestionTakesThePlaceOfAnOpenOne) {
+  Change();
+  Menu(editor::kCommandNew);
+  ASSERT_EQ(table_->dialogKind, editor::kConfirmNew);
+  EXPECT_TRUE(table_->AsksBeforeEnd());
+  EXPECT_EQ(table_->dialogKind, editor::kConfirmQuit);
+  ClickAt(kDialogCancel);
+  EXPECT_EQ(table_->dialogOpen, 0);
+  EXPECT_NE(Current().figure, nullptr);
+}
+
+TEST_F(UnsavedWorkTest, OpenAsksOverUnsavedWorkAndCancelKeepsIt) {
+  const std::string missing = Path("missing.svw");  // chosen, but opens nothing
+  SaveWork();
+  Answers().push_back(missing);
+  File(editor::kCommandOpen);
+  EXPECT_EQ(table_->dialogOpen, 0);
+  EXPECT_TRUE(Answers().empty()) << "saved work: the chooser comes at once";
+
+  Change();
+  const editor::Project* before = table_->project.get();
+  Answers().push_back(missing);
+  File(editor::kCommandOpen);
+  ExpectQuestion(editor::kConfirmOpen, editor::kCommandOpen, "開く確認");
+  ClickAt(kDialogCancel);
+  EXPECT_EQ(table_->dialogOpen, 0);
+  EXPECT_EQ(Answers().size(), 1u) << "Cancel: no chooser";
+  EXPECT_EQ(table_->project.get(), before);
+
+  File(editor::kCommandOpen);
+  ClickAt(kDialogOk);
+  EXPECT_EQ(table_->dialogOpen, 0);
+  EXPECT_TRUE(Answers().empty()) << "OK: the chooser comes as without the question";
+}
+
+TEST_F(UnsavedWorkTest, OkOnOpenLoadsTheChosenWorkFile) {
+  SaveWork();
+  Change();
+  Answers().push_back(Path("work.svw"));
+  File(editor::kCommandOpen);
+  ClickAt(kDialogOk);
+  EXPECT_EQ(Current().figure, nullptr);
+  Frame();
+  EXPECT_EQ(Title(), "ソルヴァン作成ツール");
+  EXPECT_FALSE(table_->HoldsUnsavedWork());
+}
+
+}  // namespace
