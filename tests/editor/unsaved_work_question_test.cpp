@@ -10,7 +10,7 @@
 
 namespace {
 
-class UnsavedWorkTest : public TableTest {
+class UnsavedWorkQuestionTest : public TableTest {
  protected:
   void File(editor::CommandId id) {
     const frame::HitArea area = editor::MenuPanel::AreaOf(id);
@@ -42,7 +42,7 @@ class UnsavedWorkTest : public TableTest {
   }
 };
 
-TEST_F(UnsavedWorkTest, EscapeAndTheCloseBoxAskOnlyOverUnsavedWork) {
+TEST_F(UnsavedWorkQuestionTest, EscapeAndTheCloseBoxAskOnlyOverUnsavedWork) {
   EXPECT_FALSE(table_->HoldsUnsavedWork());
   EXPECT_FALSE(table_->AsksBeforeEnd());
   EXPECT_EQ(table_->dialogOpen, 0);
@@ -63,14 +63,14 @@ TEST_F(UnsavedWorkTest, EscapeAndTheCloseBoxAskOnlyOverUnsavedWork) {
 }
 
 // A change of this frame counts before the title shows it.
-TEST_F(UnsavedWorkTest, AChangeNotYetInTheTitleCountsAsUnsaved) {
+TEST_F(UnsavedWorkQuestionTest, AChangeNotYetInTheTitleCountsAsUnsaved) {
   Modified() = 1;
   EXPECT_TRUE(table_->AsksBeforeEnd());
   EXPECT_EQ(table_->dialogKind, editor::kConfirmQuit);
 }
 
 // Escape over another question puts its own in that one's place: the other counts as cancelled.
-TEST_F(UnsavedWorkTest, TheQuestionTakesThePlaceOfAnOpenOne) {
+TEST_F(UnsavedWorkQuestionTest, TheQuestionTakesThePlaceOfAnOpenOne) {
   Change();
   Menu(editor::kCommandNew);
   ASSERT_EQ(table_->dialogKind, editor::kConfirmNew);
@@ -81,7 +81,7 @@ TEST_F(UnsavedWorkTest, TheQuestionTakesThePlaceOfAnOpenOne) {
   EXPECT_NE(Current().figure, nullptr);
 }
 
-TEST_F(UnsavedWorkTest, OpenAsksOverUnsavedWorkAndCancelKeepsIt) {
+TEST_F(UnsavedWorkQuestionTest, OpenAsksOverUnsavedWorkAndCancelKeepsIt) {
   const std::string missing = Path("missing.svw");  // chosen, but opens nothing
   SaveWork();
   Answers().push_back(missing);
@@ -105,7 +105,7 @@ TEST_F(UnsavedWorkTest, OpenAsksOverUnsavedWorkAndCancelKeepsIt) {
   EXPECT_TRUE(Answers().empty()) << "OK: the chooser comes as without the question";
 }
 
-TEST_F(UnsavedWorkTest, OkOnOpenLoadsTheChosenWorkFile) {
+TEST_F(UnsavedWorkQuestionTest, OkOnOpenLoadsTheChosenWorkFile) {
   SaveWork();
   Change();
   Answers().push_back(Path("work.svw"));
