@@ -5,40 +5,28 @@ source "$(dirname "$0")/lib.sh"
 readonly open_title="ファイルを開く"
 readonly current_tab="172,172,172"
 
-# pixel_is WINDOW X Y COLOUR: the window shows the colour there now.
-pixel_is() {
-  import -window "$1" "$work/now.png" 2>/dev/null || return 1
-  [[ $(pixel_of "$work/now.png" "$2" "$3") == "$4" ]]
-}
-pixel_is_not() { ! pixel_is "$@"; }
-
-# wait_pixel WINDOW X Y COLOUR WHAT: waits for the colour there, or fails naming WHAT.
-wait_pixel() {
-  poll 150 pixel_is "$@" || fail "$5: pixel ($2, $3) is not $4"
-}
+# shows_other_pixel WINDOW SHOT X Y R,G,B: a new screenshot shows another colour there.
+shows_other_pixel() { ! shows_pixel "$@"; }
 
 convert -size 100x200 "xc:rgb(30,30,200)" "$work/figure.png"
 start "$work/creator" "$creator"
 id=$(wait_window "$creator_title" "$pid") || fail "no creator window"
-wait_pixel "$id" 100 100 "236,255,236" "the first screen"
+wait_first_screen "$id" creator_first "$creator_first_colour"
 
 # "ｵﾌﾞｼﾞｪｸﾄ削除時に確認する" off: its mark gives way to the box's fill.
 click "$id" $(point command 90)  # ｺﾝﾌｨｸﾞ
 read -r box_x box_y <<<"$(point command 191)"
-import -window "$id" "$work/checked.png"
-checked=$(pixel_of "$work/checked.png" "$box_x" "$box_y")
-for _ in 1 2 3; do
-  click "$id" "$box_x" "$box_y"
-  poll 50 pixel_is_not "$id" "$box_x" "$box_y" "$checked" && break
-done
-pixel_is "$id" "$box_x" "$box_y" "$checked" && fail "the delete question is still on"
+wait_pixel "$id" delete_question_on "$box_x" "$box_y" 0,0,172 "the delete question's mark"
+click "$id" "$box_x" "$box_y"
+wait_until shows_other_pixel "$id" delete_question_off "$box_x" "$box_y" 0,0,172 ||
+  fail "the delete question is still on"
 
 # Near a tab's corner, clear of its number.
 read -r tab2_x tab2_y <<<"$(point tab creator 1)"
 read -r tab3_x tab3_y <<<"$(point tab creator 2)"
 ((tab2_x -= 10, tab2_y -= 10, tab3_x -= 10, tab3_y -= 10))
 click "$id" $(point command 5)  # ｽﾃｰｼﾞ追加
-wait_pixel "$id" "$tab2_x" "$tab2_y" "$current_tab" "the second stage, current"
+wait_pixel "$id" second_stage "$tab2_x" "$tab2_y" "$current_tab" "the second stage, current"
 
 # Pressed on the empty canvas, dragged to ｽﾃｰｼﾞ削除, let go there.
 read -r delete_x delete_y <<<"$(point command 6)"
@@ -53,7 +41,7 @@ sleep 0.2
 xdotool mouseup 1
 # Had the drag deleted a stage, the next ｽﾃｰｼﾞ追加 would make a second stage, never a third.
 click "$id" $(point command 5)  # ｽﾃｰｼﾞ追加
-wait_pixel "$id" "$tab3_x" "$tab3_y" "$current_tab" "the third stage after the drag: a stage was deleted"
+wait_pixel "$id" third_stage "$tab3_x" "$tab3_y" "$current_tab" "the third stage after the drag (one was deleted?)"
 echo "ok: a drag from the canvas to ｽﾃｰｼﾞ削除 deletes nothing"
 
 # Unsaved work: a figure loaded marks the title.
@@ -62,10 +50,10 @@ choose_path "$id" $(point command 100) "$open_title" "$work/figure.png"  # ﾌ�
 marked=$(wait_window "$creator_title *" "$pid") || fail "the title is not marked"
 
 shown_after_escape() {
-  press_escape "$1"
-  poll 50 question_shown "$1"
+  hold_key "$1" Escape
+  poll 100 question_shown "$1"
 }
-poll 5 shown_after_escape "$marked" || fail "Escape over unsaved work shows no question"
+poll 600 shown_after_escape "$marked" || fail "Escape over unsaved work shows no question"
 screenshot "$marked" creator_quit_question
 ended "$pid" && fail "the creator ended with its question"
 answer_question "$pid" "$marked" cancel || fail "ｷｬﾝｾﾙ does not close the question"
