@@ -82,7 +82,11 @@ TEST_F(TableTest, APressThatBeganOverNoWidgetClicksNothingWhereItIsLetGo) {
     for (const auto& target : targets) {
       SCOPED_TRACE(std::string(target.widget) + " from " + std::to_string(press.x));
       Menu(target.page);
-      PressAndRelease(press, target.at);
+      MoveAndPush(press.x, press.y, true);
+      Frame();
+      MoveMouse(target.at.x, target.at.y);  // held over the widget for a frame
+      Frame();
+      PushButton(false);
       Frame();
       EXPECT_TRUE(now() == before);
     }

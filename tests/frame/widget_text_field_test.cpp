@@ -219,7 +219,10 @@ TEST_F(TextFieldTest, APressThatBeganOverNoWidgetClicksNothingWhereItEnds) {
     MoveAndPush(press.x, press.y, true);
     EXPECT_FALSE(button.IsClicked());
     EXPECT_FALSE(field_->Update());
-    MoveAndPush(120, 110, false);  // let go over the button, which is tested first
+    MoveMouse(120, 110);  // held over the button for a frame, then let go there
+    EXPECT_FALSE(button.IsClicked());
+    EXPECT_FALSE(field_->Update());
+    Release();  // the button is tested first
     EXPECT_FALSE(button.IsClicked());
     EXPECT_FALSE(field_->Update());
     EXPECT_EQ(field_->IsActive(), !press.dropsTheEdit);
