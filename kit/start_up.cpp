@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "kit/internal/end_signals.h"
@@ -90,6 +91,24 @@ void QuitSdl() {
   SDL_Quit();
 }
 
+// Drivers that draw into memory only. SDL falls back to one when no display answers, and a
+// program on it would run unseen, holding its instance lock, so one is taken only by name.
+constexpr const char* kUnseenVideoDrivers[] = {"offscreen", "dummy", "evdev"};
+
+bool ShowsWindows() {
+  const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (named != nullptr && named[0] != '\0') {
+    return true;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  for (const char* unseen : kUnseenVideoDrivers) {
+    if (driver == nullptr || std::strcmp(driver, unseen) == 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void SetLogFile(bool on) {
@@ -143,9 +162,6 @@ int StartKit() {
   if (state.running) {
     return -1;
   }
-  if (state.settings.refuseSecondInstance && !HoldInstanceLock(state.settings.title)) {
-    return -1;
-  }
   // Long compositions of the input method arrive whole instead of cut at 32 bytes.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   // The software renderer shows its frames on the window's own surface, without OpenGL.
@@ -159,6 +175,12 @@ int StartKit() {
   CatchEndSignals();
   ReuseFreedMemory();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    return -1;
+  }
+  // The lock only after the driver is known: a start that fails must not hold it.
+  if (!ShowsWindows() ||
+      (state.settings.refuseSecondInstance && !HoldInstanceLock(state.settings.title))) {
+    QuitSdl();
     return -1;
   }
   // Neither program takes dropped files; left on, every drop would queue a name nobody frees.
