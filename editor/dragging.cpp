@@ -18,7 +18,7 @@ bool OverShownStageList(int x, int y) {
 
 // The whole rectangle counts, transparent pixels included.
 bool OnPicture(const CanvasPicture& object, int x, int y) {
-  return frame::HitArea{object.x, object.y, object.x + object.width, object.y + object.height}.Contains(x, y);
+  return object.Area().Contains(x, y);
 }
 
 }  // namespace
@@ -47,8 +47,7 @@ CanvasMove DragOnCanvas(CanvasPicture& object) {
     return {};
   }
   CanvasMove move{mouseX - object.lastMouseX, mouseY - object.lastMouseY};
-  object.x += move.x;
-  object.y += move.y;
+  object.MoveBy(move.x, move.y);
   kit::GetMousePosition(&object.lastMouseX, &object.lastMouseY);
   MarkModified();  // in every frame of a hold, moved or not
   return move;

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/input_state.h"
 #include "kit/kit.h"
+#include "package/canvas_position.h"
 #include "package/record_fields.h"
 
 namespace editor {
@@ -40,6 +42,16 @@ struct CanvasPicture : PartSource {
   int32_t lastMouseX = 0;  // where the mouse was at the last drag step; 0 while idle
   int32_t lastMouseY = 0;
   kit::Colour selectionColour;  // of the last selection frame drawn around it
+
+  // The picture's rectangle; the far edges stop at the end of the 32-bit range.
+  frame::HitArea Area() const {
+    return {x, y, package::ShiftedPosition(x, width), package::ShiftedPosition(y, height)};
+  }
+  // Never held to the canvas; only to the range that the files hold.
+  void MoveBy(int32_t dx, int32_t dy) {
+    x = package::ShiftedPosition(x, dx);
+    y = package::ShiftedPosition(y, dy);
+  }
 
  protected:
   // Loads the picture centred on the canvas; a failure is reported and sets `loadFailed`.

@@ -64,15 +64,13 @@ void Stage::FollowFigure() {
   // Hidden items follow too; the default face has no place of its own to keep.
   if (fashionSnap == 1) {
     package::ListOf<package::kFashionKind>(*this).ForEach([this](int32_t, FashionItem& item) {
-      item.x += figure->moveX;
-      item.y += figure->moveY;
+      item.MoveBy(figure->moveX, figure->moveY);
     });
   }
   if (faceSnap == 1) {
     package::ListOf<package::kFaceKind>(*this).ForEach([this](int32_t, Face& face) {
       if (face.isDefault == 0) {
-        face.x += figure->moveX;
-        face.y += figure->moveY;
+        face.MoveBy(figure->moveX, figure->moveY);
       }
     });
   }

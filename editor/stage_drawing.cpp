@@ -17,7 +17,8 @@ constexpr int kMusicLineY = 576;
 
 void DrawFrameAround(CanvasPicture& part) {
   part.selectionColour = SelectionFrameColour();
-  kit::DrawBox(part.x, part.y, part.x + part.width, part.y + part.height, part.selectionColour, false);
+  const frame::HitArea area = part.Area();
+  kit::DrawBox(area.x1, area.y1, area.x2, area.y2, part.selectionColour, false);
 }
 
 bool IsDrawn(const Item& item) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "archive/archive_writer.h"
+#include "package/canvas_position.h"
 #include "package/record_file.h"
 #include "system/files.h"
 #include "system/paths.h"
@@ -39,7 +40,7 @@ void FillEntry(const PartSnapshot& item, int32_t canvasLeft, StageDataFashion& e
   entry.used = 1;
   SetNameText(entry.name, item.name);
   entry.category = item.category;
-  entry.x = item.x - canvasLeft;
+  entry.x = ShiftedPosition(item.x, -canvasLeft);
   entry.y = item.y;
   entry.visible = item.visible;
 }
@@ -48,7 +49,7 @@ void FillEntry(const PartSnapshot& item, int32_t canvasLeft, StageDataFashion& e
 void FillEntry(const PartSnapshot& face, int32_t canvasLeft, StageDataFace& entry) {
   entry.isDefault = face.isDefault;
   if (face.isDefault == 0) {
-    entry.x = face.x - canvasLeft;
+    entry.x = ShiftedPosition(face.x, -canvasLeft);
     entry.y = face.y;
   }
   entry.used = 1;
@@ -58,7 +59,7 @@ void FillEntry(const PartSnapshot& face, int32_t canvasLeft, StageDataFace& entr
 void FillEntry(const PartSnapshot& word, int32_t canvasLeft, StageDataWord& entry) {
   entry.used = 1;
   SetNameText(entry.name, word.name);
-  entry.x = word.x - canvasLeft;
+  entry.x = ShiftedPosition(word.x, -canvasLeft);
   entry.y = word.y;
   entry.visible = word.visible;
 }
@@ -84,7 +85,7 @@ bool CopyStages(const std::string& folder, const ProjectSnapshot& project, int32
         return false;
       }
       record.hasFigure = 1;
-      record.figureX = stage.figureX - canvasLeft;
+      record.figureX = ShiftedPosition(stage.figureX, -canvasLeft);
       record.figureY = stage.figureY;
     }
     if (stage.backgroundPath) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -303,6 +304,17 @@ TEST_F(PackageExportTest, PadBytesAreZeroWhateverTheImageHeldBefore) {
     ASSERT_TRUE(Export(Path("doll.svp"), TwoStages())) << error_;
     EXPECT_TRUE(ReadBytes(Path("doll.svd")) == file) << before;
   }
+}
+
+// A work file may hold any 32-bit position; the canvas's left edge taken off stops at the end.
+TEST_F(PackageExportTest, APositionWithinTheCanvasLeftOfTheRangesEndIsStoredAtTheEnd) {
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  ProjectSnapshot project = TwoStages();
+  project.stages[0].figureX = kMin + 10;
+  project.stages[0].words[0].x = kMin + kCanvasLeft;
+  ASSERT_TRUE(Export(Path("doll.svp"), project)) << error_;
+  EXPECT_EQ(data_->stages[0].figureX, kMin);
+  EXPECT_EQ(data_->stages[0].words[0].x, kMin);
 }
 
 struct Failure {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "editor/project.h"
@@ -225,6 +226,39 @@ TEST_F(DragTest, SnapsLeaveTheItemsAloneOnOtherPages) {
   EXPECT_EQ(moved.word, (Offset{40, 30}));
   EXPECT_EQ(moved.item, Offset{});
   EXPECT_EQ(moved.figure, Offset{});
+}
+
+// A work file may place a part anywhere in the 32-bit range. Near its ends the far edge of the
+// picture, a drag and a snap stop at the end instead of wrapping round, which the sanitizer
+// build reports.
+TEST_F(DragTest, PositionsAtTheEndsOfTheRangeStopThereInsteadOfWrapping) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  Stage stage;
+  Build(stage);
+  stage.figure->x = kMax - 50;
+  stage.figure->y = kMax - 50;
+  Run(stage, editor::kModeBase, {{600, 300, true}, {650, 300, true}, {650, 300, false}});
+  EXPECT_EQ(stage.figure->dragging, 0) << "far off the canvas, nothing to grab";
+  stage.Draw(editor::kModeBase);  // with its frame
+  EXPECT_EQ(stage.figure->x, kMax - 50);
+
+  stage.figure->x = 524;
+  stage.figure->y = 250;
+  stage.fashionSnap = 1;
+  stage.faceSnap = 1;
+  editor::FashionItem& item = *stage.fashionItems[0];
+  editor::Face& face = *stage.faces[1];
+  item.x = kMax - 10;
+  item.y = kMin + 10;
+  face.x = kMin + 10;
+  face.y = kMax - 10;
+  Run(stage, editor::kModeBase, {{600, 300, true}, {640, 260, true}});
+  EXPECT_EQ((Offset{item.x, item.y}), (Offset{kMax, kMin}));
+  EXPECT_EQ((Offset{face.x, face.y}), (Offset{kMin + 50, kMax - 50}));
+  Run(stage, editor::kModeBase, {{560, 340, true}});
+  EXPECT_EQ((Offset{item.x, item.y}), (Offset{kMax - 80, kMin + 80}));
+  EXPECT_EQ((Offset{face.x, face.y}), (Offset{kMin, kMax}));
 }
 
 // The strips do not shield the canvas: a press on a strip box over the page's object drags it.
