@@ -64,6 +64,11 @@ void FillEntry(const PartSnapshot& word, int32_t canvasLeft, StageDataWord& entr
   entry.visible = word.visible;
 }
 
+// The work folder's name means nothing to the author: a failure in it is told of the package.
+bool InWorkFolder(const std::string& path, const std::string& workFolder) {
+  return path.compare(0, workFolder.size() + 1, workFolder + "/") == 0;
+}
+
 // Creates the stage folders inside the export folder, copies the parts' files into them and
 // fills `data` from the project. On failure `failedPath` names the file or folder concerned.
 bool CopyStages(const std::string& folder, const ProjectSnapshot& project, int32_t canvasLeft,
@@ -136,15 +141,14 @@ bool PackBeside(const std::string& folder, const std::string& packagePath, std::
 // Both new files are written beside their places first. Then the stage data file takes its
 // place with the older one kept aside, and the archive takes its own; should that fail, the
 // older stage data file goes back, so every failure leaves both older files as they were.
-bool WriteFiles(const std::string& folder, const std::string& packagePath, const StageDataFile& data,
-                std::string& error) {
-  std::string stageDataPath = folder + "." + kStageDataExtension;
+bool WriteFiles(const std::string& workFolder, const std::string& stageDataPath, const std::string& packagePath,
+                const StageDataFile& data, std::string& error) {
   std::string newStageData;
   if (!sys::WriteFileBeside(stageDataPath, EncodeTextMode(&data, sizeof data), newStageData)) {
     return Fail(error, stageDataPath);
   }
   std::string newArchive;
-  if (!PackBeside(folder, packagePath, newArchive)) {
+  if (!PackBeside(workFolder, packagePath, newArchive)) {
     Fail(error, packagePath);
     std::remove(newStageData.c_str());
     return false;
@@ -184,15 +188,17 @@ bool ExportPackage(const std::string& packagePath, const ProjectSnapshot& projec
     errno = ENAMETOOLONG;
     return Fail(error, packagePath);
   }
-  // A folder that exists already is never used, so everything in it is this export's own.
-  if (!sys::CreateFolder(folder)) {
-    return Fail(error, folder);
+  // The parts are gathered under a new name of the export's own: neither a folder of the
+  // package's name (the author's, or one that a killed export left) nor anything in it is used.
+  std::string workFolder;
+  if (!sys::CreateFolderBeside(packagePath, workFolder)) {
+    return Fail(error, packagePath);
   }
   std::string failedPath;
-  bool written = CopyStages(folder, project, canvasLeft, data, failedPath)
-                     ? WriteFiles(folder, packagePath, data, error)
-                     : Fail(error, failedPath);
-  sys::DeleteFolderTree(folder);
+  bool written = CopyStages(workFolder, project, canvasLeft, data, failedPath)
+                     ? WriteFiles(workFolder, folder + "." + kStageDataExtension, packagePath, data, error)
+                     : Fail(error, InWorkFolder(failedPath, workFolder) ? packagePath : failedPath);
+  sys::DeleteFolderTree(workFolder);
   return written;
 }
 

@@ -12,9 +12,9 @@ namespace package {
 // The longest path the export makes under its folder: "/stage00/fashion31".
 constexpr size_t kLongestExportSuffix = 18;
 
-// Builds the folder of the package's name beside `packagePath` with a copy of every part's file,
-// fills `data` (cleared first by the caller) and writes it as the stage data file, packs the
-// folder into the archive and deletes the folder. True when both files are written. False with
+// Gathers a copy of every part's file in a new folder of its own beside `packagePath`, fills
+// `data` (cleared first by the caller) and writes it as the stage data file, packs the folder
+// into the archive and deletes the folder. A folder of the package's name is left alone. True when both files are written. False with
 // `error` holding the path concerned and the system's text for what failed; nothing the export
 // made is then left behind, and both files of an older package at the path stay as they were.
 // A path whose derived paths would not fit 255 bytes in Shift-JIS is refused before anything is

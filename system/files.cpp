@@ -367,6 +367,15 @@ int CreateFileBeside(const std::string& path, std::string& newPath) {
   return fd;
 }
 
+bool CreateFolderBeside(const std::string& path, std::string& newPath) {
+  newPath = InFolderOf(path, kBesideName);
+  if (mkdtemp(newPath.data()) == nullptr) {
+    newPath.clear();
+    return false;
+  }
+  return true;
+}
+
 bool RenameOver(const std::string& from, const std::string& to) {
   const std::string target = FinalPath(to);
   if (!MayReplace(target)) {

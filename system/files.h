@@ -44,6 +44,9 @@ bool WriteFileBeside(const std::string& path, std::string_view bytes, std::strin
 // Opens a new empty file for writing, made as WriteFileBeside makes its files; `newPath` names
 // it. -1 with errno on failure.
 int CreateFileBeside(const std::string& path, std::string& newPath);
+// Creates a new empty folder, private to the user, named as WriteFileBeside names its files;
+// `newPath` names it. False with errno on failure.
+bool CreateFolderBeside(const std::string& path, std::string& newPath);
 // Renames `from` over the file `to` finally names; where that folder refuses the rename but the
 // file may be written, `from` is copied into it in place. On failure `from` is removed and errno
 // tells why. A `to` that this process may not write, or that is no plain file, is refused (EACCES,

@@ -210,6 +210,25 @@ class PackageExportTest : public TempFolderTest {
     return names;
   }
 
+  // What a folder holds, file by file, folders marked; names that begin with '.' too.
+  static Tree FolderTree(const std::string& folder) {
+    Tree tree;
+    std::vector<sys::FolderEntry> entries;
+    sys::ListFolder(folder, entries);
+    for (const sys::FolderEntry& entry : entries) {
+      const std::string path = folder + "/" + entry.name;
+      if ((entry.attributes & sys::kAttributeDirectory) == 0) {
+        tree[entry.name] = ReadBytes(path);
+        continue;
+      }
+      tree[entry.name + "/"] = "<folder>";
+      for (const auto& inner : FolderTree(path)) {
+        tree[entry.name + "/" + inner.first] = inner.second;
+      }
+    }
+    return tree;
+  }
+
   std::unique_ptr<StageDataFile> data_ = std::make_unique<StageDataFile>();
   std::string error_;
 };
@@ -306,6 +325,49 @@ TEST_F(PackageExportTest, PadBytesAreZeroWhateverTheImageHeldBefore) {
   }
 }
 
+// What stands beside the package before an export neither stops it nor is touched by it: a
+// folder of the package's name and what a killed export left (its folder under that name, a
+// work folder and a half-written file of its own).
+TEST_F(PackageExportTest, WhatStandsBesideThePackageNeitherStopsTheExportNorIsTouched) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // a name ending in '/' is a folder
+  };
+  const Case cases[] = {
+      {"the author's folder of the package's name",
+       {{"doll/", ""}, {"doll/stage00/", ""}, {"doll/stage00/figure", "the author's unpacked figure"},
+        {"doll/notes.txt", "mine"}}},
+      {"what a killed export left",
+       {{"doll/", ""}, {"doll/stage00/", ""}, {"doll/stage00/fash", "half a cop"},
+        {".sorvane-Ab12Cd/", ""}, {".sorvane-Ab12Cd/stage00/", ""}, {".sorvane-Ab12Cd/stage00/figure", "figu"},
+        {".sorvane-Xy34Zw", "half an archi"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : Listing(folder_)) {
+      if (name != "src" && !sys::DeleteFolderTree(Path(name))) {
+        std::remove(Path(name).c_str());
+      }
+    }
+    for (const auto& file : c.files) {
+      if (file.first.back() == '/') {
+        ASSERT_TRUE(sys::CreateFolder(Path(file.first)));
+      } else {
+        WriteBytes(Path(file.first), file.second);
+      }
+    }
+    Tree before = FolderTree(folder_);
+    ASSERT_TRUE(Export(Path("doll.svp"), TwoStages())) << error_;
+    ExpectSameTree(ReadArchive(Path("doll.svp")), ExpectedTree());
+    auto expected = ExpectedData();
+    EXPECT_TRUE(ReadBytes(Path("doll.svd")) == package::EncodeTextMode(expected.get(), sizeof *expected));
+    Tree after = FolderTree(folder_);
+    after.erase("doll.svd");
+    after.erase("doll.svp");
+    EXPECT_TRUE(after == before) << "the export added, changed or removed something beside its two files";
+  }
+}
+
 // A work file may hold any 32-bit position; the canvas's left edge taken off stops at the end.
 TEST_F(PackageExportTest, APositionWithinTheCanvasLeftOfTheRangesEndIsStoredAtTheEnd) {
   constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
@@ -377,14 +439,11 @@ void FolderInPlaceOf(PackageExportTest& t, const std::string& name) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, PackageExportFailureTest,
     ::testing::Values(
-        Failure{"FolderExists", EEXIST, "doll", nullptr, 0,
-                [](PackageExportTest& t) {
-                  ASSERT_TRUE(sys::CreateFolder(t.Path("doll")));
-                  t.WriteBytes(t.Path("doll/mine"), "the author's own file");
-                }},
-        Failure{"ReadOnlyFolder", EACCES, "doll", ".", 0, [](PackageExportTest&) {}},
+        Failure{"ReadOnlyFolder", EACCES, "doll.svp", ".", 0, [](PackageExportTest&) {}},
         Failure{"SourceRemoved", ENOENT, "src/boots.png", nullptr, 0,
                 [](PackageExportTest& t) { std::remove(t.Source("boots.png").c_str()); }},
+        // A copy into the export's own folder, whose name means nothing to the author.
+        Failure{"PartCutShort", EFBIG, "doll.svp", nullptr, 100000, LargeParts},
         Failure{"StageDataCutShort", EFBIG, "doll.svd", nullptr, 100000, [](PackageExportTest&) {}},
         Failure{"ArchiveCutShort", EFBIG, "doll.svp", nullptr, 200000, LargeParts},
         Failure{"StageDataPlaceIsAFolder", EISDIR, "doll.svd", nullptr, 0,

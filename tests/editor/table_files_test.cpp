@@ -557,7 +557,7 @@ TEST_F(TableFilesTest, TheExportCommandRemembersItsFolderAndLeavesTheWorkFileSta
   EXPECT_EQ(Title(), kMarkedTitle);
   // A failed export changes none of it either.
   Command(editor::kCommandExport, Path("missing/doll.svp"));
-  EXPECT_EQ(Boxes(), std::vector<std::string>{Path("missing/doll") + ": " + std::strerror(ENOENT)});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{Path("missing/doll.svp") + ": " + std::strerror(ENOENT)});
   EXPECT_EQ(CurrentPath(), Path("doll.svw"));
   EXPECT_EQ(Title(), kMarkedTitle);
 }
