@@ -58,4 +58,13 @@ std::string PathText(const char (&field)[sys::kTextFieldSize]) {
   return utf8;
 }
 
+std::string SourcePathText(const char (&field)[sys::kTextFieldSize]) {
+  bool terminated = false;
+  std::string utf8 = sys::SjisToUtf8Marked(FieldText(field, &terminated));
+  if (!terminated) {
+    utf8 += sys::kReplacementMark;
+  }
+  return utf8;
+}
+
 }  // namespace package

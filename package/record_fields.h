@@ -42,5 +42,9 @@ bool SetNameText(char (&field)[sys::kTextFieldSize], const std::string& utf8);
 // The path in UTF-8; empty when the field has no terminator or its text is not Shift-JIS
 // throughout, so that a damaged path names no file at all.
 std::string PathText(const char (&field)[sys::kTextFieldSize]);
+// A part's source path in UTF-8. A damaged one comes with a sys::kReplacementMark for each byte
+// that is not Shift-JIS and one for a missing terminator: it has no Shift-JIS form, so it names
+// no file that the programs open, and the read-error box still names what the file held.
+std::string SourcePathText(const char (&field)[sys::kTextFieldSize]);
 
 }  // namespace package

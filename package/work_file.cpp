@@ -18,7 +18,7 @@ bool HasFile(const char (&field)[sys::kTextFieldSize]) {
 }
 
 std::optional<std::string> OptionalPath(const char (&field)[sys::kTextFieldSize]) {
-  return HasFile(field) ? std::optional<std::string>(PathText(field)) : std::nullopt;
+  return HasFile(field) ? std::optional<std::string>(SourcePathText(field)) : std::nullopt;
 }
 
 void SetOptionalPath(char (&field)[sys::kTextFieldSize], const std::optional<std::string>& path) {
@@ -118,7 +118,7 @@ bool TakeFileEntry(const Entry& entry, PartSnapshot& part) {
   if (!HasFile(entry.path)) {
     return false;
   }
-  part.path = PathText(entry.path);
+  part.path = SourcePathText(entry.path);
   TakePlace(entry, part);
   return true;
 }

@@ -314,7 +314,8 @@ TEST_F(TableFilesTest, FifosInPlaceOfAPictureOrOfTheWorkFileAreFilesThatCannotBe
 }
 
 // A name keeps its valid characters and shows a mark for each byte that is not Shift-JIS; a
-// save keeps the marks where they were. A path with such a byte names no file at all.
+// save keeps the marks where they were. A path with such a byte names no file at all, and its
+// read-error box shows it with the mark.
 TEST_F(TableFilesTest, BytesThatAreNotShiftJisShowAsMarksInNamesAndLoadNothingInPaths) {
   ComposeThreeStages();
   ASSERT_TRUE(table_->SaveWorkFile(Path("doll.svw")));
@@ -324,8 +325,11 @@ TEST_F(TableFilesTest, BytesThatAreNotShiftJisShowAsMarksInNamesAndLoadNothingIn
   ASSERT_TRUE(sys::Utf8ToSjis("鞄", bag));
   const std::string damagedName = bag + "\xFD" + bag;  // a byte that begins no character
   std::memcpy(image->stages[0].fashion[1].name, damagedName.c_str(), damagedName.size() + 1);
-  std::string path = image->stages[0].words[0].path;
-  path.insert(path.rfind('/') + 1, "\xFD");
+  std::string path = image->stages[0].words[0].path;  // ASCII: the same in UTF-8
+  const size_t nameStart = path.rfind('/') + 1;
+  std::string shown = path;
+  shown.insert(nameStart, sys::kReplacementMark);
+  path.insert(nameStart, "\xFD");
   std::memcpy(image->stages[0].words[0].path, path.c_str(), path.size() + 1);
   ASSERT_TRUE(package::WriteWorkFile(Path("damaged.svw"), *image));
 
@@ -333,7 +337,7 @@ TEST_F(TableFilesTest, BytesThatAreNotShiftJisShowAsMarksInNamesAndLoadNothingIn
   const std::string marked = "鞄" + std::string(sys::kReplacementMark) + "鞄";
   EXPECT_EQ(project().stages[0]->fashionItems[1]->name, marked);
   EXPECT_EQ(project().stages[0]->wordCount, 0);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{ReadErrorText("")});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{ReadErrorText(shown)});
 
   ASSERT_TRUE(SaveAndReopen(Path("again.svw")));
   EXPECT_EQ(project().stages[0]->fashionItems[1]->name, marked);

@@ -1,6 +1,8 @@
 // Every text field of every record file, whatever bytes a damaged file puts there: a text ends at
 // its terminator or at the field's end, never in the field after it; a name shows its valid
-// characters with a mark for each byte that is not Shift-JIS, while a damaged path names no file.
+// characters with a mark for each byte that is not Shift-JIS, while a damaged path names no file:
+// the folder of the settings is then none, a part's source path shows its marks (and one for a
+// missing terminator), which no file name takes.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -29,25 +31,40 @@ std::string Field(const std::string& text) {
   return text + std::string(kTextFieldSize - text.size(), '\0');
 }
 
-// What a field holds, and what a name and a path read from it are.
+// What a field holds, and what a name, a path and a part's source path read from it are.
 struct Content {
   const char* what;
   std::string field;
   std::string name;
   std::string path;
+  std::string sourcePath;
 };
 
 const Content kContents[] = {
-    {"no terminator", std::string(kTextFieldSize, kText), std::string(255, kText), ""},
-    {"no terminator, a character cut by the field's end",
-     std::string(254, kText) + "\x82" + kText, std::string(254, kText) + kMark, ""},
+    {"no terminator", std::string(kTextFieldSize, kText), std::string(255, kText), "",
+     std::string(255, kText) + kMark},
+    {"no terminator, a character cut by the field's end", std::string(254, kText) + "\x82" + kText,
+     std::string(254, kText) + kMark, "", std::string(254, kText) + kMark + kMark},
     {"255 bytes and the terminator", Field(std::string(255, kText)), std::string(255, kText),
-     std::string(255, kText)},
-    {"a byte that does not begin a character", Field("ab\x81 c\xFF"), "ab" + kMark + " c" + kMark, ""},
-    {"Shift-JIS", Field("/\x96\x58\x8E\x71"), "/帽子", "/帽子"},
+     std::string(255, kText), std::string(255, kText)},
+    {"a byte that does not begin a character", Field("ab\x81 c\xFF"), "ab" + kMark + " c" + kMark, "",
+     "ab" + kMark + " c" + kMark},
+    {"Shift-JIS", Field("/\x96\x58\x8E\x71"), "/帽子", "/帽子", "/帽子"},
 };
 
-enum class TextKind { kName, kPath };
+enum class TextKind { kName, kPath, kSourcePath };
+
+std::string Expected(const Content& content, TextKind kind) {
+  switch (kind) {
+    case TextKind::kName:
+      return content.name;
+    case TextKind::kPath:
+      return content.path;
+    case TextKind::kSourcePath:
+      return content.sourcePath;
+  }
+  return "";
+}
 
 // One text field of one record: puts the field's bytes (and kNext after them) into a record
 // that is otherwise whole, and answers what the record's reader makes of it.
@@ -121,24 +138,24 @@ TEST(RecordTextFields, EveryFieldIsReadWithinItself) {
          PutField(&settings, settings.lastFolder, bytes);
          return settings.LastFolder();
        }},
-      Work("work figurePath", TextKind::kPath, [](package::WorkFile& f) { return f.stages[0].figurePath; },
+      Work("work figurePath", TextKind::kSourcePath, [](package::WorkFile& f) { return f.stages[0].figurePath; },
            [](const ProjectSnapshot& p) { return First(p).figurePath.value_or("none"); }),
-      Work("work backgroundPath", TextKind::kPath,
+      Work("work backgroundPath", TextKind::kSourcePath,
            [](package::WorkFile& f) { return f.stages[0].backgroundPath; },
            [](const ProjectSnapshot& p) { return First(p).backgroundPath.value_or("none"); }),
-      Work("work bgmPath", TextKind::kPath, [](package::WorkFile& f) { return f.stages[0].bgmPath; },
+      Work("work bgmPath", TextKind::kSourcePath, [](package::WorkFile& f) { return f.stages[0].bgmPath; },
            [](const ProjectSnapshot& p) { return First(p).bgmPath.value_or("none"); }),
-      Work("work fashion path", TextKind::kPath, [](package::WorkFile& f) { return f.stages[0].fashion[0].path; },
+      Work("work fashion path", TextKind::kSourcePath, [](package::WorkFile& f) { return f.stages[0].fashion[0].path; },
            [](const ProjectSnapshot& p) { return First(p).fashionItems.at(0).path; }),
       Work("work fashion name", TextKind::kName, [](package::WorkFile& f) { return f.stages[0].fashion[0].name; },
            [](const ProjectSnapshot& p) { return First(p).fashionItems.at(0).name; }),
       Work("work default face name", TextKind::kName, [](package::WorkFile& f) { return f.stages[0].faces[0].name; },
            [](const ProjectSnapshot& p) { return First(p).faces.at(0).name; }),
-      Work("work face path", TextKind::kPath, [](package::WorkFile& f) { return f.stages[0].faces[1].path; },
+      Work("work face path", TextKind::kSourcePath, [](package::WorkFile& f) { return f.stages[0].faces[1].path; },
            [](const ProjectSnapshot& p) { return First(p).faces.at(1).path; }),
       Work("work face name", TextKind::kName, [](package::WorkFile& f) { return f.stages[0].faces[1].name; },
            [](const ProjectSnapshot& p) { return First(p).faces.at(1).name; }),
-      Work("work word path", TextKind::kPath, [](package::WorkFile& f) { return f.stages[0].words[0].path; },
+      Work("work word path", TextKind::kSourcePath, [](package::WorkFile& f) { return f.stages[0].words[0].path; },
            [](const ProjectSnapshot& p) { return First(p).words.at(0).path; }),
       Work("work word name", TextKind::kName, [](package::WorkFile& f) { return f.stages[0].words[0].name; },
            [](const ProjectSnapshot& p) { return First(p).words.at(0).name; }),
@@ -148,7 +165,7 @@ TEST(RecordTextFields, EveryFieldIsReadWithinItself) {
   };
   for (const FieldCase& c : cases) {
     for (const Content& content : kContents) {
-      EXPECT_EQ(c.read(content.field), c.kind == TextKind::kName ? content.name : content.path)
+      EXPECT_EQ(c.read(content.field), Expected(content, c.kind))
           << c.field << ", " << content.what;
     }
   }
