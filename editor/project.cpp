@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "editor/item_strips.h"
+#include "editor/snapshot_transfer.h"
 #include "editor/stage_list.h"
 #include "frame/app_state.h"
 #include "kit/kit.h"
@@ -69,6 +70,8 @@ void CopyList(const Stage& from, Stage& to) {
 
 // Every part is loaded again from its file, so the copy owns kit handles of its own.
 void CopyParts(const Stage& from, Stage& to) {
+  // Decoded on every core; the parts still load, and report, one by one in order.
+  const kit::PicturesAheadScope ahead(PicturePaths(from));
   if (from.figure != nullptr) {
     // Not through the figure command: no default face is added for it.
     to.SetFigure(GetPath(*from.figure), false);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kit/kit.h"
+
 namespace editor {
 namespace {
 
@@ -138,6 +140,24 @@ bool RestoreStage(const StageSnapshot& saved, Stage& stage) {
   return whole;
 }
 
+// The pictures of a stage in the order RestoreStage loads them: a default face has none, and
+// the music is no picture.
+void AddPicturePaths(const StageSnapshot& saved, std::vector<std::string>& paths) {
+  for (const std::optional<std::string>* path : {&saved.figurePath, &saved.backgroundPath}) {
+    if (*path) {
+      paths.push_back(**path);
+    }
+  }
+  package::ForEachItemKind([&](auto kind) {
+    const auto items = package::Items(saved, kind);
+    for (size_t j = 0; j < items.parts.size() && j < package::kItemSlots[kind]; ++j) {
+      if (items.parts[j].isDefault == 0) {
+        paths.push_back(items.parts[j].path);
+      }
+    }
+  });
+}
+
 }  // namespace
 
 package::ProjectSnapshot TakeSnapshot(const Project& project) {
@@ -150,8 +170,14 @@ package::ProjectSnapshot TakeSnapshot(const Project& project) {
 }
 
 bool RestoreSnapshot(const package::ProjectSnapshot& snapshot, Project& project) {
+  const size_t stages = std::min<size_t>(snapshot.stages.size(), package::kStageSlots);
+  std::vector<std::string> pictures;
+  for (size_t i = 0; i < stages; ++i) {
+    AddPicturePaths(snapshot.stages[i], pictures);
+  }
+  const kit::PicturesAheadScope ahead(pictures);
   bool whole = true;
-  for (size_t i = 0; i < snapshot.stages.size() && i < package::kStageSlots; ++i) {
+  for (size_t i = 0; i < stages; ++i) {
     if (i > 0) {
       project.AddStage();
     }
@@ -159,6 +185,12 @@ bool RestoreSnapshot(const package::ProjectSnapshot& snapshot, Project& project)
   }
   project.current = Settled(snapshot.current, project.count);
   return whole;
+}
+
+std::vector<std::string> PicturePaths(const Stage& stage) {
+  std::vector<std::string> paths;
+  AddPicturePaths(SnapshotOf(stage), paths);
+  return paths;
 }
 
 }  // namespace editor

@@ -1,6 +1,9 @@
 // The live project turned into the plain snapshot that the work file and the export are written
 // from, and a project rebuilt from a snapshot that a work file gave.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "editor/project.h"
 #include "package/project_snapshot.h"
 
@@ -14,6 +17,11 @@ package::ProjectSnapshot TakeSnapshot(const Project& project);
 // constructor and left out. Selections and the current stage that name nothing loaded (a
 // damaged file, or parts that failed) fall back to the last one loaded, or -1 for an empty list.
 // True when every part of the snapshot loaded.
+// The pictures decode ahead on every core while the parts are loaded in order, so the boxes
+// come in the same order as from a load on one thread.
 bool RestoreSnapshot(const package::ProjectSnapshot& snapshot, Project& project);
+
+// The pictures that a copy of `stage` loads, in the order it loads them, to be decoded ahead.
+std::vector<std::string> PicturePaths(const Stage& stage);
 
 }  // namespace editor

@@ -1,17 +1,15 @@
 // Table::LoadPackage with its pictures decoded ahead on several threads against the same loading
 // with every picture decoded on the main thread: the same model, the same pixels, the same boxes
 // in the same order, for a package with missing and damaged entries.
-#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "archive/archive_path_layer.h"
 #include "kit/kit.h"
 #include "kit/testing/kit_testing.h"
+#include "tests/picture_opens.h"
 #include "tests/samples/picture_files.h"
 #include "tests/samples/sample_folder.h"
 #include "tests/viewer/viewer_fixture.h"
@@ -20,69 +18,16 @@ namespace viewer_test {
 namespace {
 
 constexpr int kThreadsAhead = 4;
-constexpr int kMostSamplesPerSide = 48;
-
-// Whether each picture file was opened on the main thread, in the order of the opens.
-struct PictureOpens {
-  std::mutex lock;
-  std::thread::id mainThread = std::this_thread::get_id();
-  int onMain = 0;
-  int elsewhere = 0;
-};
-
-PictureOpens& Opens() {
-  static PictureOpens opens;
-  return opens;
-}
-
-// The archive layer's set, counting on which thread each picture is opened (music is not).
-const kit::StreamFunctions& WatchedArchiveSet() {
-  static const kit::StreamFunctions set = [] {
-    kit::StreamFunctions watched = archive::ArchivePathLayer::Functions();
-    watched.Open = [](const char* path, int useCache, int blockRead, int async) {
-      if (std::string(path).find("bgm") == std::string::npos) {
-        std::lock_guard<std::mutex> hold(Opens().lock);
-        ++(std::this_thread::get_id() == Opens().mainThread ? Opens().onMain : Opens().elsewhere);
-      }
-      return archive::ArchivePathLayer::Open(path, useCache, blockRead, async);
-    };
-    return watched;
-  }();
-  return set;
-}
 
 // Installs the watched set and the number of threads for the life of the object.
 class WatchedLoading {
  public:
-  WatchedLoading() { kit::SetStreamFunctions(&WatchedArchiveSet()); }
+  WatchedLoading() { kit::SetStreamFunctions(&PictureOpensWatched<archive::ArchivePathLayer::Functions>()); }
   ~WatchedLoading() {
     kit::SetStreamFunctions(nullptr);
     kit::testing::SetDecodeAheadThreads(-1);
   }
 };
-
-// A picture by its size and the colours it leaves on black, sampled on a grid of at most
-// kMostSamplesPerSide points a side: the colour key's transparency shows as black.
-void DescribePicture(int picture, std::ostream& out) {
-  if (picture == viewer::kNoHandle) {
-    out << " none";
-    return;
-  }
-  int width = 0;
-  int height = 0;
-  kit::GetPictureSize(picture, &width, &height);
-  out << ' ' << width << 'x' << height << std::hex;
-  kit::ClearDrawTarget();
-  kit::DrawPicture(picture, 0, 0, true);
-  const int stepX = std::max(1, width / kMostSamplesPerSide);
-  const int stepY = std::max(1, height / kMostSamplesPerSide);
-  for (int y = 0; y < height; y += stepY) {
-    for (int x = 0; x < width; x += stepX) {
-      out << ' ' << kit::testing::ReadPixel(x, y);
-    }
-  }
-  out << std::dec;
-}
 
 std::string Describe(const viewer::Project& project) {
   std::ostringstream out;
