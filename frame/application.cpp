@@ -7,6 +7,7 @@
 #include "frame/error_report.h"
 #include "frame/input_state.h"
 #include "frame/scene_manager.h"
+#include "frame/screen_redraw.h"
 #include "kit/kit.h"
 #include "system/display_loss.h"
 
@@ -100,9 +101,11 @@ void Application::RunMainLoop() {
   SceneManager manager(CurrentProgram().createTable);
   manager.scene = CurrentProgram().createTable(&manager);
   manager.scene->Initialize();
+  SetSceneOnScreen(&manager);
   if (kit::PresentBackBuffer() == 0) {
     RunFrames(manager);
   }
+  SetSceneOnScreen(nullptr);
   manager.Finalize();
 }
 

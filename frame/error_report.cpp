@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "frame/screen_redraw.h"
 #include "kit/kit.h"
 #include "system/exception_error.h"
 #include "system/files.h"
@@ -26,10 +27,12 @@ bool& ExitUnderWay() {
   std::exit(status);
 }
 
-// A box the program goes on after: the clicks that closed it never reach the window.
+// A box the program goes on after: the clicks that closed it never reach the window, nor its
+// pixels the work that goes on.
 void ShowAndGoOn(const std::string& text) {
   sys::ShowErrorBox(text);
   kit::DropQueuedInput();
+  RedrawScreen();
 }
 
 }  // namespace

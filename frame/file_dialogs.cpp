@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "frame/error_report.h"
+#include "frame/screen_redraw.h"
 #include "kit/kit.h"
 #include "system/file_chooser.h"
 #include "system/text.h"
@@ -49,6 +50,9 @@ bool Choose(std::string& path, sys::FileChooserAction action, const char* title,
     Refuse(action, path);
     path.clear();
     return false;
+  }
+  if (chosen) {
+    RedrawScreen();  // what the path is chosen for may take long
   }
   return chosen;
 }
