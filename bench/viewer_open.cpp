@@ -21,13 +21,13 @@
 #include <fstream>
 #include <memory>
 #include <new>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "archive/archive_key_string.h"
 #include "archive/archive_path_layer.h"
 #include "archive/archive_writer.h"
+#include "bench/bench_support.h"
 #include "frame/app_state.h"
 #include "frame/file_dialogs.h"
 #include "frame/program_traits.h"
@@ -36,22 +36,16 @@
 #include "kit/testing/kit_testing.h"
 #include "package/stage_data_file.h"
 #include "system/files.h"
-#include "tests/samples/tone_wav.h"
 #include "viewer/table.h"
 #include "viewer/viewer_program.h"
 #include "viewer/viewer_settings.h"
 
 namespace {
 
-constexpr int kStages = 9;
-constexpr int kFashionItems = 32;
-constexpr int kFaces = 7;
-constexpr int kWords = 8;
-constexpr int kMusicMilliseconds = 60 * 1000;
+using namespace bench;
+
 constexpr int kRounds = 5;
 constexpr double kTimeGoal = 0.6;
-constexpr double kMemoryMarginMegabytes = 40.0;
-constexpr double kBytesPerMegabyte = 1024.0 * 1024.0;
 constexpr const char* kFolder = "/tmp/sorvane-bench-viewer-open";
 
 bool LoadDefaults(void* storage) {
@@ -60,64 +54,12 @@ bool LoadDefaults(void* storage) {
 }
 bool SaveNothing(void*) { return true; }
 
-// A stage folder's picture, by its name in the folder and its size.
-struct PartPicture {
-  std::string name;
-  int width;
-  int height;
-  bool opaque;
-};
-
-std::vector<PartPicture> StagePictures() {
-  std::vector<PartPicture> pictures = {{package::kBackgroundFileName, 800, 600, true},
-                                       {package::kFigureFileName, 360, 560, false}};
-  for (int j = 0; j < kFashionItems; ++j) {
-    pictures.push_back({package::ItemFileName(package::kFashionKind, j), 200, 200, false});
-  }
-  for (int m = 0; m < kFaces; ++m) {
-    pictures.push_back({package::ItemFileName(package::kFaceKind, m), 200, 200, false});
-  }
-  for (int k = 0; k < kWords; ++k) {
-    pictures.push_back({package::ItemFileName(package::kWordKind, k), 320, 96, false});
-  }
-  return pictures;
-}
-
-// Noise packs no smaller than the pixels, as photographs and painted pictures nearly do.
-bool WriteNoisyPng(const std::string& path, const PartPicture& picture, std::mt19937& noise) {
-  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-      SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32, SDL_PIXELFORMAT_ARGB8888),
-      SDL_FreeSurface);
-  if (!surface) {
-    return false;
-  }
-  for (int y = 0; y < picture.height; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-    for (int x = 0; x < picture.width; ++x) {
-      row[x] = picture.opaque ? (noise() | 0xFF000000u) : noise();
-    }
-  }
-  return IMG_SavePNG(surface.get(), path.c_str()) == 0;
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file << bytes;
-  return static_cast<bool>(file);
-}
-
 // One stage's files are written once and copied into every stage folder of the package "doll"
 // (archive and stage data file) and of the same files unpacked in "plain".
 bool WritePackage(std::vector<std::string>& plainPictures, double& partMegabytes) {
   const std::string parts = std::string(kFolder) + "/parts";
   sys::CreateFolder(parts);
-  std::mt19937 noise(22);
-  for (const PartPicture& picture : StagePictures()) {
-    if (!WriteNoisyPng(parts + "/" + picture.name, picture, noise)) {
-      return false;
-    }
-  }
-  if (!WriteFile(parts + "/" + package::kBgmFileName, samples::ToneWav(kMusicMilliseconds))) {
+  if (!WriteStageParts(parts)) {
     return false;
   }
   const std::string base = std::string(kFolder) + "/doll";
@@ -166,10 +108,6 @@ bool WritePackage(std::vector<std::string>& plainPictures, double& partMegabytes
   return package::WriteStageDataFile(base + ".svd", *data) &&
          archive::ArchiveWriter::EncodeFolder(base, base + ".svp") == 0 && sys::DeleteFolderTree(base) &&
          sys::DeleteFolderTree(parts);
-}
-
-double Seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 double CpuSeconds(clockid_t clock) {
@@ -227,23 +165,6 @@ double DecodePlain(const std::vector<std::string>& paths) {
   return Seconds(start);
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// Anonymous resident memory in MB.
-double AnonymousResident() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("RssAnon:", 0) == 0) {
-      return std::stod(line.substr(8)) / 1024.0;
-    }
-  }
-  return 0;
-}
-
 double DecodedMegabytes(const std::vector<int>& pictures) {
   double bytes = 0;
   for (int picture : pictures) {
@@ -255,15 +176,6 @@ double DecodedMegabytes(const std::vector<int>& pictures) {
   return bytes / kBytesPerMegabyte;
 }
 
-// The machine beside every figure: its processors and its load over the last minute.
-std::string Machine() {
-  double load[1] = {-1};
-  getloadavg(load, 1);
-  char text[64];
-  std::snprintf(text, sizeof text, "[nproc %ld, load %.2f]", sysconf(_SC_NPROCESSORS_ONLN), load[0]);
-  return text;
-}
-
 // The viewer's window and kit as the program starts them, in the real window when there is a
 // display; never a sound device.
 bool StartViewerKit() {
@@ -273,24 +185,11 @@ bool StartViewerKit() {
     return traits;
   }();
   frame::InstallProgram(program);
-  if (std::getenv("DISPLAY") == nullptr) {
-    kit::testing::UseHeadlessDrivers();
-  } else {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
   archive::RegisterArchivePathLayer();
   kit::SetUseArchive(true);
   archive::SetArchiveExtension(frame::kPackageFiles.defaultExtension);
   archive::SetArchiveKeyString(archive::kArchiveKeyString);
-  kit::SetScreenMode(viewer::kViewerScreenWidth, viewer::kViewerScreenHeight, 32, 60);
-  kit::SetDrawArea(0, 0, viewer::kViewerScreenWidth, viewer::kViewerScreenHeight);
-  if (kit::StartKit() != 0 || kit::SetDrawTargetBackBuffer() != 0) {
-    std::fputs("the kit could not start\n", stderr);
-    return false;
-  }
-  kit::SetColourKey(0, 0, 1);
-  frame::AppState::Instance().CreateFonts();
-  return true;
+  return StartProgramKit(viewer::kViewerScreenWidth, viewer::kViewerScreenHeight);
 }
 
 void EndViewerKit() {
@@ -322,27 +221,10 @@ int OpenOnce(int threads) {
 }
 
 bool OpenInNewProcess(int threads, OpenRound& round) {
-  char self[4096] = {};
-  if (readlink("/proc/self/exe", self, sizeof self - 1) < 0) {
-    return false;
-  }
-  const std::string command = "'" + std::string(self) + "' " + kOpenOnce + " " + std::to_string(threads);
-  FILE* child = popen(command.c_str(), "r");
-  if (child == nullptr) {
-    return false;
-  }
-  const int read = std::fscanf(child, "%lf %lf %lf %lf", &round.times.wall, &round.times.mainThread,
-                               &round.times.allThreads, &round.anonymousGrowth);
-  return pclose(child) == 0 && read == 4;
-}
-
-// The yardstick of the goal: the same files decoded by SDL_image on one thread.
-double DecodeWithSdlImage(const std::vector<std::string>& paths) {
-  auto start = std::chrono::steady_clock::now();
-  for (const std::string& path : paths) {
-    SDL_FreeSurface(IMG_Load(path.c_str()));
-  }
-  return Seconds(start);
+  std::string printed;
+  return RunSelf(std::string(kOpenOnce) + " " + std::to_string(threads), printed) &&
+         std::sscanf(printed.c_str(), "%lf %lf %lf %lf", &round.times.wall, &round.times.mainThread,
+                     &round.times.allThreads, &round.anonymousGrowth) == 4;
 }
 
 }  // namespace
