@@ -79,13 +79,16 @@ else
   failures+=("sanitizer build")
 fi
 
-# Only the tests of threads, and only the program that holds them: the thread sanitizer cannot
+# Only the tests of threads, and only the programs that hold them: the thread sanitizer cannot
 # see into the uninstrumented display and sound libraries that the other tests use.
 echo "== thread sanitizer build"
-if cmake -S . -B build-tsan -G Ninja -DSORVANE_THREAD_SANITIZE=ON && cmake --build build-tsan --target test_archive; then
+if cmake -S . -B build-tsan -G Ninja -DSORVANE_THREAD_SANITIZE=ON &&
+  cmake --build build-tsan --target test_archive test_editor; then
   echo "== tests of threads under the thread sanitizer"
   build-tsan/tests/test_archive --gtest_filter='ThreadsTest.*:KitLoadingTest.*Ahead*' ||
     failures+=("tests of threads in build-tsan")
+  build-tsan/tests/test_editor --gtest_filter='ParallelLoadingTest.*' ||
+    failures+=("the creator's loading ahead in build-tsan")
 else
   failures+=("thread sanitizer build")
 fi
