@@ -143,9 +143,14 @@ int ActOnce(int threads) {
   DrawFrame(table);
   const double open = Seconds(start);
   const double growth = AnonymousResident() - before;
+  // A copy needs a free slot: the last stage goes first.
+  table.project->current = kStages - 1;
+  table.project->DeleteStage();
   table.project->current = 0;
   start = std::chrono::steady_clock::now();
-  table.project->CopyStage();
+  if (!table.project->CopyStage()) {
+    return 1;
+  }
   DrawFrame(table);
   std::printf("%f %f %f\n", open, Seconds(start), growth);
   table.Finalize();
