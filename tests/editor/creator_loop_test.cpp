@@ -15,6 +15,7 @@
 #include "package/creator_settings.h"
 #include "tests/click_point.h"
 #include "tests/input_events.h"
+#include "tests/lock_folder.h"
 
 namespace {
 
@@ -48,7 +49,11 @@ Uint32 FeedNext(Uint32 interval, void* param) {
   return feed.next < feed.events.size() ? interval : 0;
 }
 
-TEST(CreatorLoop, MouseMoveAndClickReachTheMenuAndThePageInTheShippedLoop) {
+// Each test takes its instance lock in a folder of its own: ctest runs the two at once, and a
+// start refused as a second instance would show its box on the display the tests share.
+using CreatorLoop = LockFolderTest;
+
+TEST_F(CreatorLoop, MouseMoveAndClickReachTheMenuAndThePageInTheShippedLoop) {
   kit::testing::UseHeadlessDrivers();
   editor_test::InstallCreatorForTests();
   frame::Application application;
@@ -73,7 +78,7 @@ TEST(CreatorLoop, MouseMoveAndClickReachTheMenuAndThePageInTheShippedLoop) {
 
 // With unsaved work, Escape and the close box each bring the question; the loop runs on through
 // "ｷｬﾝｾﾙ" and ends at "OK". Were the question missing, the loop would end before the feed does.
-TEST(CreatorLoop, EscapeAndTheCloseBoxOverUnsavedWorkEndTheLoopOnlyAtOk) {
+TEST_F(CreatorLoop, EscapeAndTheCloseBoxOverUnsavedWorkEndTheLoopOnlyAtOk) {
   kit::testing::UseHeadlessDrivers();
   editor_test::InstallCreatorForTests();
   frame::Application application;

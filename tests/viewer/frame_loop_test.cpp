@@ -8,6 +8,7 @@
 #include "kit/testing/kit_testing.h"
 #include "system/file_chooser.h"
 #include "tests/input_events.h"
+#include "tests/lock_folder.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "tests/wait_until.h"
 #include "viewer/start_screen.h"
@@ -86,7 +87,9 @@ void TapEscape() {
   }
 }
 
-class FrameLoop : public TempFolderTest {
+// Its own lock folder too: ctest runs these tests at once, and a start refused as a second
+// instance would show its box on the display the tests share.
+class FrameLoop : public LockFolderTest {
  protected:
   static void InstallObservedViewer() {
     static const frame::ProgramTraits program = [] {
