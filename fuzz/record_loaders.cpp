@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "package/creator_settings.h"
@@ -35,6 +36,31 @@ void ReadNames(const package::StageDataFile& file) {
   }
 }
 
+bool Writable(const std::string& path) {
+  char field[sys::kTextFieldSize];
+  return package::SetNameText(field, path);
+}
+
+// A damaged path comes back with replacement marks, which no Shift-JIS field holds: the creator
+// refuses such a part when it loads it, so no save ever writes it back.
+bool EveryPathWritable(const package::ProjectSnapshot& project) {
+  for (const package::StageSnapshot& stage : project.stages) {
+    for (const auto* path : {&stage.figurePath, &stage.backgroundPath, &stage.bgmPath}) {
+      if (*path && !Writable(**path)) {
+        return false;
+      }
+    }
+    for (package::ItemKind kind : {package::kFashionKind, package::kFaceKind, package::kWordKind}) {
+      for (const package::PartSnapshot& part : package::Items(stage, kind).parts) {
+        if (!part.path.empty() && !Writable(part.path)) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
 void CheckWorkFile(std::string_view disk) {
   // Cleared first, then filled as far as the input goes. The creator refuses a file shorter
   // than the record, but fuzz inputs are short: the rest of the image stays as cleared.
@@ -42,7 +68,7 @@ void CheckWorkFile(std::string_view disk) {
   package::ClearWorkFile(file);
   Decode(disk, file);
   package::ProjectSnapshot project;
-  if (!package::ReadWorkFile(file, project)) {
+  if (!package::ReadWorkFile(file, project) || !EveryPathWritable(project)) {
     return;
   }
   // Zeroed images, so that their pad bytes agree too.
