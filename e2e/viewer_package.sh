@@ -47,20 +47,20 @@ echo "ok: the package opens on its last stage"
 click "$id" $(point strip viewer fashion 0)  # the skirt's box: off
 wait_pixel "$id" viewer_stage2_skirt_off 150 320 200,120,220 "the skirt taken off"
 click "$id" $(point strip viewer word 0)     # the word's box: shown
-rest_pointer
 wait_pixel "$id" viewer_stage2_toggled 410 110 250,250,50 "the word shown"
+rest_pointer
 expect_pixel viewer_stage2_toggled 150 320 200,120,220 "the skirt still off"
 echo "ok: items and words toggle"
 
 click "$id" $(point tab viewer 0)  # stage 1's tab
-rest_pointer
 wait_pixel "$id" viewer_stage1 330 95 50,200,50 "stage 1's hat"
+rest_pointer
 expect_pixel viewer_stage1 360 160 250,200,150 "the default face shows no expression"
 expect_pixel viewer_stage1 610 410 250,250,50 "stage 1's word"
 expect_pixel viewer_stage1 700 500 100,150,250 "stage 1's background"
 click "$id" $(point strip viewer face 1)  # the smile's box
-rest_pointer
 wait_pixel "$id" viewer_stage1_smile 360 160 250,50,50 "the smile"
+rest_pointer
 echo "ok: stages switch and faces are chosen"
 
 hold_key "$id" F1
