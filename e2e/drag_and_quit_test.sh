@@ -30,6 +30,8 @@ wait_pixel "$id" second_stage "$tab2_x" "$tab2_y" "$current_tab" "the second sta
 
 # Pressed on the empty canvas, dragged to ｽﾃｰｼﾞ削除, let go there.
 read -r delete_x delete_y <<<"$(point command 6)"
+# The pauses are the hand's: the program reads the pointer once a frame and must see the press,
+# each step and the release in frames of their own; the empty canvas shows nothing to wait for.
 xdotool mousemove --window "$id" 600 300
 sleep 0.2
 xdotool mousedown 1

@@ -66,10 +66,12 @@ echo "ok: stages switch and faces are chosen"
 hold_key "$id" F1
 wait_pixel "$id" viewer_overlay_off 30 30 100,150,250 "the overlay hidden"
 click "$id" $(point strip viewer fashion 0)  # where the hat's box was: nothing
-# Nothing is to change: the program is given a few frames in which it could act on the click.
-sleep 0.5
-screenshot "$id" viewer_overlay_off_click
+# F1 again after the click: once the overlay is back, the click before it has been handled.
+hold_key "$id" F1
+wait_pixel "$id" viewer_overlay_off_click 30 30 236,236,236 "the overlay shown again"
 expect_pixel viewer_overlay_off_click 330 95 50,200,50 "a click on the hidden overlay"
+hold_key "$id" F1  # hidden again, as the settings are to keep it
+wait_pixel "$id" viewer_overlay_off_again 30 30 100,150,250 "the overlay hidden again"
 echo "ok: F1 hides the overlay"
 
 end_with_escape "$pid" "$id"
