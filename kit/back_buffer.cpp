@@ -19,13 +19,21 @@ int PresentBackBuffer() {
   if (!state.running) {
     return -1;
   }
-  SDL_SetRenderTarget(state.renderer, nullptr);
-  SDL_SetTextureBlendMode(state.backBuffer, SDL_BLENDMODE_NONE);
-  SDL_SetTextureAlphaMod(state.backBuffer, kOpaqueAlpha);
-  int result = SDL_RenderCopy(state.renderer, state.backBuffer, nullptr, nullptr);
-  SDL_RenderPresent(state.renderer);
+  SDL_RenderFlush(state.renderer);
+  // Asked each frame: SDL makes the window's surface anew after the window changes size.
+  SDL_Surface* window = SDL_GetWindowSurface(state.window);
+  if (window == nullptr) {
+    return -1;
+  }
+  SDL_SetSurfaceBlendMode(state.backBuffer, SDL_BLENDMODE_NONE);
+  // A full screen of another size stretches the frame over it, as a renderer's copy would.
+  const bool sameSize = window->w == state.backBuffer->w && window->h == state.backBuffer->h;
+  int result = sameSize ? SDL_BlitSurface(state.backBuffer, nullptr, window, nullptr)
+                        : SDL_BlitScaled(state.backBuffer, nullptr, window, nullptr);
+  if (result == 0) {
+    result = SDL_UpdateWindowSurface(state.window);
+  }
   ++state.frames;
-  SelectBackBuffer();
   return result == 0 ? 0 : -1;
 }
 

@@ -1,7 +1,5 @@
-// Pictures: decoded from the stream table, colour-keyed at load, kept as textures.
+// Pictures: decoded from the stream table, colour-keyed at load, kept as their pixels.
 #include <SDL.h>
-
-#include <string>
 
 #include "kit/internal/handle_table.h"
 #include "kit/internal/picture_decoding.h"
@@ -23,12 +21,8 @@ namespace {
 
 constexpr Uint32 kAlphaMask = 0xFF000000;
 
-SDL_Surface* DecodeKeyed(const char* path) {
-  return DecodePicture(path, State().settings.colourKey);
-}
-
-SDL_Texture* MakeOpaqueTexture(const std::string& path) {
-  SDL_Surface* copy = DecodeKeyed(path.c_str());
+SDL_Surface* MakeOpaqueCopy(SDL_Surface* pixels) {
+  SDL_Surface* copy = SDL_DuplicateSurface(pixels);
   if (copy == nullptr) {
     return nullptr;
   }
@@ -38,9 +32,7 @@ SDL_Texture* MakeOpaqueTexture(const std::string& path) {
       row[x] |= kAlphaMask;
     }
   }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(State().renderer, copy);
-  SDL_FreeSurface(copy);
-  return texture;
+  return copy;
 }
 
 }  // namespace
@@ -52,20 +44,13 @@ int LoadPicture(const char* path) {
   }
   SDL_Surface* pixels = nullptr;
   if (!TakePictureAhead(path, state.settings.colourKey, &pixels)) {
-    pixels = DecodeKeyed(path);
+    pixels = DecodePicture(path, state.settings.colourKey);
   }
   if (pixels == nullptr) {
     return -1;
   }
   auto picture = std::make_unique<Picture>();
-  picture->path = path;
-  picture->width = pixels->w;
-  picture->height = pixels->h;
-  picture->texture = SDL_CreateTextureFromSurface(state.renderer, pixels);
-  SDL_FreeSurface(pixels);
-  if (picture->texture == nullptr) {
-    return -1;
-  }
+  picture->pixels = pixels;
   return Pictures().Add(std::move(picture));
 }
 
@@ -75,10 +60,10 @@ int GetPictureSize(int picture, int* width, int* height) {
     return -1;
   }
   if (width != nullptr) {
-    *width = found->width;
+    *width = found->pixels->w;
   }
   if (height != nullptr) {
-    *height = found->height;
+    *height = found->pixels->h;
   }
   return 0;
 }
@@ -89,17 +74,17 @@ int DrawPicture(int picture, int x, int y, bool transparent) {
     return -1;
   }
   if (transparent || DrawAlpha() == kOpaqueAlpha) {
-    CopyTexture(found->texture, x, y, transparent);
+    CopyPixels(found->pixels, x, y, transparent);
     return 0;
   }
   // Blending the whole picture while its own transparency is off needs a copy without it.
   if (found->opaque == nullptr) {
-    found->opaque = MakeOpaqueTexture(found->path);
+    found->opaque = MakeOpaqueCopy(found->pixels);
     if (found->opaque == nullptr) {
       return -1;
     }
   }
-  CopyTexture(found->opaque, x, y, false);
+  CopyPixels(found->opaque, x, y, false);
   return 0;
 }
 

@@ -13,9 +13,10 @@ namespace kit {
 namespace {
 
 // Decodes held per thread before the caller takes them. The caller takes them in order, so one
-// slow decode at the head stops the others once they are this far ahead: with a few threads
-// that is more than a stage of a package, and the held pixels stay some ten megabytes.
-constexpr size_t kHeldPerThread = 8;
+// slow decode at the head stops the others once they are this far ahead. A decode becomes the
+// picture itself, so what is held is memory the open keeps anyway; at fewer the threads stood
+// waiting for the caller in every stage of a package.
+constexpr size_t kHeldPerThread = 32;
 
 enum class AheadState { Waiting, Decoding, Done, Taken };
 

@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <malloc.h>
 
 #include <cstdio>
 #include <cstring>
@@ -21,21 +20,6 @@
 
 namespace kit {
 namespace {
-
-// Large blocks come from the heap up to this size instead of pages of their own.
-constexpr int kLargestHeapBlock = 32 * 1024 * 1024;
-// Free memory at the heap's top that is kept for the next blocks instead of handed back.
-constexpr int kKeptHeapTop = 64 * 1024 * 1024;
-
-// Pictures decode on other threads, while the main thread copies each into a texture of new
-// memory: fresh pages cost a fault each on first touch, more than the copy itself. With one heap
-// for every thread, kept whole, a texture mostly takes the memory of decodes freed before it,
-// which their threads have touched already.
-void ReuseFreedMemory() {
-  mallopt(M_ARENA_MAX, 1);
-  mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
-  mallopt(M_TRIM_THRESHOLD, kKeptHeapTop);
-}
 
 // The instance lock lasts as long as the process, so a kit started again in the same process
 // already holds it.
@@ -61,22 +45,23 @@ bool OpenWindow(KitState& state) {
   if (state.window == nullptr) {
     return false;
   }
-  state.renderer =
-      SDL_CreateRenderer(state.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  if (state.renderer == nullptr) {
-    return false;
+  // The back buffer is memory of the kit's own, so pictures can be kept as the decoded pixels
+  // and blitted straight onto it, with no texture copy of their own.
+  state.backBuffer =
+      SDL_CreateRGBSurfaceWithFormat(0, settings.width, settings.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (state.backBuffer == nullptr || state.backBuffer->pixels == nullptr) {
+    return false;  // a screen of no size has nothing to draw on
   }
-  state.backBuffer = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_TARGET, settings.width, settings.height);
-  return state.backBuffer != nullptr;
+  state.renderer = SDL_CreateSoftwareRenderer(state.backBuffer);
+  return state.renderer != nullptr;
 }
 
 void CloseWindow(KitState& state) {
-  if (state.backBuffer != nullptr) {
-    SDL_DestroyTexture(state.backBuffer);
-  }
   if (state.renderer != nullptr) {
     SDL_DestroyRenderer(state.renderer);
+  }
+  if (state.backBuffer != nullptr) {
+    SDL_FreeSurface(state.backBuffer);
   }
   if (state.window != nullptr) {
     SDL_DestroyWindow(state.window);
@@ -164,7 +149,7 @@ int StartKit() {
   }
   // Long compositions of the input method arrive whole instead of cut at 32 bytes.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
-  // The software renderer shows its frames on the window's own surface, without OpenGL.
+  // Frames are shown on the window's own surface, without OpenGL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The kit catches the end signals itself: SDL's would queue a quit event, which a modal dialog
   // drops, and SDL knows no SIGHUP.
@@ -173,7 +158,6 @@ int StartKit() {
   // may come as soon as the window shows, before the rest of the start-up is done.
   sys::WatchForDisplayLoss();
   CatchEndSignals();
-  ReuseFreedMemory();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return -1;
   }

@@ -2,28 +2,19 @@
 #pragma once
 #include <SDL.h>
 
-#include <string>
-
 #include "kit/internal/handle_table.h"
 
 namespace kit {
 
-// Only the texture holds the pixels: the few pictures that need an opaque copy decode their
-// file again for it, so a loaded picture costs its decoded size once.
+// A picture is the decoded pixels themselves, handed over by the decoder: no copy is made to
+// keep it, and the few pictures that need an opaque copy make it on their first such draw.
 struct Picture {
-  std::string path;
-  int width = 0;
-  int height = 0;
-  SDL_Texture* texture = nullptr;
-  SDL_Texture* opaque = nullptr;  // made on the first blended draw without transparency
+  SDL_Surface* pixels = nullptr;
+  SDL_Surface* opaque = nullptr;  // made on the first blended draw without transparency
 
   ~Picture() {
-    if (opaque != nullptr) {
-      SDL_DestroyTexture(opaque);
-    }
-    if (texture != nullptr) {
-      SDL_DestroyTexture(texture);
-    }
+    SDL_FreeSurface(opaque);
+    SDL_FreeSurface(pixels);
   }
 };
 

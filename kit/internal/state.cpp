@@ -7,14 +7,17 @@ KitState& State() {
   return state;
 }
 
+namespace {
+
+const SDL_Rect* DrawArea() {
+  const Settings& settings = State().settings;
+  return settings.hasDrawArea ? &settings.drawArea : nullptr;
+}
+
+}  // namespace
+
 void SelectBackBuffer() {
-  KitState& state = State();
-  SDL_SetRenderTarget(state.renderer, state.backBuffer);
-  if (state.settings.hasDrawArea) {
-    SDL_RenderSetClipRect(state.renderer, &state.settings.drawArea);
-  } else {
-    SDL_RenderSetClipRect(state.renderer, nullptr);
-  }
+  SDL_RenderSetClipRect(State().renderer, DrawArea());
 }
 
 Uint8 DrawAlpha() {
@@ -29,14 +32,32 @@ void UseShapeColour(Colour colour) {
   SDL_SetRenderDrawColor(renderer, RedOf(colour), GreenOf(colour), BlueOf(colour), alpha);
 }
 
+namespace {
+
+SDL_BlendMode CopyBlendMode(bool blendByPixelAlpha) {
+  return blendByPixelAlpha || DrawAlpha() != kOpaqueAlpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+}
+
+}  // namespace
+
 void CopyTexture(SDL_Texture* texture, int x, int y, bool blendByPixelAlpha) {
-  Uint8 alpha = DrawAlpha();
-  bool blend = blendByPixelAlpha || alpha != kOpaqueAlpha;
-  SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  SDL_SetTextureAlphaMod(texture, alpha);
+  SDL_SetTextureBlendMode(texture, CopyBlendMode(blendByPixelAlpha));
+  SDL_SetTextureAlphaMod(texture, DrawAlpha());
   SDL_Rect target = {x, y, 0, 0};
   SDL_QueryTexture(texture, nullptr, nullptr, &target.w, &target.h);
   SDL_RenderCopy(State().renderer, texture, nullptr, &target);
+}
+
+// The software renderer copies a texture by this same blit, with the same modes and clip, so
+// the pixels come out as a texture's would.
+void CopyPixels(SDL_Surface* pixels, int x, int y, bool blendByPixelAlpha) {
+  KitState& state = State();
+  SDL_RenderFlush(state.renderer);
+  SDL_SetSurfaceBlendMode(pixels, CopyBlendMode(blendByPixelAlpha));
+  SDL_SetSurfaceAlphaMod(pixels, DrawAlpha());
+  SDL_SetClipRect(state.backBuffer, DrawArea());
+  SDL_Rect target = {x, y, pixels->w, pixels->h};
+  SDL_BlitSurface(pixels, nullptr, state.backBuffer, &target);
 }
 
 Uint8 RedOf(Colour colour) {

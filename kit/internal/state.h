@@ -29,7 +29,7 @@ struct KitState {
   bool running = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* backBuffer = nullptr;
+  SDL_Surface* backBuffer = nullptr;  // the renderer draws into it; pictures are blitted onto it
   BlendMode blendMode = BlendMode::None;
   Uint8 blendAlpha = kOpaqueAlpha;
   Uint32 frames = 0;  // back buffers presented, the age of cached text textures
@@ -37,7 +37,7 @@ struct KitState {
 
 KitState& State();
 
-// Makes the back buffer the render target again, with the draw area as its clip rectangle.
+// Gives the renderer the draw area as its clip rectangle.
 void SelectBackBuffer();
 
 // The alpha that SetBlendMode gives to everything drawn now: opaque while blending is off.
@@ -47,6 +47,8 @@ void UseShapeColour(Colour colour);
 // Copies a texture to (x, y) at its own size. With blendByPixelAlpha off and no blend alpha set it
 // is copied as it is; any blending also follows the texture's alpha channel.
 void CopyTexture(SDL_Texture* texture, int x, int y, bool blendByPixelAlpha);
+// The same for pixels kept in memory, blitted onto the back buffer after what is drawn before.
+void CopyPixels(SDL_Surface* pixels, int x, int y, bool blendByPixelAlpha);
 
 Uint8 RedOf(Colour colour);
 Uint8 GreenOf(Colour colour);

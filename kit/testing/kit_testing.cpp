@@ -66,5 +66,24 @@ int CachedTextCount(int font) {
 
 void SetDecodeAheadThreads(int threads) { DecodeAheadThreads() = threads; }
 
+int DrawPictureByTexture(int picture, int x, int y, bool transparent) {
+  const Picture* found = Pictures().Get(picture);
+  if (found == nullptr) {
+    return -1;
+  }
+  // The opaque copy, when the way needs one, is the kit's own, made by a DrawPicture before.
+  SDL_Surface* pixels = !transparent && DrawAlpha() != kOpaqueAlpha ? found->opaque : found->pixels;
+  if (pixels == nullptr) {
+    return -1;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(State().renderer, pixels);
+  if (texture == nullptr) {
+    return -1;
+  }
+  CopyTexture(texture, x, y, transparent);
+  SDL_DestroyTexture(texture);
+  return 0;
+}
+
 }  // namespace testing
 }  // namespace kit

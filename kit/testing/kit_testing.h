@@ -22,6 +22,10 @@ int CachedTextCount(int font);
 // How many threads DecodePicturesAhead starts: 0 starts none, so that every picture is decoded
 // by LoadPicture itself; a negative count restores one per processor.
 void SetDecodeAheadThreads(int threads);
+// Draws a picture as the kit's renderer copies a texture of its pixels, which DrawPicture's own
+// blit must match; -1 for a handle that names no picture, or when the way needs the opaque copy
+// that only a DrawPicture in that way makes.
+int DrawPictureByTexture(int picture, int x, int y, bool transparent);
 
 }  // namespace testing
 }  // namespace kit

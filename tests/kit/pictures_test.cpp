@@ -106,28 +106,30 @@ TEST_F(PictureTest, BlendAlphaAppliesToPicturesWithAndWithoutTransparency) {
   EXPECT_NEAR(blue(Pixel(samples::kFigureEyeX, samples::kFigureEyeY)), 127, 2);
 }
 
-// Pictures decoded ahead are made into textures in memory that earlier decodes used and freed:
-// every way of drawing them must show the file's pixels and nothing left from before.
-TEST_F(PictureTest, PicturesDecodedAheadDrawAsThoseLoadedOneByOne) {
-  const std::vector<std::string> names = {"back.png", "figure.png", "word_hello.png", "head.png", "tops.png"};
-  struct DrawWay {
-    kit::BlendMode mode;
-    int alpha;
-    bool transparent;
-  };
-  const DrawWay ways[] = {{kit::BlendMode::None, kit::kOpaqueAlpha, true},
-                          {kit::BlendMode::None, kit::kOpaqueAlpha, false},
-                          {kit::BlendMode::Alpha, 128, true},
-                          {kit::BlendMode::Alpha, 128, false}};
-  // The whole screen after drawing every picture in every way, one way beside the other.
-  auto drawAll = [&](const std::vector<int>& pictures) {
+struct DrawWay {
+  kit::BlendMode mode;
+  int alpha;
+  bool transparent;
+};
+const DrawWay kDrawWays[] = {{kit::BlendMode::None, kit::kOpaqueAlpha, true},
+                             {kit::BlendMode::None, kit::kOpaqueAlpha, false},
+                             {kit::BlendMode::Alpha, 128, true},
+                             {kit::BlendMode::Alpha, 128, false}};
+const std::vector<std::string> kDrawnPictures = {"back.png", "figure.png", "word_hello.png", "head.png", "tops.png"};
+
+class DrawnPictureTest : public PictureTest {
+ protected:
+  using Draw = int (*)(int picture, int x, int y, bool transparent);
+
+  // The whole screen after drawing every picture in every way, one way beside the other, the
+  // first column half off the screen's left edge.
+  std::vector<kit::Colour> DrawAll(const std::vector<int>& pictures, Draw draw = kit::DrawPicture) {
     kit::SetBlendMode(kit::BlendMode::None, kit::kOpaqueAlpha);
     kit::DrawBox(0, 0, kScreenWidth, kScreenHeight, kBackground, true);
     for (size_t i = 0; i < pictures.size(); ++i) {
-      for (size_t w = 0; w < std::size(ways); ++w) {
-        kit::SetBlendMode(ways[w].mode, ways[w].alpha);
-        EXPECT_EQ(kit::DrawPicture(pictures[i], static_cast<int>(100 * w), static_cast<int>(40 * i),
-                                   ways[w].transparent),
+      for (size_t w = 0; w < std::size(kDrawWays); ++w) {
+        kit::SetBlendMode(kDrawWays[w].mode, kDrawWays[w].alpha);
+        EXPECT_EQ(draw(pictures[i], static_cast<int>(100 * w) - 50, static_cast<int>(40 * i), kDrawWays[w].transparent),
                   0);
       }
     }
@@ -138,28 +140,46 @@ TEST_F(PictureTest, PicturesDecodedAheadDrawAsThoseLoadedOneByOne) {
       }
     }
     return screen;
-  };
-  auto loadAll = [&] {
+  }
+
+  std::vector<int> LoadAll() {
     std::vector<int> pictures;
-    for (const std::string& name : names) {
+    for (const std::string& name : kDrawnPictures) {
       pictures.push_back(Load(name));
       EXPECT_GE(pictures.back(), 0) << name;
     }
     return pictures;
-  };
+  }
+};
 
+// Pictures decoded ahead are handed over as their threads decoded them: every way of drawing
+// them must show the file's pixels as a picture decoded by LoadPicture itself.
+TEST_F(DrawnPictureTest, PicturesDecodedAheadDrawAsThoseLoadedOneByOne) {
   kit::testing::SetDecodeAheadThreads(0);
-  const std::vector<kit::Colour> oneByOne = drawAll(loadAll());
+  const std::vector<kit::Colour> oneByOne = DrawAll(LoadAll());
   kit::UnloadAllPictures();
   kit::testing::SetDecodeAheadThreads(-1);
   std::vector<std::string> paths;
-  for (const std::string& name : names) {
+  for (const std::string& name : kDrawnPictures) {
     paths.push_back(samples::Path(name));
   }
   for (int round = 0; round < 2; ++round) {
     kit::PicturesAheadScope ahead(paths);
-    EXPECT_TRUE(drawAll(loadAll()) == oneByOne) << "round " << round;
+    EXPECT_TRUE(DrawAll(LoadAll()) == oneByOne) << "round " << round;
     kit::UnloadAllPictures();
+  }
+}
+
+// Pictures are blitted from their own pixels, not copied by the renderer from a texture: both
+// must give the same pixels in every way of drawing, clipped to the draw area and the screen.
+TEST_F(DrawnPictureTest, PicturesDrawAsTheRenderersTexturesWould) {
+  const std::vector<int> pictures = LoadAll();
+  for (bool clipped : {false, true}) {
+    if (clipped) {
+      kit::SetDrawArea(30, 20, kScreenWidth - 40, kScreenHeight - 60);
+    }
+    const std::vector<kit::Colour> blitted = DrawAll(pictures);
+    EXPECT_TRUE(DrawAll(pictures, kit::testing::DrawPictureByTexture) == blitted) << "clipped " << clipped;
   }
 }
 
