@@ -160,7 +160,7 @@ double LoadPlain(const std::vector<std::string>& paths, std::vector<int>& pictur
 double DecodePlain(const std::vector<std::string>& paths) {
   auto start = std::chrono::steady_clock::now();
   for (const std::string& path : paths) {
-    SDL_FreeSurface(kit::DecodePicture(path.c_str(), kit::GetColour(0, 0, 1)));
+    kit::FreePixels(kit::DecodePicture(path.c_str(), kit::GetColour(0, 0, 1)));
   }
   return Seconds(start);
 }

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (pixels->w > kit::kMaxPictureSide || pixels->h > kit::kMaxPictureSide) {
       __builtin_trap();
     }
-    SDL_FreeSurface(pixels);
+    kit::FreePixels(pixels);
   }
   return 0;
 }

@@ -137,7 +137,7 @@ void DropPicturesAhead() {
   ahead.threads.clear();
   std::lock_guard<std::mutex> hold(ahead.lock);
   for (AheadPicture& picture : ahead.pictures) {
-    SDL_FreeSurface(picture.pixels);
+    FreePixels(picture.pixels);
   }
   ahead.pictures.clear();
   ahead.next = 0;
@@ -171,7 +171,7 @@ bool TakePictureAhead(const char* path, Colour colourKey, SDL_Surface** pixels) 
     std::rethrow_exception(picture.thrown);
   }
   if (colourKey != ahead.colourKey) {
-    SDL_FreeSurface(decoded);
+    FreePixels(decoded);
     return false;
   }
   *pixels = decoded;

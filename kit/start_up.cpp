@@ -42,7 +42,9 @@ bool OpenWindow(KitState& state) {
   Uint32 flags = settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN;
   state.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
-  if (state.window == nullptr) {
+  // Its surface now, as a renderer for the window would make it: the first frame shown costs
+  // no more than the next.
+  if (state.window == nullptr || SDL_GetWindowSurface(state.window) == nullptr) {
     return false;
   }
   // The back buffer is memory of the kit's own, so pictures can be kept as the decoded pixels

@@ -83,8 +83,10 @@ fi
 # see into the uninstrumented display and sound libraries that the other tests use.
 echo "== thread sanitizer build"
 if cmake -S . -B build-tsan -G Ninja -DSORVANE_THREAD_SANITIZE=ON &&
-  cmake --build build-tsan --target test_archive test_editor; then
+  cmake --build build-tsan --target test_kit test_archive test_editor; then
   echo "== tests of threads under the thread sanitizer"
+  build-tsan/tests/test_kit --gtest_filter='PixelMemoryTest.*' ||
+    failures+=("the pixel memory's threads in build-tsan")
   build-tsan/tests/test_archive --gtest_filter='ThreadsTest.*:KitLoadingTest.*Ahead*' ||
     failures+=("tests of threads in build-tsan")
   build-tsan/tests/test_editor --gtest_filter='ParallelLoadingTest.*' ||

@@ -6,11 +6,12 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "kit/internal/picture_decoding.h"
+
 namespace kit {
 namespace {
 
 constexpr size_t kBufferSize = 4096;
-constexpr int kBitsPerPixel = 32;
 constexpr int kWarning = -1;  // the message level of warnings; above it, trace chatter
 // The warnings that tell of damaged pixel data; libjpeg would go on with the rest made up.
 constexpr int kDamageWarnings[] = {JWRN_HIT_MARKER, JWRN_HUFF_BAD_CODE, JWRN_ARITH_BAD_CODE, JWRN_MUST_RESYNC,
@@ -98,9 +99,8 @@ bool Decode(jpeg_decompress_struct* info, Failure* failure, Source* source, SDL_
   jpeg_read_header(info, TRUE);
   info->out_color_space = JCS_EXT_BGRA;
   jpeg_start_decompress(info);
-  *decoded = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(info->output_width),
-                                            static_cast<int>(info->output_height), kBitsPerPixel,
-                                            SDL_PIXELFORMAT_BGRA32);
+  *decoded = NewPixels(static_cast<int>(info->output_width), static_cast<int>(info->output_height),
+                       SDL_PIXELFORMAT_BGRA32);
   if (*decoded == nullptr) {
     Fail(reinterpret_cast<j_common_ptr>(info));
   }
@@ -121,7 +121,7 @@ SDL_Surface* DecodeJpeg(SDL_RWops* stream) {
   Source source{};
   SDL_Surface* decoded = nullptr;
   if (!Decode(&info, &failure, &source, stream, &decoded)) {
-    SDL_FreeSurface(decoded);
+    FreePixels(decoded);
     decoded = nullptr;
   }
   jpeg_destroy_decompress(&info);

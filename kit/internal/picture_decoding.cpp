@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "kit/internal/jpeg_decoding.h"
+#include "kit/internal/pixel_memory.h"
 #include "kit/internal/picture_header.h"
 #include "kit/internal/png_decoding.h"
 #include "kit/internal/rw_stream.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr Uint32 kRgbMask = 0x00FFFFFF;
 constexpr int kKeepStream = 0;
+constexpr int kBitsPerPixel = 32;
 
 SDL_Surface* DecodeAs(PictureFormat format, SDL_RWops* stream) {
   switch (format) {
@@ -39,7 +41,7 @@ SDL_Surface* DecodeStream(SDL_RWops* stream) {
   }
   SDL_Surface* decoded = DecodeAs(header.format, stream);
   if (decoded != nullptr && (RanDry(stream) || decoded->w != header.width || decoded->h != header.height)) {
-    SDL_FreeSurface(decoded);
+    FreePixels(decoded);
     return nullptr;
   }
   return decoded;
@@ -51,7 +53,7 @@ SDL_Surface* InPictureFormat(SDL_Surface* decoded) {
     return decoded;
   }
   SDL_Surface* pixels = SDL_ConvertSurfaceFormat(decoded, kPictureFormat, 0);
-  SDL_FreeSurface(decoded);
+  FreePixels(decoded);
   return pixels;
 }
 
@@ -67,6 +69,29 @@ void ApplyColourKey(SDL_Surface* surface, Colour key) {
 }
 
 }  // namespace
+
+SDL_Surface* NewPixels(int width, int height, Uint32 format) {
+  const size_t pitch = static_cast<size_t>(width) * sizeof(Uint32);
+  void* memory = TakePixelMemory(pitch * static_cast<size_t>(height));
+  if (memory == nullptr) {
+    return nullptr;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(memory, width, height, kBitsPerPixel, static_cast<int>(pitch), format);
+  if (surface == nullptr) {
+    GivePixelMemory(memory);
+  }
+  return surface;
+}
+
+void FreePixels(SDL_Surface* surface) {
+  if (surface == nullptr) {
+    return;
+  }
+  // SDL frees its own pixels and leaves those it was given alone.
+  void* pixels = surface->pixels;
+  SDL_FreeSurface(surface);
+  GivePixelMemory(pixels);
+}
 
 Uint32* PixelRow(SDL_Surface* surface, int y) {
   return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);

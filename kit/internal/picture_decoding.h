@@ -16,6 +16,12 @@ constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
 // any pixel is decoded), or ends before its decoder is done.
 SDL_Surface* DecodePicture(const char* path, Colour colourKey);
 
+// A surface of `width` x `height` 32-bit pixels in `format`, in the kit's pixel memory; null
+// when there is none. Free it, and whatever DecodePicture answers, with FreePixels.
+SDL_Surface* NewPixels(int width, int height, Uint32 format);
+// Frees a surface of NewPixels or of SDL's own; null is ignored.
+void FreePixels(SDL_Surface* surface);
+
 // Row y of a surface in kPictureFormat.
 Uint32* PixelRow(SDL_Surface* surface, int y);
 

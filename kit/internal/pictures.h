@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "kit/internal/handle_table.h"
+#include "kit/internal/picture_decoding.h"
 
 namespace kit {
 
@@ -13,8 +14,8 @@ struct Picture {
   SDL_Surface* opaque = nullptr;  // made on the first blended draw without transparency
 
   ~Picture() {
-    SDL_FreeSurface(opaque);
-    SDL_FreeSurface(pixels);
+    FreePixels(opaque);
+    FreePixels(pixels);
   }
 };
 

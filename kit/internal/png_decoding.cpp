@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "kit/internal/picture_decoding.h"
+
 namespace kit {
 namespace {
 
@@ -12,7 +14,6 @@ namespace {
 // buffer that a picture within the size limit needs (a row) is far smaller.
 constexpr png_alloc_size_t kMaxLibraryAllocation = 16 * 1024 * 1024;
 constexpr png_uint_32 kOpaque = 0xFF;
-constexpr int kBitsPerPixel = 32;
 constexpr size_t kBytesPerPixel = 4;
 
 void ReadFromStream(png_structp png, png_bytep data, size_t length) {
@@ -66,8 +67,7 @@ bool Decode(png_structp png, png_infop info, SDL_RWops* stream, SDL_Surface** de
   if (png_get_rowbytes(png, info) != width * kBytesPerPixel) {
     png_error(png, "unexpected row size");
   }
-  *decoded = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), kBitsPerPixel,
-                                            SDL_PIXELFORMAT_BGRA32);
+  *decoded = NewPixels(static_cast<int>(width), static_cast<int>(height), SDL_PIXELFORMAT_BGRA32);
   if (*decoded == nullptr) {
     png_error(png, "no memory for the pixels");
   }
@@ -92,7 +92,7 @@ SDL_Surface* DecodePng(SDL_RWops* stream) {
   png_infop info = png_create_info_struct(png);
   SDL_Surface* decoded = nullptr;
   if (info == nullptr || !Decode(png, info, stream, &decoded)) {
-    SDL_FreeSurface(decoded);
+    FreePixels(decoded);
     decoded = nullptr;
   }
   png_destroy_read_struct(&png, &info, nullptr);

@@ -1,0 +1,167 @@
+#include "kit/internal/pixel_memory.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace kit {
+namespace {
+
+constexpr size_t kHugePage = 2 * 1024 * 1024;
+// A package's pictures fit in two or three regions; a picture larger than one gets its own.
+constexpr size_t kRegionBytes = 32 * kHugePage;
+// Every block starts on a cache line.
+constexpr size_t kGrain = 64;
+constexpr size_t kSmallPage = 4096;
+
+size_t RoundUp(size_t value, size_t step) {
+  return (value + step - 1) / step * step;
+}
+
+// One mapping, cut into blocks by first fit; freed neighbours join again.
+struct Region {
+  char* base = nullptr;
+  size_t size = 0;
+  std::map<size_t, size_t> free;   // offset to length
+  std::map<size_t, size_t> taken;  // offset to length
+};
+
+struct PixelMemory {
+  std::mutex lock;
+  std::vector<std::unique_ptr<Region>> regions;
+};
+
+// Never destroyed, as the picture table whose pixels live here.
+PixelMemory& Memory() {
+  static auto* memory = new PixelMemory;
+  return *memory;
+}
+
+// Aligned to a huge page, so that each whole huge page of it can be one.
+char* MapRegion(size_t size) {
+  const size_t reserved = size + kHugePage;
+  void* mapped = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (mapped == MAP_FAILED) {
+    return nullptr;
+  }
+  char* start = static_cast<char*>(mapped);
+  char* base = reinterpret_cast<char*>(RoundUp(reinterpret_cast<uintptr_t>(start), kHugePage));
+  if (base > start) {
+    munmap(start, static_cast<size_t>(base - start));
+  }
+  char* end = start + reserved;
+  if (end > base + size) {
+    munmap(base + size, static_cast<size_t>(end - (base + size)));
+  }
+  // Without huge pages the region still serves, a small page at a time.
+  madvise(base, size, MADV_HUGEPAGE);
+  return base;
+}
+
+// Call under the lock.
+void* TakeFrom(Region& region, size_t bytes) {
+  for (auto block = region.free.begin(); block != region.free.end(); ++block) {
+    if (block->second < bytes) {
+      continue;
+    }
+    const size_t offset = block->first;
+    const size_t rest = block->second - bytes;
+    region.free.erase(block);
+    if (rest > 0) {
+      region.free.emplace(offset + bytes, rest);
+    }
+    region.taken.emplace(offset, bytes);
+    return region.base + offset;
+  }
+  return nullptr;
+}
+
+// Call under the lock.
+void* TakeLocked(PixelMemory& memory, size_t bytes) {
+  for (const std::unique_ptr<Region>& region : memory.regions) {
+    if (void* block = TakeFrom(*region, bytes)) {
+      return block;
+    }
+  }
+  auto region = std::make_unique<Region>();
+  region->size = std::max(kRegionBytes, RoundUp(bytes, kHugePage));
+  region->base = MapRegion(region->size);
+  if (region->base == nullptr) {
+    return nullptr;
+  }
+  region->free.emplace(0, region->size);
+  memory.regions.push_back(std::move(region));
+  return TakeFrom(*memory.regions.back(), bytes);
+}
+
+// Call under the lock.
+void GiveBack(Region& region, std::map<size_t, size_t>::iterator taken) {
+  size_t offset = taken->first;
+  size_t length = taken->second;
+  region.taken.erase(taken);
+  auto next = region.free.lower_bound(offset);
+  if (next != region.free.end() && offset + length == next->first) {
+    length += next->second;
+    next = region.free.erase(next);
+  }
+  if (next != region.free.begin()) {
+    auto previous = std::prev(next);
+    if (previous->first + previous->second == offset) {
+      offset = previous->first;
+      length += previous->second;
+      region.free.erase(previous);
+    }
+  }
+  region.free.emplace(offset, length);
+}
+
+}  // namespace
+
+void* TakePixelMemory(size_t bytes) {
+  bytes = RoundUp(std::max<size_t>(bytes, 1), kGrain);
+  PixelMemory& memory = Memory();
+  void* block = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(memory.lock);
+    block = TakeLocked(memory, bytes);
+  }
+  if (block != nullptr) {
+    // All pages in one call instead of a fault each, outside the lock so that the threads
+    // decoding ahead do it side by side. An older system refuses the call: then faults it is.
+    const uintptr_t first = reinterpret_cast<uintptr_t>(block) / kSmallPage * kSmallPage;
+    const uintptr_t end = RoundUp(reinterpret_cast<uintptr_t>(block) + bytes, kSmallPage);
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+  }
+  return block;
+}
+
+bool GivePixelMemory(void* memory) {
+  char* address = static_cast<char*>(memory);
+  PixelMemory& pixels = Memory();
+  std::lock_guard<std::mutex> hold(pixels.lock);
+  for (auto region = pixels.regions.begin(); region != pixels.regions.end(); ++region) {
+    Region& found = **region;
+    if (address < found.base || address >= found.base + found.size) {
+      continue;
+    }
+    auto taken = found.taken.find(static_cast<size_t>(address - found.base));
+    if (taken == found.taken.end()) {
+      return false;
+    }
+    GiveBack(found, taken);
+    if (found.taken.empty()) {
+      munmap(found.base, found.size);
+      pixels.regions.erase(region);
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace kit
