@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace kit {
@@ -35,6 +37,7 @@ struct Region {
 struct PixelMemory {
   std::mutex lock;
   std::vector<std::unique_ptr<Region>> regions;
+  std::set<void*> fromHeap;
 };
 
 // Never destroyed, as the picture table whose pixels live here.
@@ -126,6 +129,14 @@ void GiveBack(Region& region, std::map<size_t, size_t>::iterator taken) {
 void* TakePixelMemory(size_t bytes) {
   bytes = RoundUp(std::max<size_t>(bytes, 1), kGrain);
   PixelMemory& memory = Memory();
+#ifdef SORVANE_PIXELS_FROM_HEAP
+  void* onHeap = std::aligned_alloc(kGrain, bytes);
+  if (onHeap != nullptr) {
+    std::lock_guard<std::mutex> hold(memory.lock);
+    memory.fromHeap.insert(onHeap);
+  }
+  return onHeap;
+#endif
   void* block = nullptr;
   {
     std::lock_guard<std::mutex> hold(memory.lock);
@@ -145,6 +156,10 @@ bool GivePixelMemory(void* memory) {
   char* address = static_cast<char*>(memory);
   PixelMemory& pixels = Memory();
   std::lock_guard<std::mutex> hold(pixels.lock);
+  if (pixels.fromHeap.erase(memory) > 0) {
+    std::free(memory);
+    return true;
+  }
   for (auto region = pixels.regions.begin(); region != pixels.regions.end(); ++region) {
     Region& found = **region;
     if (address < found.base || address >= found.base + found.size) {

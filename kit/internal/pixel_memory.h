@@ -4,6 +4,16 @@
 #pragma once
 #include <cstddef>
 
+// Blocks cut from one mapping lie side by side, where AddressSanitizer sees no write past a
+// block's end; its builds take each block from the heap, where it does.
+#if defined(__SANITIZE_ADDRESS__)
+#define SORVANE_PIXELS_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SORVANE_PIXELS_FROM_HEAP 1
+#endif
+#endif
+
 namespace kit {
 
 // At least `bytes` of writable memory, its pages already in place; null when the system gives

@@ -40,6 +40,9 @@ TEST(PixelMemoryTest, BlocksAreApartWritableAndGivenBackOnce) {
 }
 
 TEST(PixelMemoryTest, FreedNeighboursJoinAndAreTakenAgain) {
+#ifdef SORVANE_PIXELS_FROM_HEAP
+  GTEST_SKIP() << "each block comes from the heap in this build";
+#endif
   char* keep = static_cast<char*>(kit::TakePixelMemory(kMegabyte));
   char* first = static_cast<char*>(kit::TakePixelMemory(kMegabyte));
   char* second = static_cast<char*>(kit::TakePixelMemory(kMegabyte));
