@@ -112,6 +112,20 @@ cancel_dialog() {
   return 1
 }
 
+# Where GTK's chooser, as the set-up installs it, has its "キャンセル" button: this far left of
+# and above the dialog's bottom-right corner.
+readonly chooser_cancel_from_right=171
+readonly chooser_cancel_from_bottom=23
+
+# cancel_by_button DIALOG: clicks the chooser's "キャンセル". Under a heavy load the chooser's
+# completion popup may keep every key for itself, even once it is gone; a click still reaches
+# the button.
+cancel_by_button() {
+  local size
+  size=$(window_size "$1")
+  click "$1" $((${size%x*} - chooser_cancel_from_right)) $((${size#*x} - chooser_cancel_from_bottom))
+}
+
 # answer_dialog TITLE PATH: answers the file dialog that is shown with a typed full path, and
 # waits until it has closed. On a loaded machine the chooser may open its location field late and
 # take the typing for something else: the dialog is then cancelled, and the answer is false.
@@ -123,7 +137,10 @@ answer_dialog() {
     type_path "$2"
     press_until Return hidden "$1" && return 0
   fi
-  cancel_dialog "$1"
+  if ! cancel_dialog "$1"; then
+    cancel_by_button "$dialog"
+    wait_until hidden "$1"
+  fi
   return 1
 }
 
