@@ -87,10 +87,12 @@ void FreePixels(SDL_Surface* surface) {
   if (surface == nullptr) {
     return;
   }
-  // SDL frees its own pixels and leaves those it was given alone.
-  void* pixels = surface->pixels;
+  // SDL frees its own pixels and leaves those it was given, which only NewPixels gives it.
+  void* given = (surface->flags & SDL_PREALLOC) != 0 ? surface->pixels : nullptr;
   SDL_FreeSurface(surface);
-  GivePixelMemory(pixels);
+  if (given != nullptr) {
+    GivePixelMemory(given);
+  }
 }
 
 Uint32* PixelRow(SDL_Surface* surface, int y) {

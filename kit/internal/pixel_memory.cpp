@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <vector>
 
 namespace kit {
@@ -37,7 +36,8 @@ struct Region {
 struct PixelMemory {
   std::mutex lock;
   std::vector<std::unique_ptr<Region>> regions;
-  std::set<void*> fromHeap;
+  std::map<void*, size_t> fromHeap;  // block to length
+  size_t inUse = 0;
 };
 
 // Never destroyed, as the picture table whose pixels live here.
@@ -133,7 +133,8 @@ void* TakePixelMemory(size_t bytes) {
   void* onHeap = std::aligned_alloc(kGrain, bytes);
   if (onHeap != nullptr) {
     std::lock_guard<std::mutex> hold(memory.lock);
-    memory.fromHeap.insert(onHeap);
+    memory.fromHeap.emplace(onHeap, bytes);
+    memory.inUse += bytes;
   }
   return onHeap;
 #endif
@@ -141,6 +142,7 @@ void* TakePixelMemory(size_t bytes) {
   {
     std::lock_guard<std::mutex> hold(memory.lock);
     block = TakeLocked(memory, bytes);
+    memory.inUse += block != nullptr ? bytes : 0;
   }
   if (block != nullptr) {
     // All pages in one call instead of a fault each, outside the lock so that the threads
@@ -156,7 +158,10 @@ bool GivePixelMemory(void* memory) {
   char* address = static_cast<char*>(memory);
   PixelMemory& pixels = Memory();
   std::lock_guard<std::mutex> hold(pixels.lock);
-  if (pixels.fromHeap.erase(memory) > 0) {
+  const auto onHeap = pixels.fromHeap.find(memory);
+  if (onHeap != pixels.fromHeap.end()) {
+    pixels.inUse -= onHeap->second;
+    pixels.fromHeap.erase(onHeap);
     std::free(memory);
     return true;
   }
@@ -169,6 +174,7 @@ bool GivePixelMemory(void* memory) {
     if (taken == found.taken.end()) {
       return false;
     }
+    pixels.inUse -= taken->second;
     GiveBack(found, taken);
     if (found.taken.empty()) {
       munmap(found.base, found.size);
@@ -177,6 +183,12 @@ bool GivePixelMemory(void* memory) {
     return true;
   }
   return false;
+}
+
+size_t PixelMemoryInUse() {
+  PixelMemory& memory = Memory();
+  std::lock_guard<std::mutex> hold(memory.lock);
+  return memory.inUse;
 }
 
 }  // namespace kit

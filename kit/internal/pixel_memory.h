@@ -23,4 +23,7 @@ void* TakePixelMemory(size_t bytes);
 // Gives back what TakePixelMemory answered; false, and nothing done, for any other address.
 bool GivePixelMemory(void* memory);
 
+// The bytes taken and not yet given back, for the tests to see that every decode is freed.
+size_t PixelMemoryInUse();
+
 }  // namespace kit

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "counting_stream_set.h"
+#include "kit/internal/pixel_memory.h"
 #include "kit/kit.h"
 #include "screen_fixture.h"
 #include "tests/samples/picture_files.h"
@@ -250,6 +251,43 @@ TEST_F(BadPictureTest, MissingOrDamagedFilesAnswerMinusOne) {
     EXPECT_EQ(kit::LoadPicture(Path(name).c_str()), -1) << name;  // "" names the folder itself
   }
   EXPECT_EQ(kit::LoadPicture(nullptr), -1);
+}
+
+// A decode's pixels pass from a thread to a picture to its end; whichever way a decode ends
+// (unloaded, failed half way, copied opaque, taken under another colour key, dropped before it
+// was taken), its memory is given back.
+TEST_F(BadPictureTest, EveryDecodeGivesItsPixelsBack) {
+  std::vector<std::string> paths;
+  auto write = [&](const std::string& bytes) {
+    paths.push_back(Path("picture" + std::to_string(paths.size())));
+    WriteBytes(paths.back(), bytes);
+  };
+  write(samples::PngWithAncillaryChunks(24, 16, 40, 90, 160));
+  write(samples::JpegPicture(24, 16, 40, 90, 160));
+  write(samples::BmpPicture(24, 16, 40, 90, 160));
+  write(samples::GreyPng(20, 10));  // left to the threads: dropped with the scope
+  for (const samples::PictureFile& cut : samples::CutPictures()) {
+    write(cut.bytes);
+  }
+  kit::SetColourKey(0, 0, 1);
+  const size_t before = kit::PixelMemoryInUse();
+
+  for (const std::string& path : paths) {
+    kit::UnloadPicture(kit::LoadPicture(path.c_str()));
+  }
+  const int whole = kit::LoadPicture(paths[0].c_str());
+  kit::SetBlendMode(kit::BlendMode::Alpha, 128);
+  EXPECT_EQ(kit::DrawPicture(whole, 0, 0, false), 0);
+  kit::SetBlendMode(kit::BlendMode::None, kit::kOpaqueAlpha);
+  kit::UnloadPicture(whole);
+  {
+    kit::PicturesAheadScope ahead(paths);
+    kit::UnloadPicture(kit::LoadPicture(paths[0].c_str()));
+    kit::SetColourKey(1, 2, 3);
+    kit::UnloadPicture(kit::LoadPicture(paths[1].c_str()));
+    kit::SetColourKey(0, 0, 1);
+  }
+  EXPECT_EQ(kit::PixelMemoryInUse(), before);
 }
 
 TEST_F(BadPictureTest, APictureWiderOrHigherThanTheLimitIsRefused) {
