@@ -14,6 +14,10 @@ const SDL_Rect* DrawArea() {
   return settings.hasDrawArea ? &settings.drawArea : nullptr;
 }
 
+SDL_BlendMode CopyBlendMode(bool blendByPixelAlpha) {
+  return blendByPixelAlpha || DrawAlpha() != kOpaqueAlpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+}
+
 }  // namespace
 
 void SelectBackBuffer() {
@@ -31,14 +35,6 @@ void UseShapeColour(Colour colour) {
   SDL_SetRenderDrawBlendMode(renderer, alpha == kOpaqueAlpha ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer, RedOf(colour), GreenOf(colour), BlueOf(colour), alpha);
 }
-
-namespace {
-
-SDL_BlendMode CopyBlendMode(bool blendByPixelAlpha) {
-  return blendByPixelAlpha || DrawAlpha() != kOpaqueAlpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-}
-
-}  // namespace
 
 void CopyTexture(SDL_Texture* texture, int x, int y, bool blendByPixelAlpha) {
   SDL_SetTextureBlendMode(texture, CopyBlendMode(blendByPixelAlpha));
