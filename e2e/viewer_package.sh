@@ -95,8 +95,8 @@ wait_pixel "$id" viewer_cut_stage2 150 150 200,120,220 "stage 2's figure after t
 [[ -z $(mapped_windows "$error_title") ]] || fail "a second ERROR box after the cut hat"
 expect_pixel viewer_cut_stage2 150 320 60,160,60 "stage 2's skirt after the cut hat"
 click "$id" $(point tab viewer 0)  # stage 1's tab
-rest_pointer
 wait_pixel "$id" viewer_cut_stage1 610 410 250,250,50 "stage 1's word after the cut hat"
+rest_pointer
 expect_pixel viewer_cut_stage1 330 95 100,150,250 "no hat on stage 1"
 end_with_escape "$pid" "$id"
 [[ $status == 0 ]] || fail "exit status $status after the cut hat"
