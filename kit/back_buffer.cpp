@@ -10,7 +10,7 @@ int SetDrawTargetBackBuffer() {
   if (!State().running) {
     return -1;
   }
-  SelectBackBuffer();
+  ClipToDrawArea();
   return 0;
 }
 
@@ -25,7 +25,6 @@ int PresentBackBuffer() {
   if (window == nullptr) {
     return -1;
   }
-  SDL_SetSurfaceBlendMode(state.backBuffer, SDL_BLENDMODE_NONE);
   // A full screen of another size stretches the frame over it, as a renderer's copy would.
   const bool sameSize = window->w == state.backBuffer->w && window->h == state.backBuffer->h;
   int result = sameSize ? SDL_BlitSurface(state.backBuffer, nullptr, window, nullptr)

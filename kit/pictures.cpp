@@ -73,11 +73,10 @@ int DrawPicture(int picture, int x, int y, bool transparent) {
   if (found == nullptr) {
     return -1;
   }
-  if (transparent || DrawAlpha() == kOpaqueAlpha) {
+  if (!DrawsOpaqueCopy(transparent)) {
     CopyPixels(found->pixels, x, y, transparent);
     return 0;
   }
-  // Blending the whole picture while its own transparency is off needs a copy without it.
   if (found->opaque == nullptr) {
     found->opaque = MakeOpaqueCopy(found->pixels);
     if (found->opaque == nullptr) {
@@ -86,6 +85,10 @@ int DrawPicture(int picture, int x, int y, bool transparent) {
   }
   CopyPixels(found->opaque, x, y, false);
   return 0;
+}
+
+bool DrawsOpaqueCopy(bool transparent) {
+  return !transparent && DrawAlpha() != kOpaqueAlpha;
 }
 
 int UnloadPicture(int picture) {

@@ -54,6 +54,8 @@ bool OpenWindow(KitState& state) {
   if (state.backBuffer == nullptr || state.backBuffer->pixels == nullptr) {
     return false;  // a screen of no size has nothing to draw on
   }
+  // Shown as it is: copied over the window's surface, never blended with it.
+  SDL_SetSurfaceBlendMode(state.backBuffer, SDL_BLENDMODE_NONE);
   state.renderer = SDL_CreateSoftwareRenderer(state.backBuffer);
   return state.renderer != nullptr;
 }
@@ -125,7 +127,7 @@ void SetDrawArea(int x1, int y1, int x2, int y2) {
   state.settings.hasDrawArea = true;
   state.settings.drawArea = {x1, y1, x2 - x1, y2 - y1};
   if (state.running) {
-    SelectBackBuffer();
+    ClipToDrawArea();
   }
 }
 
@@ -186,7 +188,7 @@ int StartKit() {
   state.running = true;
   state.blendMode = BlendMode::None;
   state.blendAlpha = kOpaqueAlpha;
-  SelectBackBuffer();
+  ClipToDrawArea();
   ClearDrawTarget();
   return 0;
 }

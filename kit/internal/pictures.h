@@ -21,4 +21,7 @@ struct Picture {
 
 HandleTable<Picture>& Pictures();
 
+// Blending a whole picture while its own transparency is off takes its opaque copy.
+bool DrawsOpaqueCopy(bool transparent);
+
 }  // namespace kit

@@ -20,7 +20,7 @@ SDL_BlendMode CopyBlendMode(bool blendByPixelAlpha) {
 
 }  // namespace
 
-void SelectBackBuffer() {
+void ClipToDrawArea() {
   SDL_RenderSetClipRect(State().renderer, DrawArea());
 }
 

@@ -38,7 +38,7 @@ struct KitState {
 KitState& State();
 
 // Gives the renderer the draw area as its clip rectangle.
-void SelectBackBuffer();
+void ClipToDrawArea();
 
 // The alpha that SetBlendMode gives to everything drawn now: opaque while blending is off.
 Uint8 DrawAlpha();

@@ -72,7 +72,7 @@ int DrawPictureByTexture(int picture, int x, int y, bool transparent) {
     return -1;
   }
   // The opaque copy, when the way needs one, is the kit's own, made by a DrawPicture before.
-  SDL_Surface* pixels = !transparent && DrawAlpha() != kOpaqueAlpha ? found->opaque : found->pixels;
+  SDL_Surface* pixels = DrawsOpaqueCopy(transparent) ? found->opaque : found->pixels;
   if (pixels == nullptr) {
     return -1;
   }
