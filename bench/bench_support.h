@@ -106,6 +106,17 @@ inline bool StartProgramKit(int width, int height) {
   return true;
 }
 
+// One frame of the program's screen. The program has drawn many before the user can choose a
+// file, so each open's clock starts after one: the window's first present and the first use of
+// its fonts are no part of what an open makes the user wait for.
+template <class Table>
+void DrawOneFrame(Table& table) {
+  kit::ClearDrawTarget();
+  table.Update();
+  table.Draw();
+  kit::PresentBackBuffer();
+}
+
 // One stage's files, the noisy pictures and the music, in `folder`.
 inline bool WriteStageParts(const std::string& folder) {
   std::mt19937 noise(22);

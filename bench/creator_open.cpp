@@ -117,14 +117,6 @@ bool StartCreatorKit() {
   return StartProgramKit(editor::kCreatorScreenWidth, editor::kCreatorScreenHeight);
 }
 
-// The frame that shows the act's outcome.
-void DrawFrame(editor::Table& table) {
-  kit::ClearDrawTarget();
-  table.Update();
-  table.Draw();
-  kit::PresentBackBuffer();
-}
-
 // The child's part: one open and one copy of the first stage on `threads` threads (negative:
 // one per processor), printed for the parent with the open's growth of anonymous memory.
 int ActOnce(int threads) {
@@ -134,13 +126,14 @@ int ActOnce(int threads) {
   kit::testing::SetDecodeAheadThreads(threads);
   editor::Table table(nullptr);
   table.Initialize();
+  DrawOneFrame(table);
   const double before = AnonymousResident();
   auto start = std::chrono::steady_clock::now();
   std::FILE* file = std::fopen(WorkFilePath().c_str(), "r");
   if (file == nullptr || table.LoadWorkFile(file, WorkFilePath()) != editor::WorkFileLoad::kWhole) {
     return 1;
   }
-  DrawFrame(table);
+  DrawOneFrame(table);
   const double open = Seconds(start);
   const double growth = AnonymousResident() - before;
   // A copy needs a free slot: the last stage goes first.
@@ -151,7 +144,7 @@ int ActOnce(int threads) {
   if (!table.project->CopyStage()) {
     return 1;
   }
-  DrawFrame(table);
+  DrawOneFrame(table);
   std::printf("%f %f %f\n", open, Seconds(start), growth);
   table.Finalize();
   frame::AppState::Instance().DeleteFonts();

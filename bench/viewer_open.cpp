@@ -130,14 +130,12 @@ OpenTimes OpenPackage(std::unique_ptr<viewer::Table>& table, int threads) {
   kit::testing::SetDecodeAheadThreads(threads);
   table = std::make_unique<viewer::Table>(nullptr);
   table->Initialize();
+  DrawOneFrame(*table);
   const double mainStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
   const double allStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   auto start = std::chrono::steady_clock::now();
   table->LoadPackage(std::string(kFolder) + "/doll.svp");
-  kit::ClearDrawTarget();
-  table->Update();
-  table->Draw();
-  kit::PresentBackBuffer();
+  DrawOneFrame(*table);
   return {Seconds(start), CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart,
           CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - allStart};
 }

@@ -9,6 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   # the kit, the dialogs and boxes, font lookup, and a Japanese face for both
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libjpeg-dev
+  libdeflate-dev
   libgtk-3-dev libfontconfig-dev
   fonts-noto-cjk
   # unit tests; benchmarks and the peers they measure against

@@ -112,7 +112,7 @@ if compgen -G "fuzz/*.cpp" >/dev/null; then
       # A picture that makes a decoder hang or allocate past any picture's need is a finding: the
       # limits leave room for the slowest picture of the largest size under the sanitizers.
       limits=()
-      [[ $name == fuzz_picture_decoding ]] && limits=(-timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=512)
+      [[ $name == fuzz_picture_decoding || $name == fuzz_png_decoding ]] && limits=(-timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=512)
       echo "== $name for ${fuzz_seconds}s"
       "$root/$target" -max_total_time="$fuzz_seconds" "${limits[@]}" "$corpus" $seeds >"build-fuzz/$name.log" 2>&1 ||
         { tail -n 40 "build-fuzz/$name.log"; failures+=("$name"); }

@@ -60,19 +60,19 @@ SDL_Surface* InPictureFormat(SDL_Surface* decoded) {
 void ApplyColourKey(SDL_Surface* surface, Colour key) {
   for (int y = 0; y < surface->h; ++y) {
     Uint32* row = PixelRow(surface, y);
+    // A select rather than a branch: the compiler keeps it in vectors.
     for (int x = 0; x < surface->w; ++x) {
-      if ((row[x] & kRgbMask) == key) {
-        row[x] &= kRgbMask;
-      }
+      const Uint32 pixel = row[x];
+      row[x] = (pixel & kRgbMask) == key ? pixel & kRgbMask : pixel;
     }
   }
 }
 
 }  // namespace
 
-SDL_Surface* NewPixels(int width, int height, Uint32 format) {
+SDL_Surface* NewPixels(int width, int height, Uint32 format, size_t spareBytes) {
   const size_t pitch = static_cast<size_t>(width) * sizeof(Uint32);
-  void* memory = TakePixelMemory(pitch * static_cast<size_t>(height));
+  void* memory = TakePixelMemory(pitch * static_cast<size_t>(height) + spareBytes);
   if (memory == nullptr) {
     return nullptr;
   }

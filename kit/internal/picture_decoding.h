@@ -16,9 +16,10 @@ constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
 // any pixel is decoded), or ends before its decoder is done.
 SDL_Surface* DecodePicture(const char* path, Colour colourKey);
 
-// A surface of `width` x `height` 32-bit pixels in `format`, in the kit's pixel memory; null
-// when there is none. Free it, and whatever DecodePicture answers, with FreePixels.
-SDL_Surface* NewPixels(int width, int height, Uint32 format);
+// A surface of `width` x `height` 32-bit pixels in `format`, in the kit's pixel memory, with
+// `spareBytes` more after them for a decoder that works in the block; null when there is none.
+// Free it, and whatever DecodePicture answers, with FreePixels.
+SDL_Surface* NewPixels(int width, int height, Uint32 format, size_t spareBytes = 0);
 // Frees a surface of NewPixels or of SDL's own; null is ignored.
 void FreePixels(SDL_Surface* surface);
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "kit/internal/picture_decoding.h"
+#include "kit/internal/plain_png.h"
 
 namespace kit {
 namespace {
@@ -83,7 +84,7 @@ bool Decode(png_structp png, png_infop info, SDL_RWops* stream, SDL_Surface** de
 
 }  // namespace
 
-SDL_Surface* DecodePng(SDL_RWops* stream) {
+SDL_Surface* DecodePngThroughLibpng(SDL_RWops* stream) {
   png_structp png =
       png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning, nullptr, Allocate, Free);
   if (png == nullptr) {
@@ -97,6 +98,14 @@ SDL_Surface* DecodePng(SDL_RWops* stream) {
   }
   png_destroy_read_struct(&png, &info, nullptr);
   return decoded;
+}
+
+SDL_Surface* DecodePng(SDL_RWops* stream) {
+  const Sint64 start = SDL_RWtell(stream);
+  if (SDL_Surface* plain = DecodePlainPng(stream)) {
+    return plain;
+  }
+  return SDL_RWseek(stream, start, RW_SEEK_SET) == start ? DecodePngThroughLibpng(stream) : nullptr;
 }
 
 }  // namespace kit

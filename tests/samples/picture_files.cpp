@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace samples {
 namespace {
@@ -14,7 +15,9 @@ constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 constexpr size_t kPngSignatureSize = 8;
 constexpr size_t kChunkFrame = 12;  // length, type and CRC around the data
 constexpr uint8_t kPngGrey = 0;
+constexpr uint8_t kPngRgb = 2;
 constexpr uint8_t kPngRgba = 6;
+constexpr int kPngFilterTypes = 5;
 constexpr uint8_t kOpaque = 0xFF;
 constexpr uint32_t kHugeChunkLength = 0x60000000;
 
@@ -63,10 +66,11 @@ std::string Header(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t co
   return header;
 }
 
-std::string Deflated(const std::string& rows) {
+std::string Deflated(const std::string& rows, int level = Z_DEFAULT_COMPRESSION) {
   uLongf size = compressBound(rows.size());
   std::string packed(size, '\0');
-  compress(reinterpret_cast<Bytef*>(&packed[0]), &size, reinterpret_cast<const Bytef*>(rows.data()), rows.size());
+  compress2(reinterpret_cast<Bytef*>(&packed[0]), &size, reinterpret_cast<const Bytef*>(rows.data()), rows.size(),
+            level);
   packed.resize(size);
   return packed;
 }
@@ -132,6 +136,73 @@ std::string PngWithAncillaryChunks(int width, int height, int red, int green, in
   Chunk(png, "IDAT", Deflated(rows));
   Chunk(png, "IEND", "");
   return png;
+}
+
+std::string FilteredRows(int width, int height, bool alpha) {
+  const int pixelBytes = alpha ? 4 : 3;
+  const size_t rowBytes = static_cast<size_t>(width) * pixelBytes;
+  std::vector<uint8_t> above(rowBytes, 0);
+  std::vector<uint8_t> row(rowBytes);
+  uint32_t noise = 12345;
+  std::string rows;
+  for (int y = 0; y < height; ++y) {
+    for (size_t i = 0; i < rowBytes; ++i) {
+      noise = noise * 1103515245u + 12345u;
+      const size_t x = i / static_cast<size_t>(pixelBytes);
+      row[i] = static_cast<uint8_t>(x * 3 + static_cast<size_t>(y) * 5 + i % static_cast<size_t>(pixelBytes) * 40 +
+                                    (noise >> 28));
+    }
+    const int filter = y % kPngFilterTypes;
+    rows += static_cast<char>(filter);
+    for (size_t i = 0; i < rowBytes; ++i) {
+      const int left = i >= static_cast<size_t>(pixelBytes) ? row[i - pixelBytes] : 0;
+      const int up = above[i];
+      const int corner = i >= static_cast<size_t>(pixelBytes) ? above[i - pixelBytes] : 0;
+      int predicted = 0;
+      switch (filter) {
+        case 1:
+          predicted = left;
+          break;
+        case 2:
+          predicted = up;
+          break;
+        case 3:
+          predicted = (left + up) / 2;
+          break;
+        case 4: {
+          const int estimate = left + up - corner;
+          const int toLeft = std::abs(estimate - left);
+          const int toUp = std::abs(estimate - up);
+          const int toCorner = std::abs(estimate - corner);
+          predicted = toLeft <= toUp && toLeft <= toCorner ? left : toUp <= toCorner ? up : corner;
+          break;
+        }
+        default:
+          break;
+      }
+      rows += static_cast<char>(row[i] - predicted);
+    }
+    above = row;
+  }
+  return rows;
+}
+
+std::vector<PngChunkData> PngOfRows(int width, int height, bool alpha, const std::string& rows, int level) {
+  return {{"IHDR", Header(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 8, alpha ? kPngRgba : kPngRgb)},
+          {"IDAT", Deflated(rows, level)},
+          {"IEND", ""}};
+}
+
+std::string PngFromChunks(const std::vector<PngChunkData>& chunks) {
+  std::string png(kPngSignature, kPngSignatureSize);
+  for (const PngChunkData& chunk : chunks) {
+    Chunk(png, chunk.type.c_str(), chunk.data);
+  }
+  return png;
+}
+
+std::string FilteredPng(int width, int height, bool alpha, int level) {
+  return PngFromChunks(PngOfRows(width, height, alpha, FilteredRows(width, height, alpha), level));
 }
 
 std::vector<PngChunk> PngChunks(const std::string& png) {

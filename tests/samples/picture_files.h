@@ -16,6 +16,22 @@ std::string GreyPng(uint32_t width, uint32_t height);
 // tEXt, tIME) between its header and its pixels.
 std::string PngWithAncillaryChunks(int width, int height, int red, int green, int blue);
 
+// The rows of a `width` x `height` picture of 8-bit RGB or RGBA pixels (a gradient with noise in
+// its low bits) as PNG stores them: each row after its filter type, the five types in turn.
+std::string FilteredRows(int width, int height, bool alpha);
+
+struct PngChunkData {
+  std::string type;
+  std::string data;
+};
+// The chunks of a PNG of those `rows`: its header, the rows deflated at zlib's `level` (0 stores
+// them) in one IDAT chunk, and IEND.
+std::vector<PngChunkData> PngOfRows(int width, int height, bool alpha, const std::string& rows, int level);
+// The signature and the chunks, each framed with its length and CRC.
+std::string PngFromChunks(const std::vector<PngChunkData>& chunks);
+// A whole PNG of FilteredRows.
+std::string FilteredPng(int width, int height, bool alpha, int level);
+
 struct PngChunk {
   std::string type;
   size_t offset;  // of its length field
