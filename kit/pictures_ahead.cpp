@@ -27,7 +27,9 @@ struct AheadPicture {
   std::exception_ptr thrown;  // by the stream set: it reaches the caller as from its own decode
 };
 
-// The fields below `lock` change under it; `pictures` keeps its size until the threads are joined.
+// The fields below `lock` change under it. The threads are made for the first list and kept for
+// the later ones: making one takes longer than decoding a small picture, and a stage copy lists
+// only some fifty.
 struct Ahead {
   int threadCount = -1;  // negative: one per processor
   std::vector<std::thread> threads;
@@ -38,7 +40,9 @@ struct Ahead {
   size_t next = 0;          // the first picture that no thread has started
   size_t firstUntaken = 0;  // every picture before it is taken
   size_t held = 0;          // how far past firstUntaken the threads may go
-  bool stopping = false;
+  int decoding = 0;         // threads between taking a picture and handing in its decode
+  bool dropping = false;    // no thread starts another picture of the list
+  bool ending = false;      // the threads end, to be made again in another number
 };
 
 // Never destroyed, as the picture table: a program may end with a list still held.
@@ -48,14 +52,14 @@ Ahead& TheAhead() {
 }
 
 bool MayStart(const Ahead& ahead) {
-  return ahead.next < ahead.pictures.size() && ahead.next < ahead.firstUntaken + ahead.held;
+  return !ahead.dropping && ahead.next < ahead.pictures.size() && ahead.next < ahead.firstUntaken + ahead.held;
 }
 
 void DecodeInTurn(Ahead& ahead) {
   std::unique_lock<std::mutex> hold(ahead.lock);
   while (true) {
-    ahead.changed.wait(hold, [&] { return ahead.stopping || ahead.next == ahead.pictures.size() || MayStart(ahead); });
-    if (ahead.stopping || ahead.next == ahead.pictures.size()) {
+    ahead.changed.wait(hold, [&] { return ahead.ending || MayStart(ahead); });
+    if (ahead.ending) {
       return;
     }
     AheadPicture& picture = ahead.pictures[ahead.next++];
@@ -63,6 +67,7 @@ void DecodeInTurn(Ahead& ahead) {
       continue;  // taken out of turn: the caller decodes it itself
     }
     picture.state = AheadState::Decoding;
+    ++ahead.decoding;
     hold.unlock();
     SDL_Surface* pixels = nullptr;
     std::exception_ptr thrown;
@@ -75,8 +80,23 @@ void DecodeInTurn(Ahead& ahead) {
     picture.pixels = pixels;
     picture.thrown = thrown;
     picture.state = AheadState::Done;
+    --ahead.decoding;
     ahead.changed.notify_all();
   }
+}
+
+void EndThreads(Ahead& ahead) {
+  {
+    std::lock_guard<std::mutex> hold(ahead.lock);
+    ahead.ending = true;
+    ahead.changed.notify_all();
+  }
+  for (std::thread& thread : ahead.threads) {
+    thread.join();
+  }
+  ahead.threads.clear();
+  std::lock_guard<std::mutex> hold(ahead.lock);
+  ahead.ending = false;
 }
 
 // Call under the lock.
@@ -102,47 +122,44 @@ int ThreadsToStart(const Ahead& ahead) {
 void DecodePicturesAhead(const std::vector<std::string>& paths) {
   DropPicturesAhead();
   Ahead& ahead = TheAhead();
-  const int threads = std::min<int>(ThreadsToStart(ahead), static_cast<int>(paths.size()));
-  if (threads <= 0 || !State().running) {
+  const auto threads = static_cast<size_t>(ThreadsToStart(ahead));
+  if (ahead.threads.size() != threads) {
+    EndThreads(ahead);
+  }
+  if (threads == 0 || paths.empty() || !State().running) {
     return;
   }
-  {
-    std::lock_guard<std::mutex> hold(ahead.lock);
-    for (const std::string& path : paths) {
-      ahead.pictures.emplace_back();
-      ahead.pictures.back().path = path;
-    }
-    ahead.colourKey = State().settings.colourKey;
-    ahead.held = kHeldPerThread * static_cast<size_t>(threads);
+  std::lock_guard<std::mutex> hold(ahead.lock);
+  for (const std::string& path : paths) {
+    ahead.pictures.emplace_back();
+    ahead.pictures.back().path = path;
   }
-  for (int i = 0; i < threads; ++i) {
+  ahead.colourKey = State().settings.colourKey;
+  ahead.held = kHeldPerThread * threads;
+  // Made under the lock: a thread that decodes takes the memory map's lock for its page faults,
+  // which the making of the next thread's stack then waits for (up to 5 ms a thread).
+  while (ahead.threads.size() < threads) {
     ahead.threads.emplace_back([&ahead] {
       DecodeInTurn(ahead);
       // SDL frees what it keeps per thread (its error text) by itself only for threads of its own.
       SDL_TLSCleanup();
     });
   }
+  ahead.changed.notify_all();
 }
 
 void DropPicturesAhead() {
   Ahead& ahead = TheAhead();
-  {
-    std::lock_guard<std::mutex> hold(ahead.lock);
-    ahead.stopping = true;
-    ahead.changed.notify_all();
-  }
-  for (std::thread& thread : ahead.threads) {
-    thread.join();
-  }
-  ahead.threads.clear();
-  std::lock_guard<std::mutex> hold(ahead.lock);
+  std::unique_lock<std::mutex> hold(ahead.lock);
+  ahead.dropping = true;
+  ahead.changed.wait(hold, [&] { return ahead.decoding == 0; });
   for (AheadPicture& picture : ahead.pictures) {
     FreePixels(picture.pixels);
   }
   ahead.pictures.clear();
   ahead.next = 0;
   ahead.firstUntaken = 0;
-  ahead.stopping = false;
+  ahead.dropping = false;
 }
 
 bool TakePictureAhead(const char* path, Colour colourKey, SDL_Surface** pixels) {
