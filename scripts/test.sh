@@ -85,8 +85,8 @@ echo "== thread sanitizer build"
 if cmake -S . -B build-tsan -G Ninja -DSORVANE_THREAD_SANITIZE=ON &&
   cmake --build build-tsan --target test_kit test_archive test_editor; then
   echo "== tests of threads under the thread sanitizer"
-  build-tsan/tests/test_kit --gtest_filter='PixelMemoryTest.*' ||
-    failures+=("the pixel memory's threads in build-tsan")
+  build-tsan/tests/test_kit --gtest_filter='PixelMemoryTest.*:*Ahead*' ||
+    failures+=("the kit's threads in build-tsan")
   build-tsan/tests/test_archive --gtest_filter='ThreadsTest.*:KitLoadingTest.*Ahead*' ||
     failures+=("tests of threads in build-tsan")
   build-tsan/tests/test_editor --gtest_filter='ParallelLoadingTest.*' ||

@@ -201,6 +201,27 @@ TEST_F(PictureTest, AFileThatCannotBeDecodedIsClosedAgain) {
   EXPECT_EQ(counting.calls().closes, 1);
 }
 
+// The threads are kept from one list to the next and made again for another number of them; a
+// list dropped with pictures untaken leaves the next one whole.
+TEST_F(PictureTest, ListsDecodedAheadOneAfterAnother) {
+  const std::vector<std::string> paths(12, samples::Path("figure.png"));
+  for (int threads : {2, 2, 5, 1, 0, -1, -1}) {
+    SCOPED_TRACE(threads);
+    kit::testing::SetDecodeAheadThreads(threads);
+    const kit::PicturesAheadScope ahead(paths);
+    for (size_t i = 0; i < paths.size() / 2; ++i) {
+      const int picture = kit::LoadPicture(paths[i].c_str());
+      int width = 0;
+      int height = 0;
+      ASSERT_EQ(kit::GetPictureSize(picture, &width, &height), 0);
+      EXPECT_EQ(width, samples::kFigureWidth);
+      EXPECT_EQ(height, samples::kFigureHeight);
+      kit::UnloadPicture(picture);
+    }
+  }
+  kit::testing::SetDecodeAheadThreads(-1);
+}
+
 TEST_F(PictureTest, HandlesAreGoneAfterDeleting) {
   int first = Load("head.png");
   int second = Load("tops.png");
