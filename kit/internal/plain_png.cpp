@@ -26,7 +26,9 @@ constexpr Uint8 kTrueColour = 2;
 constexpr Uint8 kTrueColourWithAlpha = 6;
 constexpr size_t kPixelBytes = 4;
 constexpr size_t kRgbBytes = 3;
+constexpr Uint8 kZlibMethodBits = 0x0F;
 constexpr Uint8 kZlibDeflate = 8;
+constexpr int kZlibWindowShift = 4;
 constexpr int kZlibWindowBase = 8;
 constexpr int kLargestWindowBits = 15;
 constexpr size_t kMostDeflateRatio = 1032;
@@ -143,8 +145,8 @@ bool Inflate(const Uint8* data, size_t size, Uint8* to, size_t bytes) {
   if (size == 0) {
     return false;
   }
-  const int windowBits = (data[0] >> 4) + kZlibWindowBase;
-  if ((data[0] & 0x0F) != kZlibDeflate || windowBits > kLargestWindowBits ||
+  const int windowBits = (data[0] >> kZlibWindowShift) + kZlibWindowBase;
+  if ((data[0] & kZlibMethodBits) != kZlibDeflate || windowBits > kLargestWindowBits ||
       (windowBits < kLargestWindowBits && bytes > (size_t{1} << windowBits))) {
     return false;
   }
