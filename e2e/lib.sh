@@ -126,6 +126,15 @@ cancel_by_button() {
   click "$1" $((${size%x*} - chooser_cancel_from_right)) $((${size#*x} - chooser_cancel_from_bottom))
 }
 
+# focus_away_and_back DIALOG: the focus to the root window and back. Under a heavy load GTK may
+# leave the chooser's completion list holding its grab after the list is gone, so that every key
+# and click goes to it; the dialog's losing the focus takes the list down with its grab.
+focus_away_and_back() {
+  xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ {print $4}')"
+  sleep 0.5  # the focus change has no state of the dialog's to wait for
+  focus "$1"
+}
+
 # answer_dialog TITLE PATH: answers the file dialog that is shown with a typed full path, and
 # waits until it has closed. On a loaded machine the chooser may open its location field late and
 # take the typing for something else: the dialog is then cancelled, and the answer is false.
@@ -138,8 +147,11 @@ answer_dialog() {
     press_until Return hidden "$1" && return 0
   fi
   if ! cancel_dialog "$1"; then
-    cancel_by_button "$dialog"
-    wait_until hidden "$1"
+    focus_away_and_back "$dialog"
+    if ! cancel_dialog "$1"; then
+      cancel_by_button "$dialog"
+      wait_until hidden "$1"
+    fi
   fi
   return 1
 }
