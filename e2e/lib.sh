@@ -128,10 +128,11 @@ cancel_by_button() {
 
 # focus_away_and_back DIALOG: the focus to the root window and back. Under a heavy load GTK may
 # leave the chooser's completion list holding its grab after the list is gone, so that every key
-# and click goes to it; the dialog's losing the focus takes the list down with its grab.
+# and click goes to it; the dialog's losing the focus takes the list down with its grab. GTK reads
+# the focus leaving before the focus coming back, so the step waits only for the X server's focus.
 focus_away_and_back() {
   xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ {print $4}')"
-  sleep 0.5  # the focus change has no state of the dialog's to wait for
+  wait_until unfocused "$1"
   focus "$1"
 }
 

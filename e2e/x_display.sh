@@ -74,6 +74,7 @@ focused() {
   local focus
   focus=$(xdotool getwindowfocus 2>/dev/null) && ((focus == $1))
 }
+unfocused() { ! focused "$1"; }
 
 # focus WINDOW: gives the window the keyboard focus; true once it has it. A program that
 # presents its window late may take the focus back meanwhile, so it is asked again.

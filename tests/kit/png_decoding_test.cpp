@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/internal/picture_decoding.h"
 #include "kit/internal/plain_png.h"
 #include "kit/internal/png_decoding.h"
+#include "tests/decoded_picture.h"
 #include "tests/samples/picture_files.h"
 
 namespace {
@@ -19,35 +19,6 @@ constexpr int kStored = 0;
 constexpr int kBest = 9;
 constexpr size_t kIhdr = 0;
 constexpr size_t kIdat = 1;
-
-struct Decoded {
-  bool decoded = false;
-  int width = 0;
-  int height = 0;
-  std::vector<Uint8> pixels;
-
-  bool operator==(const Decoded& other) const {
-    return decoded == other.decoded && width == other.width && height == other.height && pixels == other.pixels;
-  }
-};
-
-Decoded DecodeWith(SDL_Surface* (*decode)(SDL_RWops*), const std::string& bytes) {
-  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* surface = decode(stream);
-  SDL_RWclose(stream);
-  Decoded result;
-  if (surface != nullptr) {
-    result.decoded = true;
-    result.width = surface->w;
-    result.height = surface->h;
-    for (int y = 0; y < surface->h; ++y) {
-      const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-      result.pixels.insert(result.pixels.end(), row, row + static_cast<size_t>(surface->w) * 4);
-    }
-    kit::FreePixels(surface);
-  }
-  return result;
-}
 
 Chunks Plain(int width, int height, bool alpha, int level) {
   return samples::PngOfRows(width, height, alpha, samples::FilteredRows(width, height, alpha), level);
@@ -111,7 +82,7 @@ std::vector<Case> PlainCases() {
 TEST(PlainPngTest, DecodesToLibpngsPixels) {
   for (const Case& c : PlainCases()) {
     SCOPED_TRACE(c.what);
-    const Decoded plain = DecodeWith(kit::DecodePlainPng, c.png);
+    const DecodedPicture plain = DecodeWith(kit::DecodePlainPng, c.png);
     ASSERT_TRUE(plain.decoded);
     EXPECT_EQ(plain, DecodeWith(kit::DecodePngThroughLibpng, c.png));
     EXPECT_EQ(plain, DecodeWith(kit::DecodePng, c.png));
@@ -193,7 +164,7 @@ TEST(PlainPngTest, LeavesEveryOtherPngToLibpngWithItsAnswer) {
   for (const LeftCase& c : LeftCases()) {
     SCOPED_TRACE(c.what);
     EXPECT_FALSE(DecodeWith(kit::DecodePlainPng, c.png).decoded);
-    const Decoded libpng = DecodeWith(kit::DecodePngThroughLibpng, c.png);
+    const DecodedPicture libpng = DecodeWith(kit::DecodePngThroughLibpng, c.png);
     EXPECT_EQ(libpng.decoded, c.libpngDecodes);
     EXPECT_EQ(DecodeWith(kit::DecodePng, c.png), libpng);
   }
