@@ -31,7 +31,7 @@
 #include "frame/app_state.h"
 #include "frame/file_dialogs.h"
 #include "frame/program_traits.h"
-#include "kit/internal/picture_decoding.h"
+#include "kit/internal/decoding/picture_decoding.h"
 #include "kit/kit.h"
 #include "kit/testing/kit_testing.h"
 #include "package/stage_data_file.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz/memory_file_set.h"
-#include "kit/internal/picture_decoding.h"
+#include "kit/internal/decoding/picture_decoding.h"
 #include "kit/kit.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "kit/internal/plain_png.h"
-#include "kit/internal/png_decoding.h"
+#include "kit/internal/decoding/plain_png.h"
+#include "kit/internal/decoding/png_decoding.h"
 #include "tests/decoded_picture.h"
 #include "tests/samples/picture_files.h"
 

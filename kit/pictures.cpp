@@ -2,7 +2,7 @@
 #include <SDL.h>
 
 #include "kit/internal/handle_table.h"
-#include "kit/internal/picture_decoding.h"
+#include "kit/internal/decoding/picture_decoding.h"
 #include "kit/internal/pictures.h"
 #include "kit/internal/pictures_ahead.h"
 #include "kit/internal/state.h"

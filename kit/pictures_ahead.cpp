@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "kit/internal/picture_decoding.h"
+#include "kit/internal/decoding/picture_decoding.h"
 #include "kit/internal/state.h"
 
 namespace kit {

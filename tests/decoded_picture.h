@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/internal/picture_decoding.h"
+#include "kit/internal/decoding/picture_decoding.h"
 
 struct DecodedPicture {
   bool decoded = false;

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "kit/internal/handle_table.h"
-#include "kit/internal/picture_decoding.h"
+#include "kit/internal/decoding/picture_decoding.h"
 
 namespace kit {
 

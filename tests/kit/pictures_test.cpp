@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "counting_stream_set.h"
-#include "kit/internal/pixel_memory.h"
+#include "kit/internal/decoding/pixel_memory.h"
 #include "kit/kit.h"
 #include "screen_fixture.h"
 #include "tests/samples/picture_files.h"

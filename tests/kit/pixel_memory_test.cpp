@@ -1,6 +1,6 @@
 // The memory that decoded pixels live in: blocks apart from each other, given back and taken
 // again, from several threads at once.
-#include "kit/internal/pixel_memory.h"
+#include "kit/internal/decoding/pixel_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kit/internal/pixel_memory.h"
+#include "kit/internal/decoding/pixel_memory.h"
 
 #include <sys/mman.h>
 

@@ -1,4 +1,4 @@
-#include "kit/internal/png_filters.h"
+#include "kit/internal/decoding/png_filters.h"
 
 #include <emmintrin.h>
 

@@ -1,4 +1,4 @@
-#include "kit/internal/picture_header.h"
+#include "kit/internal/decoding/picture_header.h"
 
 #include <climits>
 #include <cstdint>

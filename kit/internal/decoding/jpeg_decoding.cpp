@@ -1,4 +1,4 @@
-#include "kit/internal/jpeg_decoding.h"
+#include "kit/internal/decoding/jpeg_decoding.h"
 
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h uses FILE without including it
@@ -6,7 +6,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "kit/internal/picture_decoding.h"
+#include "kit/internal/decoding/picture_decoding.h"
 
 namespace kit {
 namespace {

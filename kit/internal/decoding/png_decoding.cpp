@@ -1,11 +1,11 @@
-#include "kit/internal/png_decoding.h"
+#include "kit/internal/decoding/png_decoding.h"
 
 #include <png.h>
 
 #include <cstdlib>
 
-#include "kit/internal/picture_decoding.h"
-#include "kit/internal/plain_png.h"
+#include "kit/internal/decoding/picture_decoding.h"
+#include "kit/internal/decoding/plain_png.h"
 
 namespace kit {
 namespace {

@@ -1,11 +1,11 @@
-#include "kit/internal/picture_decoding.h"
+#include "kit/internal/decoding/picture_decoding.h"
 
 #include <SDL_image.h>
 
-#include "kit/internal/jpeg_decoding.h"
-#include "kit/internal/pixel_memory.h"
-#include "kit/internal/picture_header.h"
-#include "kit/internal/png_decoding.h"
+#include "kit/internal/decoding/jpeg_decoding.h"
+#include "kit/internal/decoding/pixel_memory.h"
+#include "kit/internal/decoding/picture_header.h"
+#include "kit/internal/decoding/png_decoding.h"
 #include "kit/internal/rw_stream.h"
 
 namespace kit {

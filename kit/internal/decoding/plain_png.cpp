@@ -1,4 +1,4 @@
-#include "kit/internal/plain_png.h"
+#include "kit/internal/decoding/plain_png.h"
 
 #include <libdeflate.h>
 
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <memory>
 
-#include "kit/internal/picture_decoding.h"
-#include "kit/internal/pixel_memory.h"
-#include "kit/internal/png_filters.h"
+#include "kit/internal/decoding/picture_decoding.h"
+#include "kit/internal/decoding/pixel_memory.h"
+#include "kit/internal/decoding/png_filters.h"
 
 namespace kit {
 namespace {
