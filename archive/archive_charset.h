@@ -26,7 +26,9 @@ ArchiveCharset CharsetFromCodePage(uint32_t codePage);
 bool IsLeadByte(ArchiveCharset charset, uint8_t byte);
 
 // Paths arrive in UTF-8 and names are stored in the archive's own code page (Shift-JIS where
-// the archive names none). False when the text has no form in the other.
+// the archive names none). False when the text has no form in the other; a path that would come
+// back as another (U+301C as U+FF5E) has none, since the entry it would find is, as on disk,
+// the file of that other name.
 bool ToArchiveText(ArchiveCharset charset, std::string_view utf8, std::string& out);
 bool FromArchiveText(ArchiveCharset charset, std::string_view text, std::string& utf8);
 

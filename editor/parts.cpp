@@ -11,17 +11,12 @@
 namespace editor {
 namespace {
 
-// The work file and the export keep every path in a 256-byte Shift-JIS field. A path that
-// does not fit is refused as an unreadable file is, so that whatever loads can be saved.
-bool FitsPathField(const std::string& path) {
-  int length = sys::SjisLength(path);
-  return length >= 0 && static_cast<size_t>(length) < sys::kTextFieldSize;
-}
-
-// The kit's handle for the file, or kNoHandle after the read-error box.
+// The kit's handle for the file, or kNoHandle after the read-error box. The work file and the
+// export keep every path in a 256-byte Shift-JIS field: a path that does not fit is refused as
+// an unreadable file is, so that whatever loads can be saved.
 template <typename Load>
 int32_t LoadOrReport(const std::string& path, Load load) {
-  int32_t handle = FitsPathField(path) ? load(path.c_str()) : kNoHandle;
+  int32_t handle = sys::FitsTextField(path) ? load(path.c_str()) : kNoHandle;
   if (handle == kNoHandle) {
     frame::ShowFileReadError(path);
   }

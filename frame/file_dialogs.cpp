@@ -13,11 +13,6 @@
 namespace frame {
 namespace {
 
-bool FitsPathField(const std::string& path) {
-  int sjisLength = sys::SjisLength(path);
-  return sjisLength >= 0 && sjisLength <= sys::kTextFieldMaxBytes;
-}
-
 // A chosen path that no record field can hold: an Open dialog's cannot be read, and a Save
 // dialog's cannot be written, which its box says by the path and the reason.
 void Refuse(sys::FileChooserAction action, const std::string& path) {
@@ -46,7 +41,7 @@ bool Choose(std::string& path, sys::FileChooserAction action, const char* title,
   bool chosen = sys::RunFileChooser(request, path);
   kit::DropQueuedInput();
   // No caller may store a path that its record field cannot hold.
-  if (chosen && !FitsPathField(path)) {
+  if (chosen && !sys::FitsTextField(path)) {
     Refuse(action, path);
     path.clear();
     return false;
@@ -81,7 +76,7 @@ int FormatPath(std::string& path, const char* format, ...) {
     path.resize(static_cast<size_t>(length));
   }
   va_end(again);
-  if (length < 0 || !FitsPathField(path)) {
+  if (length < 0 || !sys::FitsTextField(path)) {
     path.clear();
     return -1;
   }

@@ -46,7 +46,8 @@ constexpr const char* kSaveDialogTitle = "名前を付けて保存";
 
 // Modal, over the kit's window. True with the chosen full path in `path`; false with `path`
 // empty when the author cancelled or no dialog could be shown, and after the read-error box
-// when the chosen path has no Shift-JIS form of at most sys::kTextFieldMaxBytes.
+// when the chosen path has no Shift-JIS form of at most sys::kTextFieldMaxBytes that reads
+// back as itself (sys::FitsTextField).
 bool ChooseOpenFile(std::string& path, const FileKind& kind);
 // The same with the Save dialog, which starts in `startFolder` and asks before it names an
 // existing file; a path that does not fit is refused with the box of a file that cannot be

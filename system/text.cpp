@@ -54,8 +54,13 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string&
 
 }  // namespace
 
+// The one place that turns UTF-8 into a code page, so records, typed names and archive names all
+// refuse a look-alike: stored, a path would name another file and a name would change.
 bool Utf8ToCodePage(uint32_t codePage, std::string_view utf8, std::string& out) {
-  return Convert(CodePageName(codePage).c_str(), kUtf8, utf8, out);
+  const std::string name = CodePageName(codePage);
+  std::string back;
+  return Convert(name.c_str(), kUtf8, utf8, out) && Convert(kUtf8, name.c_str(), out, back) &&
+         back == utf8;
 }
 
 bool CodePageToUtf8(uint32_t codePage, std::string_view text, std::string& out) {
@@ -82,6 +87,11 @@ int SjisLength(std::string_view utf8) {
     return -1;
   }
   return static_cast<int>(sjis.size());
+}
+
+bool FitsTextField(std::string_view utf8) {
+  int length = SjisLength(utf8);
+  return length >= 0 && length <= kTextFieldMaxBytes;
 }
 
 }  // namespace sys

@@ -18,7 +18,8 @@ class EditBuffer {
 
   // Replaces the text with what of `utf8` the limits let in; the cursor goes to the end.
   void SetText(std::string_view utf8);
-  // Inserts at the cursor each character that Shift-JIS holds and that still fits.
+  // Inserts at the cursor each character that Shift-JIS holds as itself (not as a look-alike
+  // that would come back instead) and that still fits.
   void Insert(std::string_view utf8);
   void Backspace();
   void Delete();

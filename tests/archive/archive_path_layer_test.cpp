@@ -201,6 +201,14 @@ TEST_F(PathLayerTest, NamesInTheArchivesOwnCodePage) {
   }
 }
 
+// An entry stored as 0x81 0x60 is "a～b" only: "a〜b" would be stored in the same bytes but names
+// another file on disk, so the folder the archive stands for has no such file either.
+TEST_F(PathLayerTest, AnEntryIsFoundOnlyByTheNameItReadsBackAs) {
+  WriteArchive("L/FIG.svp", {FixtureFolder("stage01", {FixtureFile("a\x81\x60" "b", "tilde")})});
+  EXPECT_EQ(ReadThroughLayer("L/FIG/stage01/a～b"), "tilde");
+  EXPECT_EQ(ReadThroughLayer("L/FIG/stage01/a〜b"), "<failed>");
+}
+
 // Another program replaces a package while the layer has it cached: in place, or by a new file
 // renamed over it. An archive that nothing has open is opened afresh; one in use keeps reading
 // the file it opened, whole.

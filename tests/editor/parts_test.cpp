@@ -185,8 +185,10 @@ TEST_F(PartsTest, AFileThatDoesNotLoadIsReportedAndLeavesTheSlotEmpty) {
   WriteBytes(Path("huge.png"), samples::GreyPng(10000, 10000));  // a few bytes, huge decoded
   WriteBytes(Path("text.wav"), "not a sound");
   ASSERT_EQ(mkdir(Path("folder.png").c_str(), 0700), 0);
-  // Loadable files that no record field can hold: Shift-JIS has no emoji, and a path over 255 bytes.
+  // Loadable files that no record field can hold: Shift-JIS has no emoji, would bring a wave
+  // dash back as a full-width tilde, and a path over 255 bytes.
   WriteBytes(Path("\xF0\x9F\x98\x80.png"), png);
+  WriteBytes(Path("a〜b.png"), png);
   const std::string longName = std::string(255 - folder_.size() - 1 - 4 + 1, 'a') + ".png";
   WriteBytes(Path(longName), png);
   ASSERT_EQ(Path(longName).size(), 256u);
@@ -212,7 +214,7 @@ TEST_F(PartsTest, AFileThatDoesNotLoadIsReportedAndLeavesTheSlotEmpty) {
        [](const Stage& s) { return s.wordCount == 0 && s.selWord == -1 && s.words[0] == nullptr; }, 1},
   };
   const std::string badPictures[] = {"missing.png", "text.png", "empty.png", "cut.png", "folder.png",
-                                     "huge.png", "\xF0\x9F\x98\x80.png", longName};
+                                     "huge.png", "\xF0\x9F\x98\x80.png", "a〜b.png", longName};
   for (const Case& kind : kinds) {
     for (const std::string& name : badPictures) {
       Stage stage;

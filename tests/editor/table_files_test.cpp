@@ -597,6 +597,9 @@ TEST_F(TableFilesTest, ASaveTargetNoRecordFieldCanHoldIsRefusedWithItsReason) {
       {editor::kCommandSave, Path("café.svw"), EILSEQ},
       {editor::kCommandExport, ShiftJisPath(256, ".svp"), ENAMETOOLONG},
       {editor::kCommandExport, Path("캐릭터.svp"), EILSEQ},
+      // Shift-JIS would bring them back as "a～b" and "A\B": 上書き保存 would miss the file.
+      {editor::kCommandSave, Path("a〜b.svw"), EILSEQ},
+      {editor::kCommandExport, Path("A¥B.svp"), EILSEQ},
   };
   ComposeThreeStages();
   Command(editor::kCommandSave, Path("doll.svw"));

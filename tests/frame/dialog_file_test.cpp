@@ -146,6 +146,10 @@ TEST_F(FileDialogTest, AChosenPathThatDoesNotFitAShiftJisFieldIsReportedAndCance
       {"256 in Shift-JIS", "/a" + Repeat("人", 127), false, tooLong},
       {"no Shift-JIS form", "/home/author/😀.png", false, noShiftJis},
       {"no Shift-JIS form, and long", "/" + std::string(300, 'a') + "é", false, noShiftJis},
+      // Shift-JIS would bring these back as ～ and \: the path would name another file.
+      {"a wave dash", "/home/author/a〜b/doll.png", false, noShiftJis},
+      {"a yen sign", "/home/author/A¥B.png", false, noShiftJis},
+      {"the full-width tilde", "/home/author/a～b/doll.png", true, nullptr},
   };
   sys::SetMessageBoxRecorder(RecordBox);
   package::CreatorSettings settings{};

@@ -255,6 +255,16 @@ TEST_F(TextFieldTest, CharactersShiftJisCannotHoldAreRefused) {
   EXPECT_EQ(field_->text, "aｷb");
 }
 
+// Shift-JIS would store each refused character as the look-alike it comes back as; the
+// look-alikes themselves, as an input method gives them, are taken.
+TEST_F(TextFieldTest, CharactersThatWouldComeBackAsLookAlikesAreRefused) {
+  ClickAt(kBoxX, kRowY);
+  Type("A¥B〜C—D−E‖F¢G£H¬I");
+  Type("～￥―－∥￠￡￢");
+  ASSERT_TRUE(Commit());
+  EXPECT_EQ(field_->text, "ABCDEFGHI～￥―－∥￠￡￢");
+}
+
 struct FieldPaint {
   const char* name;
   bool enabled;

@@ -116,9 +116,9 @@ TEST_F(KeyInputTest, TheShiftJisLimitRefusesWhatDoesNotFit) {
 TEST_F(KeyInputTest, CharactersShiftJisCannotHoldAreRefused) {
   PushText("a😀b");
   PushText("\xED\x9F\xBF");  // U+D7FF, a Hangul letter outside Shift-JIS
-  PushText("①ｱ〜");
+  PushText("①ｱ〜～");  // U+301C would come back as U+FF5E
   Pump();
-  EXPECT_EQ(Text(), "ab①ｱ〜");
+  EXPECT_EQ(Text(), "ab①ｱ～");
   ASSERT_EQ(kit::SetKeyInputString(input_, "x😀y\n"), 0);
   EXPECT_EQ(Text(), "xy");
 }

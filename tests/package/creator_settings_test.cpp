@@ -148,6 +148,7 @@ TEST(CreatorSettingsFolder, RefusesFoldersThatDoNotFitAndLeavesTheField) {
       fits + "c",                                 // 256 bytes
       "/" + std::string(64, 'x') + "ア" + std::string(190, 'y'),  // 256 bytes only in Shift-JIS
       "/home/\xf0\x9f\x98\x80",                   // an emoji
+      "/home/a〜b",                               // would come back as "/home/a～b"
       std::string("/a\0b", 4),                    // an inner zero byte
       "/bad\xc3",                                 // not UTF-8
   };
