@@ -163,8 +163,8 @@ bool WriteFiles(const std::string& workFolder, const std::string& stageDataPath,
     Fail(error, packagePath);
     if (olderStageData.empty()) {
       std::remove(sys::FinalPath(stageDataPath).c_str());
-    } else {
-      sys::RenameOver(olderStageData, stageDataPath);
+    } else if (!sys::PutBack(olderStageData, stageDataPath)) {
+      error += "\n" + sys::FileErrorText(stageDataPath);  // which names where the older one is
     }
     return false;
   }
