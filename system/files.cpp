@@ -252,18 +252,33 @@ off_t LengthOf(const Contents& contents) {
 // Sets room aside for the first `length` bytes of the open file `fd` without changing its size,
 // so that writing them over it cannot run out of space half-way.
 bool ReserveRoom(int fd, off_t length) {
-  if (length == 0 || fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0) {
+  if (length == 0) {
     return true;
   }
-  if (errno != EOPNOTSUPP && errno != ENOSYS) {
+  struct stat before;
+  if (fstat(fd, &before) != 0) {
     return false;
   }
-  // A file system that cannot set room aside: the bytes may only go where the file holds data
-  // already, which a file system that writes in place overwrites without taking new room.
-  if (lseek(fd, 0, SEEK_HOLE) >= length) {
+  if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0) {
     return true;
   }
-  errno = EOPNOTSUPP;
+  int error = errno;
+  if (error == EOPNOTSUPP || error == ENOSYS) {
+    // A file system that cannot set room aside: the bytes may only go where the file holds data
+    // already, which a file system that writes in place overwrites without taking new room.
+    if (lseek(fd, 0, SEEK_HOLE) >= length) {
+      return true;
+    }
+    errno = EOPNOTSUPP;
+    return false;
+  }
+  // Some file systems (ext4) keep what they set aside before they gave up, past the end of the
+  // file, holding the last room of a full disk; cutting the file to its own size frees it.
+  struct stat after;
+  if (fstat(fd, &after) == 0 && after.st_blocks > before.st_blocks) {
+    static_cast<void>(ftruncate(fd, after.st_size));
+  }
+  errno = error;
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -22,16 +23,30 @@
 
 namespace {
 
-constexpr const char* kMountOptions = "size=2m";
 constexpr int32_t kCanvasLeft = 224;
 
-// A file system of 2 MB in memory mounted on `path` for the life of the object, where the
-// process may mount one (as root); Mounted() tells.
+// The two kinds of file system the disk is made of: one in memory, and ext4 on a disk image, as
+// most disks are.
+enum class Kind { kMemory, kExt4 };
+
+// A file system of 2 to 4 MB mounted on `path` for the life of the object, where the process may
+// mount one (as root) and, for ext4, make one; Mounted() tells, and Why() why not.
 class SmallFileSystem {
  public:
-  explicit SmallFileSystem(std::string path) : path_(std::move(path)) {
-    mounted_ = sys::CreateFolder(path_) && mount("sorvane-test", path_.c_str(), "tmpfs", 0, kMountOptions) == 0;
-    error_ = errno;
+  SmallFileSystem(Kind kind, std::string path) : path_(std::move(path)) {
+    if (!sys::CreateFolder(path_)) {
+      why_ = std::strerror(errno);
+    } else if (kind == Kind::kMemory) {
+      mounted_ = mount("sorvane-test", path_.c_str(), "tmpfs", 0, "size=2m") == 0;
+      why_ = std::strerror(errno);
+    } else {
+      // No reserved blocks: root would write into them, and the disk would not be full for it.
+      const std::string image = path_ + ".img";
+      const std::string make = "truncate -s 4M '" + image + "' && mkfs.ext4 -q -m 0 -F '" + image +
+                               "' >/dev/null 2>&1 && mount -o loop '" + image + "' '" + path_ + "' 2>/dev/null";
+      mounted_ = std::system(make.c_str()) == 0;
+      why_ = "mkfs.ext4 or mount -o loop failed";
+    }
   }
   ~SmallFileSystem() {
     if (mounted_) {
@@ -42,9 +57,10 @@ class SmallFileSystem {
   SmallFileSystem& operator=(const SmallFileSystem&) = delete;
 
   bool Mounted() const { return mounted_; }
-  std::string Why() const { return std::strerror(error_); }
+  const std::string& Why() const { return why_; }
 
-  // Fills the file system with a file of its own until only `bytes` are left free.
+  // Fills the file system with a file of its own until at most `bytes` are left free. The
+  // filler's own bookkeeping may take the last of them, which leaves the disk only fuller.
   bool LeaveFree(off_t bytes) const {
     struct statvfs status;
     if (statvfs(path_.c_str(), &status) != 0) {
@@ -52,23 +68,28 @@ class SmallFileSystem {
     }
     const off_t free = static_cast<off_t>(status.f_bavail * status.f_frsize);
     int fd = open((path_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    bool filled = fd >= 0 && fallocate(fd, 0, 0, free - bytes) == 0;
+    bool filled = fd >= 0 && (fallocate(fd, 0, 0, free - bytes) == 0 || errno == ENOSPC);
     close(fd);
     return filled;
   }
   void MakeRoom() const { unlink((path_ + "/filler").c_str()); }
+  off_t Free() const {
+    struct statvfs status {};
+    statvfs(path_.c_str(), &status);
+    return static_cast<off_t>(status.f_bavail * status.f_frsize);
+  }
 
  private:
   std::string path_;
   bool mounted_ = false;
-  int error_ = 0;
+  std::string why_;
 };
 
-class FullDiskTest : public TempFolderTest {
+class FullDiskTest : public TempFolderTest, public ::testing::WithParamInterface<Kind> {
  protected:
   void SetUp() override {
     TempFolderTest::SetUp();
-    disk_ = std::make_unique<SmallFileSystem>(Path("disk"));
+    disk_ = std::make_unique<SmallFileSystem>(GetParam(), Path("disk"));
     if (!disk_->Mounted()) {
       GTEST_SKIP() << "no file system of the test's own can be mounted here (" << disk_->Why()
                    << "): the full disk is left to the tests whose writes fail on purpose";
@@ -116,13 +137,19 @@ class FullDiskTest : public TempFolderTest {
     stat(path.c_str(), &status);
     return status.st_mtim;
   }
-  static bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+  // ext4 marks a file written by a reservation too, even one that fails; the memory one does not.
+  static void ExpectNeverWrittenOver(const std::string& path, const timespec& written) {
+    if (GetParam() == Kind::kMemory) {
+      const timespec now = WrittenAt(path);
+      EXPECT_TRUE(now.tv_sec == written.tv_sec && now.tv_nsec == written.tv_nsec) << path;
+    }
+  }
 
   std::unique_ptr<SmallFileSystem> disk_;
 };
 
 // The older work file, shorter than a whole one: the save needs more room than is left.
-TEST_F(FullDiskTest, AWorkFileThatFindsNoRoomStaysAsItWasAndIsSavedOnceThereIsRoom) {
+TEST_P(FullDiskTest, AWorkFileThatFindsNoRoomStaysAsItWasAndIsSavedOnceThereIsRoom) {
   const std::string path = Path("disk/shared/doll.svw");
   const std::string older = NoiseBytes(28672);
   WriteBytes(path, older);
@@ -130,13 +157,15 @@ TEST_F(FullDiskTest, AWorkFileThatFindsNoRoomStaysAsItWasAndIsSavedOnceThereIsRo
   package::ClearWorkFile(file);
   ASSERT_TRUE(disk_->LeaveFree(64 * 1024));
   const timespec written = WrittenAt(path);
+  const off_t free = disk_->Free();
   {
     ReadOnlyFolder locked(Path("disk/shared"));
     errno = 0;
     EXPECT_FALSE(package::WriteWorkFile(path, file));
     EXPECT_EQ(errno, ENOSPC);
     EXPECT_TRUE(ReadBytes(path) == older);
-    EXPECT_TRUE(Same(WrittenAt(path), written));
+    ExpectNeverWrittenOver(path, written);
+    EXPECT_EQ(disk_->Free(), free);  // what was set aside goes again
     disk_->MakeRoom();
     EXPECT_TRUE(package::WriteWorkFile(path, file));
   }
@@ -145,7 +174,7 @@ TEST_F(FullDiskTest, AWorkFileThatFindsNoRoomStaysAsItWasAndIsSavedOnceThereIsRo
 }
 
 // Written over its own bytes, a settings file of the same length needs no new room at all.
-TEST_F(FullDiskTest, ASettingsFileIsWrittenOverItselfOnAFullDisk) {
+TEST_P(FullDiskTest, ASettingsFileIsWrittenOverItselfOnAFullDisk) {
   ASSERT_TRUE(sys::SetCurrentFolder(Path("disk/shared")));
   package::CreatorSettings settings{};
   ASSERT_TRUE(settings.Load());
@@ -165,7 +194,7 @@ TEST_F(FullDiskTest, ASettingsFileIsWrittenOverItselfOnAFullDisk) {
 
 // The package's files lie on the full disk, reached through links from a folder with room: the
 // new files are made beside the links, and only writing them in place needs room on the disk.
-TEST_F(FullDiskTest, AnExportOverAnOlderPackageThatFindsNoRoomLeavesBothOlderFiles) {
+TEST_P(FullDiskTest, AnExportOverAnOlderPackageThatFindsNoRoomLeavesBothOlderFiles) {
   WriteBytes(Path("small.png"), "a small figure");
   WriteBytes(Path("large.png"), NoiseBytes(400000));  // packs no smaller
   package::StageDataFile data;
@@ -177,6 +206,8 @@ TEST_F(FullDiskTest, AnExportOverAnOlderPackageThatFindsNoRoomLeavesBothOlderFil
   const std::string olderData = ReadBytes(Path("disk/shared/doll.svd"));
   ASSERT_EQ(symlink(Path("disk/shared/doll.svp").c_str(), Path("doll.svp").c_str()), 0);
   ASSERT_EQ(symlink(Path("disk/shared/doll.svd").c_str(), Path("doll.svd").c_str()), 0);
+  std::vector<sys::FolderEntry> before;
+  ASSERT_TRUE(sys::ListFolder(folder_, before));
   ASSERT_TRUE(disk_->LeaveFree(64 * 1024));
   const timespec written = WrittenAt(Path("disk/shared/doll.svp"));
   {
@@ -186,12 +217,12 @@ TEST_F(FullDiskTest, AnExportOverAnOlderPackageThatFindsNoRoomLeavesBothOlderFil
   }
   EXPECT_EQ(error, Path("doll.svp") + ": " + std::strerror(ENOSPC));
   EXPECT_TRUE(ReadBytes(Path("disk/shared/doll.svp")) == olderArchive);
-  EXPECT_TRUE(Same(WrittenAt(Path("disk/shared/doll.svp")), written));
+  ExpectNeverWrittenOver(Path("disk/shared/doll.svp"), written);
   EXPECT_TRUE(ReadBytes(Path("disk/shared/doll.svd")) == olderData);
   EXPECT_EQ(Shared(), (std::vector<std::string>{"doll.svd", "doll.svp"}));
-  std::vector<sys::FolderEntry> list;
-  ASSERT_TRUE(sys::ListFolder(folder_, list));
-  EXPECT_EQ(list.size(), 5u);  // disk, both links and both figures
+  std::vector<sys::FolderEntry> after;
+  ASSERT_TRUE(sys::ListFolder(folder_, after));
+  EXPECT_EQ(after.size(), before.size());
   // With room, the same export goes through.
   disk_->MakeRoom();
   {
@@ -202,5 +233,10 @@ TEST_F(FullDiskTest, AnExportOverAnOlderPackageThatFindsNoRoomLeavesBothOlderFil
   }
   EXPECT_GT(ReadBytes(Path("disk/shared/doll.svp")).size(), 400000u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Disks, FullDiskTest, ::testing::Values(Kind::kMemory, Kind::kExt4),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                           return std::string(info.param == Kind::kMemory ? "InMemory" : "Ext4");
+                         });
 
 }  // namespace
