@@ -149,7 +149,7 @@ class FullDiskTest : public TempFolderTest, public ::testing::WithParamInterface
 };
 
 // The older work file, shorter than a whole one: the save needs more room than is left.
-TEST_P(FullDiskTest, AWorkFileThatFindsNoRoomStaysAsItWasAndIsSavedOnceThereIsRoom) {
+TEST_P(FullDiskTest, AWorkFileThatFindsNoRoomStaysAsItWasAndIsSavedOverItselfOnceWhole) {
   const std::string path = Path("disk/shared/doll.svw");
   const std::string older = NoiseBytes(28672);
   WriteBytes(path, older);
@@ -167,6 +167,10 @@ TEST_P(FullDiskTest, AWorkFileThatFindsNoRoomStaysAsItWasAndIsSavedOnceThereIsRo
     ExpectNeverWrittenOver(path, written);
     EXPECT_EQ(disk_->Free(), free);  // what was set aside goes again
     disk_->MakeRoom();
+    EXPECT_TRUE(package::WriteWorkFile(path, file));
+    // A whole work file saved again over itself needs no new room.
+    ASSERT_TRUE(disk_->LeaveFree(0));
+    file.currentStage = 1;
     EXPECT_TRUE(package::WriteWorkFile(path, file));
   }
   EXPECT_TRUE(ReadBytes(path) == package::EncodeTextMode(&file, sizeof file));
