@@ -522,6 +522,29 @@ TEST_F(InPlaceWrites, OlderContentsThatCannotBePutBackStayInACopyThatTheTextName
   }
 }
 
+// Where the former contents cannot be kept, the file is not written in place at all: one that
+// may be written but not read, or, for a write that fails twice, a temp folder that is no folder.
+TEST_F(InPlaceWrites, FormerContentsThatCannotBeKeptAreNotRiskedOrNotNamed) {
+  ASSERT_EQ(chmod("shared/work", 0222), 0);
+  for (Way way : {Way::kReplace, Way::kRenameOver, Way::kRenameKeepingFormer}) {
+    ReadOnlyFolder locked("shared");
+    errno = 0;
+    EXPECT_FALSE(Write(way, "new"));
+    EXPECT_EQ(errno, EACCES);
+  }
+  ASSERT_EQ(chmod("shared/work", 0644), 0);
+  EXPECT_EQ(ReadBytes("shared/work"), kOld);
+  EXPECT_TRUE(LeftBehind().empty());
+  setenv("TMPDIR", Path("missing").c_str(), 1);
+  {
+    ReadOnlyFolder locked("shared");
+    FailWritesTo("shared/work", EIO, 2);
+    EXPECT_FALSE(Write(Way::kReplace, "new"));
+  }
+  EXPECT_EQ(sys::FileErrorText("shared/work"), "shared/work: " + std::string(std::strerror(EIO)));
+  EXPECT_TRUE(LeftBehind().empty());
+}
+
 // The export puts the older stage data file back when its archive fails; a put back that fails
 // leaves it where it was kept, and says so.
 TEST_F(InPlaceWrites, AFormerFileThatCannotBePutBackStaysAndTheTextNamesIt) {
