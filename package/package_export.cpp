@@ -140,7 +140,8 @@ bool PackBeside(const std::string& folder, const std::string& packagePath, std::
 
 // Both new files are written beside their places first. Then the stage data file takes its
 // place with the older one kept aside, and the archive takes its own; should that fail, the
-// older stage data file goes back, so every failure leaves both older files as they were.
+// older stage data file goes back, so every failure leaves both older files as they were. Only
+// when it cannot go back does it stay where it was kept, which `error` then names.
 bool WriteFiles(const std::string& workFolder, const std::string& stageDataPath, const std::string& packagePath,
                 const StageDataFile& data, std::string& error) {
   std::string newStageData;
@@ -163,8 +164,8 @@ bool WriteFiles(const std::string& workFolder, const std::string& stageDataPath,
     Fail(error, packagePath);
     if (olderStageData.empty()) {
       std::remove(sys::FinalPath(stageDataPath).c_str());
-    } else {
-      sys::RenameOver(olderStageData, stageDataPath);
+    } else if (!sys::PutBack(olderStageData, stageDataPath)) {
+      error += "\n" + sys::FileErrorText(stageDataPath);  // which names where the older one is
     }
     return false;
   }

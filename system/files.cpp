@@ -22,6 +22,9 @@ constexpr uint64_t kFileTimeUnitsPerSecond = 10000000;
 constexpr int64_t kNanosecondsPerFileTimeUnit = 100;
 constexpr size_t kCopyBufferSize = 64 * 1024;
 constexpr const char* kBesideName = ".sorvane-XXXXXX";
+constexpr const char* kTempFolder = "/tmp";  // where TMPDIR names none
+constexpr const char* kKeptName = "sorvane-former-XXXXXX";
+constexpr const char* kKeptCopyText = "Its former contents are kept in ";
 constexpr mode_t kPermissionBits = 0777;
 constexpr int kMostLinksFollowed = 40;  // as many as the system follows in one path
 
@@ -47,9 +50,10 @@ bool FillEntry(int dirFd, const char* path, int flags, FolderEntry& out) {
   return true;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
+// Writes all of `data` at `offset`: in-place writes start over the old contents at 0.
+bool WriteAllAt(int fd, const char* data, size_t size, off_t offset) {
   while (size > 0) {
-    ssize_t written = write(fd, data, size);
+    ssize_t written = pwrite(fd, data, size, offset);
     if (written < 0) {
       if (errno == EINTR) {
         continue;
@@ -58,24 +62,35 @@ bool WriteAll(int fd, const char* data, size_t size) {
     }
     data += written;
     size -= static_cast<size_t>(written);
+    offset += written;
   }
   return true;
 }
 
-bool CopyContents(int from, int to) {
+// Hands the contents of the open file `in`, from its start, to `put` piece by piece.
+template <typename Put>
+bool ReadPieces(int in, Put put) {
   char buffer[kCopyBufferSize];
-  for (;;) {
-    ssize_t got = read(from, buffer, sizeof buffer);
+  for (off_t offset = 0;;) {
+    ssize_t got = pread(in, buffer, sizeof buffer, offset);
     if (got < 0 && errno == EINTR) {
       continue;
     }
     if (got <= 0) {
       return got == 0;
     }
-    if (!WriteAll(to, buffer, static_cast<size_t>(got))) {
+    if (!put(buffer, static_cast<size_t>(got), offset)) {
       return false;
     }
+    offset += got;
   }
+}
+
+// Copies the contents of the open file `from` into the open file `to`, both from their start.
+bool CopyContents(int from, int to) {
+  return ReadPieces(from, [to](const char* data, size_t size, off_t offset) {
+    return WriteAllAt(to, data, size, offset);
+  });
 }
 
 // The mode open() would give a new file; mkstemp makes them private.
@@ -103,6 +118,12 @@ bool RefusedByFolder(int error) {
 void RemoveKeepingErrno(const std::string& path) {
   int error = errno;
   unlink(path.c_str());
+  errno = error;
+}
+
+void CloseKeepingErrno(int fd) {
+  int error = errno;
+  close(fd);
   errno = error;
 }
 
@@ -150,26 +171,6 @@ bool FillNewFile(int out, const std::string& newPath, Fill fill) {
   return false;
 }
 
-// Writes the plain file `target` through `fill` in place, as the folder takes no new file.
-template <typename Fill>
-bool FillInPlace(const std::string& target, Fill fill) {
-  int out = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  return out >= 0 && FillAndClose(out, fill);
-}
-
-// Copies the contents of the file `from` into the plain file `target` in place.
-bool CopyInPlace(const std::string& from, const std::string& target) {
-  int in = OpenRegularFile(from);
-  if (in < 0) {
-    return false;
-  }
-  bool ok = FillInPlace(target, [in](int out) { return CopyContents(in, out); });
-  int error = errno;
-  close(in);
-  errno = error;
-  return ok;
-}
-
 // Fills a new file beside `to` with the contents of `in`, with the source's mode.
 bool WriteNewCopy(int in, const std::string& to, std::string& newPath) {
   struct stat source;
@@ -207,32 +208,175 @@ bool Discard(const std::string& path) {
   return false;
 }
 
-// The file `from` written into the plain file `target` in place, where its folder refuses the
-// exchange: the former contents are kept in a copy beside `from`, which `formerPath` names and
-// RenameOver puts back the same way. On failure `target` is as it was and both copies are gone.
+// What a write in place writes: the contents of the file `path` when one is named, else `bytes`.
+struct Contents {
+  std::string path;
+  std::string_view bytes;
+};
+
+// How a write in place ended.
+enum class InPlace {
+  kWritten,
+  kUntouched,  // it failed before the first byte of the file was written over
+  kRestored,   // it failed, and the former contents are back
+  kDamaged,    // it failed, and the file holds neither the former contents nor the new ones
+};
+
+// Where a failed write in place left the former contents of its target, which it could not put
+// back; kept per thread, as errno, for the text that reports the failure.
+struct KeptCopy {
+  std::string target;
+  std::string path;
+};
+thread_local KeptCopy gKeptCopy;
+
+void NoteKeptCopy(const std::string& target, const std::string& path) {
+  gKeptCopy = KeptCopy{target, path};
+}
+
+void ForgetKeptCopy(const std::string& target) {
+  if (gKeptCopy.target == target) {
+    gKeptCopy = KeptCopy{};
+  }
+}
+
+// The length of `contents`; -1 with errno when a file's cannot be told.
+off_t LengthOf(const Contents& contents) {
+  if (contents.path.empty()) {
+    return static_cast<off_t>(contents.bytes.size());
+  }
+  struct stat status;
+  return stat(contents.path.c_str(), &status) == 0 ? status.st_size : -1;
+}
+
+// Sets room aside for the first `length` bytes of the open file `fd` without changing its size,
+// so that writing them over it cannot run out of space half-way.
+bool ReserveRoom(int fd, off_t length) {
+  if (length == 0) {
+    return true;
+  }
+  struct stat before;
+  if (fstat(fd, &before) != 0) {
+    return false;
+  }
+  if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0) {
+    return true;
+  }
+  int error = errno;
+  if (error == EOPNOTSUPP || error == ENOSYS) {
+    // A file system that cannot set room aside: the bytes may only go where the file holds data
+    // already, which a file system that writes in place overwrites without taking new room.
+    if (lseek(fd, 0, SEEK_HOLE) >= length) {
+      return true;
+    }
+    errno = EOPNOTSUPP;
+    return false;
+  }
+  // Some file systems (ext4) keep what they set aside before they gave up, past the end of the
+  // file, holding the last room of a full disk; cutting the file to its own size frees it.
+  struct stat after;
+  if (fstat(fd, &after) == 0 && after.st_blocks > before.st_blocks) {
+    static_cast<void>(ftruncate(fd, after.st_size));
+  }
+  errno = error;
+  return false;
+}
+
+// Writes `contents` over the open file `out` from its start, cuts the file to their `length`
+// and flushes it, so that a failure shows while the former contents may still be put back.
+bool WriteOver(int out, const Contents& contents, off_t length) {
+  bool written = false;
+  if (contents.path.empty()) {
+    written = WriteAllAt(out, contents.bytes.data(), contents.bytes.size(), 0);
+  } else if (int in = OpenRegularFile(contents.path); in >= 0) {
+    written = CopyContents(in, out);
+    CloseKeepingErrno(in);
+  }
+  return written && ftruncate(out, length) == 0 && fsync(out) == 0;
+}
+
+// Writes `contents` over the plain file `target` in place, never truncating it first: room for
+// them is set aside before the first byte is written, so a full disk is found while the file is
+// whole, and the file is cut to their length at the end. When the writing fails, `former` (when
+// given) is written back the same way. errno tells why the writing failed. A kill half-way
+// leaves the file part new, part old.
+InPlace OverwriteInPlace(const std::string& target, const Contents& contents, const Contents* former) {
+  ForgetKeptCopy(target);
+  const off_t length = LengthOf(contents);
+  int out = length < 0 ? -1 : open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (out < 0) {
+    return InPlace::kUntouched;
+  }
+  if (!ReserveRoom(out, length)) {
+    CloseKeepingErrno(out);
+    return InPlace::kUntouched;
+  }
+  if (FillAndClose(out, [&contents, length](int fd) { return WriteOver(fd, contents, length); })) {
+    return InPlace::kWritten;
+  }
+  int error = errno;
+  bool restored = former != nullptr && OverwriteInPlace(target, *former, nullptr) == InPlace::kWritten;
+  errno = error;
+  return restored ? InPlace::kRestored : InPlace::kDamaged;
+}
+
+// The file `from` written over the plain file `target` in place, where its folder refuses a
+// rename: the former contents are first copied beside `from`, to `formerPath`, which PutBack
+// puts back. On failure `from` is gone, and so is the copy once `target` is whole again; when
+// the former contents could not be put back the copy stays, and FileErrorText names it.
 bool ReplaceInPlaceKeepingFormer(const std::string& from, const std::string& target, std::string& formerPath) {
   int in = OpenRegularFile(target);
   if (in < 0) {
     return Discard(from);
   }
   bool kept = WriteNewCopy(in, from, formerPath);
-  int error = errno;
-  close(in);
-  errno = error;
+  CloseKeepingErrno(in);
   if (!kept) {
     formerPath.clear();
     return Discard(from);
   }
-  if (!CopyInPlace(from, target)) {
-    error = errno;
-    CopyInPlace(formerPath, target);
-    unlink(formerPath.c_str());
-    formerPath.clear();
-    errno = error;
-    return Discard(from);
-  }
+  const Contents former{formerPath, {}};
+  InPlace outcome = OverwriteInPlace(target, Contents{from, {}}, &former);
   RemoveKeepingErrno(from);
-  return true;
+  if (outcome == InPlace::kWritten) {
+    return true;
+  }
+  if (outcome == InPlace::kDamaged) {
+    NoteKeptCopy(target, formerPath);
+  } else {
+    RemoveKeepingErrno(formerPath);
+  }
+  formerPath.clear();
+  return false;
+}
+
+// The whole contents of the plain file `path`; false with errno when it cannot be read.
+bool ReadWhole(const std::string& path, std::string& contents) {
+  int in = OpenRegularFile(path);
+  if (in < 0) {
+    return false;
+  }
+  bool read = ReadPieces(in, [&contents](const char* data, size_t size, off_t) {
+    contents.append(data, size);
+    return true;
+  });
+  CloseKeepingErrno(in);
+  return read;
+}
+
+// Keeps `former`, the contents of `target` that a failed write in place could not put back, in
+// a new private file of the temp folder, which FileErrorText then names.
+void KeepInTempFolder(const std::string& target, std::string_view former) {
+  int error = errno;
+  const char* folder = std::getenv("TMPDIR");
+  std::string path = std::string(folder != nullptr && *folder != '\0' ? folder : kTempFolder) + "/" + kKeptName;
+  int out = mkostemp(path.data(), O_CLOEXEC);
+  if (out >= 0 && FillNewFile(out, path, [former](int fd) {
+        return WriteAllAt(fd, former.data(), former.size(), 0);
+      })) {
+    NoteKeptCopy(target, path);
+  }
+  errno = error;
 }
 
 // Empties and removes the folder `name` inside `parentFd` without following any link.
@@ -317,9 +461,7 @@ bool CopyFileReplacing(const std::string& from, const std::string& to, std::stri
   }
   std::string temp;
   bool ok = WriteNewCopy(in, to, temp);
-  int error = errno;
-  close(in);
-  errno = error;
+  CloseKeepingErrno(in);
   ok = ok && RenameOver(temp, to);
   if (!ok && failedPath != nullptr) {
     *failedPath = to;
@@ -344,7 +486,7 @@ std::string FinalPath(const std::string& path) {
 bool WriteFileBeside(const std::string& path, std::string_view bytes, std::string& newPath) {
   int out = CreateFileBeside(path, newPath);
   bool ok = out >= 0 &&
-            FillNewFile(out, newPath, [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+            FillNewFile(out, newPath, [bytes](int fd) { return WriteAllAt(fd, bytes.data(), bytes.size(), 0); });
   if (!ok) {
     newPath.clear();
   }
@@ -358,9 +500,7 @@ int CreateFileBeside(const std::string& path, std::string& newPath) {
     fd = OpenNewFile(path, newPath);  // beside the link, to be copied in place
   }
   if (fd >= 0 && !TakeOver(fd, target)) {
-    int error = errno;
-    close(fd);
-    errno = error;
+    CloseKeepingErrno(fd);
     Discard(newPath);
     return -1;
   }
@@ -378,6 +518,7 @@ bool CreateFolderBeside(const std::string& path, std::string& newPath) {
 
 bool RenameOver(const std::string& from, const std::string& to) {
   const std::string target = FinalPath(to);
+  ForgetKeptCopy(target);
   if (!MayReplace(target)) {
     return Discard(from);
   }
@@ -387,14 +528,18 @@ bool RenameOver(const std::string& from, const std::string& to) {
   if (!RefusedByFolder(errno) || !FileExists(target)) {
     return Discard(from);
   }
-  bool copied = CopyInPlace(from, target);
-  RemoveKeepingErrno(from);
-  return copied;
+  std::string former;
+  if (!ReplaceInPlaceKeepingFormer(from, target, former)) {
+    return false;
+  }
+  unlink(former.c_str());
+  return true;
 }
 
 bool RenameKeepingFormer(const std::string& from, const std::string& to, std::string& formerPath) {
   formerPath.clear();
   const std::string target = FinalPath(to);
+  ForgetKeptCopy(target);
   if (!FileExists(target)) {
     return RenameOver(from, to);  // nothing to keep
   }
@@ -433,6 +578,24 @@ bool RenameKeepingFormer(const std::string& from, const std::string& to, std::st
   return true;
 }
 
+bool PutBack(const std::string& formerPath, const std::string& to) {
+  const std::string target = FinalPath(to);
+  if (rename(formerPath.c_str(), target.c_str()) == 0) {
+    return true;
+  }
+  int refusal = errno;
+  if (RefusedByFolder(refusal) && FileExists(target)) {
+    if (OverwriteInPlace(target, Contents{formerPath, {}}, nullptr) == InPlace::kWritten) {
+      unlink(formerPath.c_str());
+      return true;
+    }
+  } else {
+    errno = refusal;
+  }
+  NoteKeptCopy(target, formerPath);
+  return false;
+}
+
 bool ReplaceFile(const std::string& path, std::string_view bytes) {
   std::string newPath;
   if (WriteFileBeside(path, bytes, newPath)) {
@@ -445,8 +608,16 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
     errno = refusal;
     return false;
   }
-  return MayReplace(target) &&
-         FillInPlace(target, [bytes](int out) { return WriteAll(out, bytes.data(), bytes.size()); });
+  std::string former;
+  if (!MayReplace(target) || !ReadWhole(target, former)) {
+    return false;
+  }
+  const Contents formerContents{{}, former};
+  InPlace outcome = OverwriteInPlace(target, Contents{{}, bytes}, &formerContents);
+  if (outcome == InPlace::kDamaged) {
+    KeepInTempFolder(target, former);
+  }
+  return outcome == InPlace::kWritten;
 }
 
 bool ListFolder(const std::string& path, std::vector<FolderEntry>& out) {
@@ -532,7 +703,11 @@ std::string LastSystemErrorText() {
 }
 
 std::string FileErrorText(const std::string& path) {
-  return path + ": " + LastSystemErrorText();
+  std::string text = path + ": " + LastSystemErrorText();
+  if (!gKeptCopy.path.empty() && gKeptCopy.target == FinalPath(path)) {
+    text += "\n" + (kKeptCopyText + gKeptCopy.path);
+  }
+  return text;
 }
 
 std::string WithoutLineBreak(std::string text) {

@@ -48,16 +48,22 @@ int CreateFileBeside(const std::string& path, std::string& newPath);
 // `newPath` names it. False with errno on failure.
 bool CreateFolderBeside(const std::string& path, std::string& newPath);
 // Renames `from` over the file `to` finally names; where that folder refuses the rename but the
-// file may be written, `from` is copied into it in place. On failure `from` is removed and errno
-// tells why. A `to` that this process may not write, or that is no plain file, is refused (EACCES,
-// EISDIR for a folder, EINVAL otherwise) as opening it for writing would be.
+// file may be written, `from` is written over it in place (see ReplaceFile). On failure `from` is
+// removed and errno tells why. A `to` that this process may not write, or that is no plain file,
+// is refused (EACCES, EISDIR for a folder, EINVAL otherwise) as opening it for writing would be.
 bool RenameOver(const std::string& from, const std::string& to);
 // RenameOver that keeps the file `to` named before: `formerPath` then names it (empty when there
-// was none), and RenameOver(formerPath, to) puts it back.
+// was none), and PutBack(formerPath, to) puts it back.
 bool RenameKeepingFormer(const std::string& from, const std::string& to, std::string& formerPath);
+// Puts the former file that RenameKeepingFormer kept back in place of `to`. On failure it stays
+// where `formerPath` names it, errno tells why and FileErrorText(to) names it.
+bool PutBack(const std::string& formerPath, const std::string& to);
 // Writes the new contents beside `path` and renames them over it only when whole, so a failed
 // write leaves the old file as it was. Where no file may be made beside it but the file itself
-// may be written, it is written in place.
+// may be written, it is written in place: room for the new contents is set aside first, so that
+// a full disk leaves the file untouched, and a write that fails later puts the former contents
+// back; should that fail too, they are kept in a file of their own that FileErrorText names.
+// Only a kill half-way through a write in place leaves a file part new, part old.
 bool ReplaceFile(const std::string& path, std::string_view bytes);
 // Lists a folder sorted by name (byte order), without "." and "..". False when it cannot be read.
 bool ListFolder(const std::string& path, std::vector<FolderEntry>& out);
@@ -75,7 +81,9 @@ uint64_t ToFileTime(int64_t seconds, int64_t nanoseconds);
 
 // The text of the last failed system call of this thread (errno), without a trailing line break.
 std::string LastSystemErrorText();
-// What a failure box says of a file: "<path>: <the system's text of the last error>".
+// What a failure box says of a file: "<path>: <the system's text of the last error>", and on a
+// second line where the file's former contents are kept when a failed write in place of this
+// thread could not put them back.
 std::string FileErrorText(const std::string& path);
 // A system message as the error box shows it: one trailing line feed removed, then one
 // trailing carriage return, so "text\r\n" loses both.

@@ -10,14 +10,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 
 #include "archive/archive_find.h"
 #include "package/record_file.h"
+#include "system/paths.h"
 #include "tests/archive/archive_test_support.h"
 #include "tests/archive/failing_allocations.h"
+#include "tests/failing_writes.h"
 #include "tests/file_size_limit.h"
 #include "tests/read_only_folder.h"
 #include "tests/temp_folder.h"
@@ -289,6 +292,67 @@ TEST_F(PackageExportTest, LinksKeepTheirTargetsAndModesAlsoInAFolderThatTakesNoN
     EXPECT_EQ(Listing(Path("shared")), (std::vector<std::string>{"doll.svd", "doll.svp"}));
     EXPECT_EQ(Listing(folder_), (std::vector<std::string>{"doll.svd", "doll.svp", "shared", "src"}));
   }
+}
+
+// In a folder that takes no new file both files are written in place, each of which may fail:
+// every failure leaves both older files, or says where the older stage data file is kept when
+// it could not be put back.
+TEST_F(PackageExportTest, FailedWritesInPlaceLeaveTheOlderPackageOrSayWhereItIsKept) {
+  ASSERT_TRUE(sys::CreateFolder(Path("shared")));
+  for (const char* name : {"doll.svd", "doll.svp"}) {
+    ASSERT_EQ(symlink(Path(std::string("shared/") + name).c_str(), Path(name).c_str()), 0);
+  }
+  const std::string svd = Path("shared/doll.svd");
+  const std::string svp = Path("shared/doll.svp");
+  auto expected = ExpectedData();
+  const off_t newStageDataLength = static_cast<off_t>(package::EncodeTextMode(expected.get(), sizeof *expected).size());
+  const std::string io = std::strerror(EIO);
+  const std::string kept = "\nIts former contents are kept in ";
+  struct Case {
+    const char* what;
+    std::function<void()> fault;
+    std::string error;
+    bool keptAside;  // the older stage data file stays beside the link
+  } cases[] = {
+      {"stage data file fails", [&] { FailWritesTo(svd, EIO, 1); }, Path("doll.svd") + ": " + io, false},
+      {"stage data file and its putting back fail", [&] { FailWritesTo(svd, EIO, 2); },
+       Path("doll.svd") + ": " + io + kept, true},
+      {"archive fails", [&] { FailWritesTo(svp, EIO, 1); }, Path("doll.svp") + ": " + io, false},
+      {"archive finds no room", [&] { FailRoomFor(svp, ENOSPC); },
+       Path("doll.svp") + ": " + std::strerror(ENOSPC), false},
+      {"archive finds no room and the older stage data file cannot be put back",
+       [&] {
+         FailRoomFor(svp, ENOSPC);
+         FailWritesTo(svd, EIO, 1, newStageDataLength);
+       },
+       Path("doll.svp") + ": " + std::strerror(ENOSPC) + "\n" + Path("doll.svd") + ": " + io + kept, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(svd, "older stage data");
+    WriteBytes(svp, "older archive");
+    {
+      ReadOnlyFolder locked(Path("shared"));
+      c.fault();
+      EXPECT_FALSE(Export(Path("doll.svp"), TwoStages()));
+      StopFailingWrites();
+    }
+    EXPECT_EQ(ReadBytes(svp), "older archive");
+    std::vector<std::string> left = Listing(folder_);
+    if (!c.keptAside) {
+      EXPECT_EQ(error_, c.error);
+      EXPECT_EQ(ReadBytes(svd), "older stage data");
+      EXPECT_EQ(left, (std::vector<std::string>{"doll.svd", "doll.svp", "shared", "src"}));
+      continue;
+    }
+    ASSERT_EQ(error_.rfind(c.error, 0), 0u) << error_;
+    const std::string keptPath = error_.substr(c.error.size());
+    EXPECT_EQ(ReadBytes(keptPath), "older stage data");
+    EXPECT_EQ(sys::RemoveFileSpec(keptPath), folder_);
+    EXPECT_EQ(left.size(), 5u);
+    ASSERT_EQ(std::remove(keptPath.c_str()), 0);
+  }
+  EXPECT_EQ(Listing(Path("shared")), (std::vector<std::string>{"doll.svd", "doll.svp"}));
 }
 
 TEST_F(PackageExportTest, PathsThatWouldPassTwoHundredFiftyFiveBytesAreRefusedBeforeAnythingIsMade) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "kit/testing/kit_testing.h"
 #include "package/record_file.h"
 #include "system/text.h"
+#include "tests/failing_writes.h"
 #include "tests/fifo_guard.h"
 #include "tests/project_snapshot_expect.h"
 #include "tests/read_only_folder.h"
@@ -425,6 +427,30 @@ TEST_F(TableFilesTest, ASaveKeepsALinkTheModeAndAFileInAFolderThatTakesNoNewFile
   ASSERT_TRUE(sys::ListFolder(Path("real"), entries));
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, "doll.svw");
+}
+
+// A save written in place that fails half-way, and whose putting back of the older work fails
+// too, keeps the older work in a file of the temp folder; the box says where.
+TEST_F(TableFilesTest, ASaveThatCannotPutTheOlderWorkBackNamesWhereItIsKept) {
+  ComposeThreeStages();
+  ASSERT_TRUE(sys::CreateFolder(Path("shared")));
+  ASSERT_TRUE(sys::CreateFolder(Path("tmp")));
+  WriteBytes(Path("shared/doll.svw"), "the older work");
+  setenv("TMPDIR", Path("tmp").c_str(), 1);
+  {
+    ReadOnlyFolder locked(Path("shared"));
+    FailWritesTo(Path("shared/doll.svw"), EIO, 2);
+    EXPECT_FALSE(table_->SaveWorkFile(Path("shared/doll.svw")));
+    StopFailingWrites();
+  }
+  unsetenv("TMPDIR");
+  std::vector<sys::FolderEntry> kept;
+  ASSERT_TRUE(sys::ListFolder(Path("tmp"), kept));
+  ASSERT_EQ(kept.size(), 1u);
+  const std::string keptPath = Path("tmp/" + kept[0].name);
+  EXPECT_EQ(ReadBytes(keptPath), "the older work");
+  EXPECT_EQ(Boxes(), std::vector<std::string>{Path("shared/doll.svw") + ": " + std::strerror(EIO) +
+                                              "\nIts former contents are kept in " + keptPath});
 }
 
 TEST_F(TableFilesTest, AnExportWritesThePackageAndLeavesProjectAndWorkStateAlone) {

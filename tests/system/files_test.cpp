@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 
+#include "tests/failing_writes.h"
 #include "tests/fifo_guard.h"
 #include "tests/file_size_limit.h"
 #include "tests/read_only_folder.h"
@@ -356,7 +360,7 @@ TEST_F(Files, InAFolderThatTakesNoNewFileAWritableFileIsWrittenInPlace) {
     ASSERT_TRUE(sys::RenameKeepingFormer(beside, "link", former));
     EXPECT_EQ(ReadBytes("shared/configs.dat"), "newer");
     EXPECT_EQ(ReadBytes(former), "new");
-    ASSERT_TRUE(sys::RenameOver(former, "link"));  // put back the same way
+    ASSERT_TRUE(sys::PutBack(former, "link"));
     EXPECT_EQ(ReadBytes("shared/configs.dat"), "new");
     // A file that may not be written, or none at all, is still refused.
     for (const char* target : {"shared/kept", "shared/missing"}) {
@@ -377,6 +381,199 @@ TEST_F(Files, InAFolderThatTakesNoNewFileAWritableFileIsWrittenInPlace) {
   EXPECT_EQ(Names(list), (std::vector<std::string>{"link", "shared"}));
 }
 
+// Every way a file is written in place, where its folder takes no new file: ReplaceFile, and a
+// new file written beside a link to it and renamed over the link, plainly or keeping the former.
+// Each is given one fault; none may lose the older contents.
+class InPlaceWrites : public TempFolderTest {
+ protected:
+  static constexpr const char* kOld = "the older contents, which must not be lost";
+
+  enum class Way { kReplace, kRenameOver, kRenameKeepingFormer };
+
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    ASSERT_TRUE(sys::CreateFolder("shared"));
+    ASSERT_TRUE(sys::CreateFolder("tmp"));
+    WriteBytes("shared/work", kOld);
+    ASSERT_EQ(symlink("shared/work", "link"), 0);
+    setenv("TMPDIR", Path("tmp").c_str(), 1);
+  }
+  void TearDown() override {
+    StopFailingWrites();
+    unsetenv("TMPDIR");
+    TempFolderTest::TearDown();
+  }
+
+  // Writes `bytes` over shared/work the given way; errno tells why when it fails.
+  bool Write(Way way, const std::string& bytes) {
+    if (way == Way::kReplace) {
+      return sys::ReplaceFile("shared/work", bytes);
+    }
+    std::string beside;
+    if (!sys::WriteFileBeside("link", bytes, beside)) {
+      ADD_FAILURE() << "nothing beside the link";
+      return false;
+    }
+    if (way == Way::kRenameOver) {
+      return sys::RenameOver(beside, "link");
+    }
+    std::string former;
+    bool renamed = sys::RenameKeepingFormer(beside, "link", former);
+    if (renamed) {
+      EXPECT_EQ(ReadBytes(former), kOld);
+      EXPECT_EQ(std::remove(former.c_str()), 0);
+    }
+    return renamed;
+  }
+
+  // The files beside the link and in the temp folder, which a kept copy would be.
+  std::vector<std::string> LeftBehind() const {
+    std::vector<std::string> names;
+    for (const char* folder : {".", "tmp"}) {
+      std::vector<sys::FolderEntry> list;
+      sys::ListFolder(folder, list);
+      for (const sys::FolderEntry& e : list) {
+        if (e.name != "link" && e.name != "shared" && e.name != "tmp") {
+          names.push_back(std::string(folder) + "/" + e.name);
+        }
+      }
+    }
+    return names;
+  }
+};
+
+TEST_F(InPlaceWrites, AFullDiskOrAFailedWriteLeavesTheOlderContentsAndNothingElse) {
+  const std::string longer(5000, 'n');
+  struct Case {
+    const char* what;
+    int error;
+    std::function<void()> fault;
+    std::string bytes;
+  } cases[] = {
+      {"no room", ENOSPC, [] { FailRoomFor("shared/work", ENOSPC); }, longer},
+      {"a write fails", EIO, [] { FailWritesTo("shared/work", EIO, 1); }, longer},
+      {"a short write fails", EIO, [] { FailWritesTo("shared/work", EIO, 1); }, "new"},
+      // Without room set aside the new contents go only where the older ones lie.
+      {"no room can be set aside", EOPNOTSUPP, [] { FailRoomFor("shared/work", EOPNOTSUPP); }, longer},
+  };
+  for (Way way : {Way::kReplace, Way::kRenameOver, Way::kRenameKeepingFormer}) {
+    for (const Case& c : cases) {
+      ReadOnlyFolder locked("shared");
+      c.fault();
+      errno = 0;
+      EXPECT_FALSE(Write(way, c.bytes)) << c.what;
+      const int error = errno;
+      EXPECT_EQ(sys::FileErrorText("shared/work"), "shared/work: " + std::string(std::strerror(c.error)));
+      EXPECT_EQ(error, c.error) << c.what;
+      StopFailingWrites();
+      EXPECT_EQ(ReadBytes("shared/work"), kOld) << c.what;
+      EXPECT_TRUE(LeftBehind().empty()) << c.what << ": " << testing::PrintToString(LeftBehind());
+    }
+  }
+}
+
+TEST_F(InPlaceWrites, WithoutRoomSetAsideContentsThatFitWhereTheOlderLieAreWritten) {
+  for (Way way : {Way::kReplace, Way::kRenameOver, Way::kRenameKeepingFormer}) {
+    ReadOnlyFolder locked("shared");
+    FailRoomFor("shared/work", EOPNOTSUPP);
+    EXPECT_TRUE(Write(way, "shorter"));
+    EXPECT_EQ(ReadBytes("shared/work"), "shorter");
+    StopFailingWrites();
+    WriteBytes("shared/work", kOld);
+    EXPECT_TRUE(LeftBehind().empty());
+  }
+}
+
+// The new contents fail half-way and so does putting the older ones back: those stay in a copy
+// of their own, which the failure's text names.
+TEST_F(InPlaceWrites, OlderContentsThatCannotBePutBackStayInACopyThatTheTextNames) {
+  struct Case {
+    Way way;
+    const char* folder;  // where the copy is kept
+  } cases[] = {{Way::kReplace, "tmp/"}, {Way::kRenameOver, "./"}, {Way::kRenameKeepingFormer, "./"}};
+  const std::string text = "link: " + std::string(std::strerror(EIO)) + "\nIts former contents are kept in ";
+  for (const Case& c : cases) {
+    {
+      ReadOnlyFolder locked("shared");
+      FailWritesTo("shared/work", EIO, 2);
+      errno = 0;
+      EXPECT_FALSE(Write(c.way, std::string(5000, 'n')));
+      EXPECT_EQ(errno, EIO);
+    }
+    errno = EIO;
+    const std::string shown = sys::FileErrorText("link");
+    const std::vector<std::string> left = LeftBehind();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind(c.folder, 0), 0u) << left[0];
+    EXPECT_EQ(ReadBytes(left[0]), kOld);
+    // The text names the copy, also when asked through the link.
+    ASSERT_EQ(shown.rfind(text, 0), 0u) << shown;
+    EXPECT_EQ(ReadBytes(shown.substr(text.size())), kOld);
+    errno = EIO;
+    EXPECT_EQ(sys::FileErrorText("shared/work"), "shared/work" + shown.substr(std::strlen("link")));
+    errno = EIO;
+    EXPECT_EQ(sys::FileErrorText("elsewhere"), "elsewhere: " + std::string(std::strerror(EIO)));
+    // The next write of the file forgets the copy, which is the author's now.
+    StopFailingWrites();
+    ASSERT_TRUE(sys::ReplaceFile("shared/work", kOld));
+    errno = EIO;
+    EXPECT_EQ(sys::FileErrorText("shared/work"), "shared/work: " + std::string(std::strerror(EIO)));
+    ASSERT_EQ(std::remove(left[0].c_str()), 0);
+  }
+}
+
+// Where the former contents cannot be kept, the file is not written in place at all: one that
+// may be written but not read, or, for a write that fails twice, a temp folder that is no folder.
+TEST_F(InPlaceWrites, FormerContentsThatCannotBeKeptAreNotRiskedOrNotNamed) {
+  ASSERT_EQ(chmod("shared/work", 0222), 0);
+  for (Way way : {Way::kReplace, Way::kRenameOver, Way::kRenameKeepingFormer}) {
+    ReadOnlyFolder locked("shared");
+    errno = 0;
+    EXPECT_FALSE(Write(way, "new"));
+    EXPECT_EQ(errno, EACCES);
+  }
+  ASSERT_EQ(chmod("shared/work", 0644), 0);
+  EXPECT_EQ(ReadBytes("shared/work"), kOld);
+  EXPECT_TRUE(LeftBehind().empty());
+  setenv("TMPDIR", Path("missing").c_str(), 1);
+  {
+    ReadOnlyFolder locked("shared");
+    FailWritesTo("shared/work", EIO, 2);
+    EXPECT_FALSE(Write(Way::kReplace, "new"));
+  }
+  EXPECT_EQ(sys::FileErrorText("shared/work"), "shared/work: " + std::string(std::strerror(EIO)));
+  EXPECT_TRUE(LeftBehind().empty());
+}
+
+// The export puts the older stage data file back when its archive fails; a put back that fails
+// leaves it where it was kept, and says so.
+TEST_F(InPlaceWrites, AFormerFileThatCannotBePutBackStaysAndTheTextNamesIt) {
+  std::string beside;
+  std::string former;
+  {
+    ReadOnlyFolder locked("shared");
+    ASSERT_TRUE(sys::WriteFileBeside("link", "new", beside));
+    ASSERT_TRUE(sys::RenameKeepingFormer(beside, "link", former));
+    FailWritesTo("shared/work", EIO, 1);
+    errno = 0;
+    EXPECT_FALSE(sys::PutBack(former, "link"));
+    EXPECT_EQ(sys::FileErrorText("link"),
+              "link: " + std::string(std::strerror(EIO)) + "\nIts former contents are kept in " + former);
+    EXPECT_EQ(ReadBytes(former), kOld);
+    StopFailingWrites();
+    ASSERT_TRUE(sys::PutBack(former, "link"));
+  }
+  EXPECT_EQ(ReadBytes("shared/work"), kOld);
+  EXPECT_TRUE(LeftBehind().empty());
+  // A former file renamed away is put back by its name.
+  ASSERT_TRUE(sys::WriteFileBeside("plain", "new", beside));
+  WriteBytes("plain", kOld);
+  ASSERT_TRUE(sys::RenameKeepingFormer(beside, "plain", former));
+  ASSERT_TRUE(sys::PutBack(former, "plain"));
+  EXPECT_EQ(ReadBytes("plain"), kOld);
+  EXPECT_FALSE(sys::FileExists(former));
+}
+
 TEST_F(Files, ARenameKeepingTheFormerFileCanPutItBack) {
   WriteBytes("doll.svd", "old");
   std::string beside;
@@ -385,7 +582,7 @@ TEST_F(Files, ARenameKeepingTheFormerFileCanPutItBack) {
   ASSERT_TRUE(sys::RenameKeepingFormer(beside, "doll.svd", former));
   EXPECT_EQ(ReadBytes("doll.svd"), "new");
   EXPECT_EQ(ReadBytes(former), "old");
-  ASSERT_TRUE(sys::RenameOver(former, "doll.svd"));
+  ASSERT_TRUE(sys::PutBack(former, "doll.svd"));
   EXPECT_EQ(ReadBytes("doll.svd"), "old");
   // With no former file there is nothing to keep.
   ASSERT_TRUE(sys::WriteFileBeside("fresh.svd", "new", beside));
