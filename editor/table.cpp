@@ -183,16 +183,20 @@ void Table::UpdateEnables() {
   SyncNameFields();
 }
 
+// A name edit under the question keeps its text and cursor but takes no key until the
+// question is answered.
 void Table::OpenDialog(ConfirmKind kind, CommandId command) {
   dialogOpen = 1;
   dialogKind = kind;
   pendingCommand = command;
+  kit::HoldKeyInput(true);
 }
 
 void Table::CloseDialog() {
   dialogOpen = 0;
   dialogKind = kNoConfirm;
   pendingCommand = kNoCommand;
+  kit::HoldKeyInput(false);
 }
 
 frame::ConfirmDialog& Table::DialogShown() const {
