@@ -91,7 +91,8 @@ void Table::UpdateTitle() {
 }
 
 bool Table::HoldsUnsavedWork() const {
-  return titleMarked == 1 || frame::AppState::Instance().modified == 1;
+  return titleMarked == 1 || frame::AppState::Instance().modified == 1 ||
+         editPanel.HoldsChangedNameEdit();
 }
 
 // Over any question already open: that one counts as cancelled.

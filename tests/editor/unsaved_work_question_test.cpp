@@ -182,3 +182,31 @@ TEST_F(UnsavedWorkQuestionTest, KeysTypedWhileTheQuestionShowsReachNoField) {
   Commit();
   EXPECT_EQ(Current().fashionItems[0]->name, "item.pn!g") << "the cursor stayed where it was";
 }
+
+// With nothing else unsaved, a name typed and not yet committed is what Escape would lose.
+TEST_F(UnsavedWorkQuestionTest, ANameBeingTypedIsUnsavedWorkForTheQuestion) {
+  ASSERT_NO_FATAL_FAILURE(EditTheItemsName());
+  SaveWork();
+  ASSERT_TRUE(NameField().IsActive());
+  EXPECT_FALSE(table_->HoldsUnsavedWork()) << "the edit still holds the name";
+  Type("abc");
+  TapKey(SDL_SCANCODE_LEFT);
+  Frame();
+  EXPECT_TRUE(table_->HoldsUnsavedWork());
+
+  ASSERT_TRUE(Escape());
+  ExpectQuestion(editor::kConfirmQuit, editor::kCommandQuit, "終了確認");
+  ASSERT_NO_FATAL_FAILURE(CancelAndTypeOn("item.pngabc"));
+  EXPECT_EQ(NameField().EditText(), "item.pngab!c");
+
+  // Typed back to the name, the edit loses nothing.
+  TapKey(SDL_SCANCODE_END);
+  for (int i = 0; i < 4; ++i) {
+    TapKey(SDL_SCANCODE_BACKSPACE);
+  }
+  Frame();
+  ASSERT_EQ(NameField().EditText(), "item.png");
+  EXPECT_FALSE(table_->HoldsUnsavedWork());
+  EXPECT_FALSE(Escape());
+  EXPECT_EQ(table_->dialogOpen, 0);
+}
