@@ -219,6 +219,15 @@ void EditPanel::DropNameEdits(EditMode kept) {
   }
 }
 
+bool EditPanel::HoldsChangedNameEdit() const {
+  for (const ItemPageWidgets& page : items_) {
+    if (page.nameField.HoldsChangedEdit()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Every box is asked in every frame; a colour box, once clicked, is the only one checked.
 CommandId EditPanel::HitTestConfig() {
   Command<frame::CheckBox> clicked{nullptr, kNoCommand};

@@ -46,6 +46,8 @@ class EditPanel {
   // Ends the edits of the name fields that are not on page `kept`, renaming nothing;
   // kModeNone ends them all.
   void DropNameEdits(EditMode kept = kModeNone);
+  // Whether a name field is being edited with a text other than the name it shows.
+  bool HoldsChangedNameEdit() const;
   // Where the widget that runs `id` takes its clicks (a rename id: its name field); an empty
   // area for an id no widget runs.
   static frame::HitArea AreaOf(CommandId id);

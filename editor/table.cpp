@@ -91,7 +91,8 @@ void Table::UpdateTitle() {
 }
 
 bool Table::HoldsUnsavedWork() const {
-  return titleMarked == 1 || frame::AppState::Instance().modified == 1;
+  return titleMarked == 1 || frame::AppState::Instance().modified == 1 ||
+         editPanel.HoldsChangedNameEdit();
 }
 
 // Over any question already open: that one counts as cancelled.
@@ -183,16 +184,20 @@ void Table::UpdateEnables() {
   SyncNameFields();
 }
 
+// A name edit under the question keeps its text and cursor but takes no key until the
+// question is answered.
 void Table::OpenDialog(ConfirmKind kind, CommandId command) {
   dialogOpen = 1;
   dialogKind = kind;
   pendingCommand = command;
+  kit::HoldKeyInput(true);
 }
 
 void Table::CloseDialog() {
   dialogOpen = 0;
   dialogKind = kNoConfirm;
   pendingCommand = kNoCommand;
+  kit::HoldKeyInput(false);
 }
 
 frame::ConfirmDialog& Table::DialogShown() const {

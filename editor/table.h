@@ -37,7 +37,8 @@ class Table : public frame::BaseScene {
 
   // " *" in the window title from the frame after a change.
   void UpdateTitle();
-  // Whether the work differs from the work file's: the title is marked, or will be next frame.
+  // Whether the work differs from the work file's: the title is marked, or will be next frame,
+  // or a name being typed would rename its part.
   bool HoldsUnsavedWork() const;
   // The user asks to end the creator: true when it asks first, holding unsaved work; "OK"
   // then ends the main loop.

@@ -44,11 +44,18 @@ bool TextField::Update() {
   if (kit::GetKeyInputState(keyInput_) != kit::kKeyInputFinished) {
     return false;
   }
+  text = EditText();
   active_ = 0;
-  char committed[sys::kTextFieldMaxBytes * 4 + 1];  // room for every character at its widest in UTF-8
-  kit::GetKeyInputString(keyInput_, committed, sizeof committed);
-  text = committed;
   return true;
+}
+
+std::string TextField::EditText() const {
+  if (active_ == 0) {
+    return "";
+  }
+  char edit[sys::kTextFieldMaxBytes * 4 + 1];  // room for every character at its widest in UTF-8
+  kit::GetKeyInputString(keyInput_, edit, sizeof edit);
+  return edit;
 }
 
 void TextField::Draw() const {

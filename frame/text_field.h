@@ -41,6 +41,10 @@ class TextField {
 
   // True while the author edits; only the field itself starts an edit.
   bool IsActive() const { return active_ == 1; }
+  // What the edit holds now: the text that Enter would commit; empty while idle.
+  std::string EditText() const;
+  // Editing, with an edit that differs from `text`: dropping it would lose what was typed.
+  bool HoldsChangedEdit() const { return active_ == 1 && EditText() != text; }
   // Ends an edit without committing it, and the key input stops taking keys; `text` stays.
   // Nothing while idle. The owner drops an edit whose subject has gone.
   void DropEdit();

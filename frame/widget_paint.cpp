@@ -9,7 +9,11 @@ WidgetPaint ChoosePaint(const WidgetColours& colours, bool enabled, const HitAre
   }
   kit::Colour fill = colours.fill;
   if (IsMouseOver(area)) {
-    fill = IsLeftButtonDown() ? colours.pressed : colours.hover;
+    if (!IsLeftButtonDown()) {
+      fill = colours.hover;
+    } else if (InputState::Instance().pressFlag == 1) {
+      fill = colours.pressed;  // only a press begun over a widget clicks on its release
+    }
   }
   return {fill, colours.line};
 }

@@ -23,7 +23,8 @@ struct WidgetPaint {
 };
 
 // Enabled: the fill follows the mouse over `area` (pressed, hovered or plain) and the ink is
-// `line`. Disabled: plain fill, ink `pressed`, whatever the mouse does.
+// `line`; it looks pressed only while a release there would click it, so a widget hit-tests
+// before it draws. Disabled: plain fill, ink `pressed`, whatever the mouse does.
 WidgetPaint ChoosePaint(const WidgetColours& colours, bool enabled, const HitArea& area);
 
 // Outline boxes (x1 + i, y1 + i)-(x2 - i, y2 - i) for each i from `first` to `last`.

@@ -37,6 +37,7 @@ KeyInputColours DefaultColours() {
 struct KeyInputs {
   HandleTable<KeyInput> table;
   int active = -1;
+  bool held = false;           // see HoldKeyInput
   std::string composition;     // the input method's text while it is being converted
   int compositionCursor = 0;   // in characters
   KeyInputColours colours = DefaultColours();
@@ -53,13 +54,26 @@ KeyInput* ActiveInput() {
   return Inputs().table.Get(Inputs().active);
 }
 
-void Deactivate() {
+// The input method sleeps, and a conversion under way is given up.
+void StopTakingText() {
   KeyInputs& inputs = Inputs();
-  inputs.active = -1;
   inputs.composition.clear();
   inputs.compositionCursor = 0;
   if (State().running) {
     SDL_StopTextInput();
+  }
+}
+
+void Deactivate() {
+  Inputs().active = -1;
+  StopTakingText();
+}
+
+// The input method wakes only for an active input that takes keys.
+void StartTextInputIfTaking() {
+  KeyInputs& inputs = Inputs();
+  if (State().running && inputs.active != -1 && !inputs.held) {
+    SDL_StartTextInput();
   }
 }
 
@@ -112,10 +126,10 @@ bool CursorVisible() {
 
 void HandleKeyInputEvent(const SDL_Event& event) {
   KeyInput* input = ActiveInput();
-  if (input == nullptr) {
+  KeyInputs& inputs = Inputs();
+  if (input == nullptr || inputs.held) {
     return;
   }
-  KeyInputs& inputs = Inputs();
   switch (event.type) {
     case SDL_TEXTINPUT:
       inputs.composition.clear();
@@ -141,6 +155,7 @@ void HandleKeyInputEvent(const SDL_Event& event) {
 void DeleteAllKeyInputs() {
   Deactivate();
   KeyInputs& inputs = Inputs();
+  inputs.held = false;
   inputs.table.Clear();
   inputs.font.reset();
   inputs.imeArea = {0, 0, 0, 0};
@@ -182,10 +197,21 @@ int SetActiveKeyInput(int input) {
   Deactivate();
   Inputs().active = input;
   found->status = kKeyInputEditing;
-  if (State().running) {
-    SDL_StartTextInput();
-  }
+  StartTextInputIfTaking();
   return 0;
+}
+
+void HoldKeyInput(bool held) {
+  KeyInputs& inputs = Inputs();
+  if (held == inputs.held) {
+    return;
+  }
+  inputs.held = held;
+  if (held) {
+    StopTakingText();
+  } else {
+    StartTextInputIfTaking();
+  }
 }
 
 int GetKeyInputState(int input) {

@@ -139,6 +139,9 @@ int CreateKeyInput(int maxBytes, bool cancelValid, bool singleByteOnly, bool num
 int DeleteKeyInput(int input);
 int SetKeyInputString(int input, const char* utf8);
 int SetActiveKeyInput(int input);  // -1 = none
+// While held, no key, text or composition reaches any key input: the active one keeps its text
+// and cursor and is drawn as before, and takes the keys again once let go.
+void HoldKeyInput(bool held);
 // What GetKeyInputState answers; -1 for a bad handle.
 constexpr int kKeyInputEditing = 0;
 constexpr int kKeyInputFinished = 1;  // Enter was pressed

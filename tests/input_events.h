@@ -32,6 +32,14 @@ inline SDL_Event Key(SDL_Scancode scancode, bool down) {
   return event;
 }
 
+// Text as the keyboard or the input method hands it over.
+inline SDL_Event Text(const char* utf8) {
+  SDL_Event event = {};
+  event.type = SDL_TEXTINPUT;
+  SDL_strlcpy(event.text.text, utf8, sizeof event.text.text);
+  return event;
+}
+
 // The window's close box (the kit has one window).
 inline SDL_Event CloseBox() {
   SDL_Event event = {};

@@ -49,9 +49,7 @@ class HeadlessKitTest : public Base {
   }
 
   static void PushText(const std::string& utf8) {
-    SDL_Event event = {};
-    event.type = SDL_TEXTINPUT;
-    SDL_strlcpy(event.text.text, utf8.c_str(), sizeof event.text.text);
+    SDL_Event event = input_events::Text(utf8.c_str());
     SDL_PushEvent(&event);
   }
 

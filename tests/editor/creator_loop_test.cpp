@@ -13,9 +13,11 @@
 #include "frame/application.h"
 #include "kit/testing/kit_testing.h"
 #include "package/creator_settings.h"
+#include "scripted_chooser.h"
 #include "tests/click_point.h"
 #include "tests/input_events.h"
 #include "tests/lock_folder.h"
+#include "tests/samples/picture_files.h"
 
 namespace {
 
@@ -23,6 +25,19 @@ using input_events::Key;
 using input_events::MouseMotion;
 
 SDL_Event Button(int x, int y, bool down) { return input_events::LeftButton(x, y, down); }
+
+// The question's buttons, in the middle of the window (its dialogs' place).
+constexpr ClickPoint kQuestionOk{462, 412};
+constexpr ClickPoint kQuestionCancel{562, 412};
+
+// The pointer moved onto the point, then a press and a release there.
+void AddClick(std::vector<SDL_Event>& events, ClickPoint at) {
+  events.insert(events.end(), {MouseMotion(at.x, at.y), Button(at.x, at.y, true), Button(at.x, at.y, false)});
+}
+
+void AddEscape(std::vector<SDL_Event>& events) {
+  events.insert(events.end(), {Key(SDL_SCANCODE_ESCAPE, true), Key(SDL_SCANCODE_ESCAPE, false)});
+}
 
 // The input, handed to the loop from SDL's timer thread one event every few frames, as a
 // user's hand gives it: a press and its release never meet in one frame, however busy the
@@ -83,9 +98,8 @@ TEST_F(CreatorLoop, EscapeAndTheCloseBoxOverUnsavedWorkEndTheLoopOnlyAtOk) {
   editor_test::InstallCreatorForTests();
   frame::Application application;
   frame::AppState::Instance().modified = 1;  // the work starts unsaved
-  // The question's buttons, in the middle of the window (its dialogs' place).
-  const ClickPoint ok{462, 412};
-  const ClickPoint cancel{562, 412};
+  const ClickPoint ok = kQuestionOk;
+  const ClickPoint cancel = kQuestionCancel;
   Feed feed;
   feed.frames = &application.frames;
   feed.events = {Key(SDL_SCANCODE_ESCAPE, true), Key(SDL_SCANCODE_ESCAPE, false),
@@ -99,6 +113,37 @@ TEST_F(CreatorLoop, EscapeAndTheCloseBoxOverUnsavedWorkEndTheLoopOnlyAtOk) {
   SDL_RemoveTimer(timer);
   EXPECT_EQ(feed.next, feed.events.size());
   frame::AppState::Instance().modified = 0;
+}
+
+// A name typed and not committed is the only unsaved work: Escape asks, and the loop runs on
+// through "ｷｬﾝｾﾙ" and ends at "OK".
+TEST_F(CreatorLoop, EscapeOverANameBeingTypedEndsTheLoopOnlyAtOk) {
+  kit::testing::UseHeadlessDrivers();
+  editor_test::InstallCreatorForTests();
+  WriteBytes(Path("item.png"), samples::GreyPng(40, 40));
+  Answers() = {Path("item.png"), Path("work.svw")};
+  sys::SetScriptedFileChooser(Answer);
+  frame::Application application;
+  Feed feed;
+  feed.frames = &application.frames;
+  // The item added and the work saved, then its name edited.
+  AddClick(feed.events, MiddleOf(editor::MenuPanel::AreaOf(editor::kCommandFashionPage)));
+  AddClick(feed.events, MiddleOf(editor::EditPanel::AreaOf(editor::kCommandAddFashion)));
+  AddClick(feed.events, MiddleOf(editor::MenuPanel::AreaOf(editor::kCommandSave)));
+  AddClick(feed.events, MiddleOf(editor::EditPanel::AreaOf(editor::kFashionCommands.rename)));
+  feed.events.push_back(input_events::Text("abc"));
+  AddEscape(feed.events);
+  AddClick(feed.events, kQuestionCancel);
+  AddEscape(feed.events);
+  AddClick(feed.events, kQuestionOk);
+  const SDL_TimerID timer = SDL_AddTimer(kFeedPollMilliseconds, FeedNext, &feed);
+  ASSERT_NE(timer, 0);
+  application.RunMainLoop();
+  SDL_RemoveTimer(timer);
+  sys::SetScriptedFileChooser(nullptr);
+  EXPECT_EQ(feed.next, feed.events.size());
+  EXPECT_TRUE(Answers().empty()) << "the item or the save did not come";
+  EXPECT_FALSE(ReadBytes(Path("work.svw")).empty()) << "the work was not saved";
 }
 
 }  // namespace

@@ -96,6 +96,36 @@ TEST_F(TableTest, APressThatBeganOverNoWidgetClicksNothingWhereItIsLetGo) {
   EXPECT_EQ(table_->project->count, 3) << "a press that began over a widget still clicks";
 }
 
+// The look follows the click: held over ｽﾃｰｼﾞ追加 after a press on the canvas, the button keeps
+// its plain fill and its release adds nothing; pressed on the button, it looks pressed and adds.
+TEST_F(TableTest, AButtonLooksPressedOnlyUnderAPressThatItsReleaseWouldClick) {
+  const Point add = MenuButton(editor::kCommandAddStage);
+  const frame::HitArea area = editor::MenuPanel::AreaOf(editor::kCommandAddStage);
+  const Point gap{area.x1 + 2, (area.y1 + area.y2) / 2};  // between the frames, in the fill
+  const struct {
+    const char* name;
+    Point press;
+    kit::Colour fill;
+    int32_t count;
+  } cases[] = {
+      {"from the canvas", kCanvas, kit::GetColour(236, 255, 236), 1},
+      {"on the button", add, kit::GetColour(198, 223, 198), 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MoveAndPush(c.press.x, c.press.y, true);
+    Frame();
+    for (int frame = 0; frame < 2; ++frame) {
+      MoveMouse(add.x, add.y + frame);
+      Frame();
+      EXPECT_EQ(Pixel(gap.x, gap.y), c.fill);
+    }
+    PushButton(false);
+    Frame();
+    EXPECT_EQ(table_->project->count, c.count);
+  }
+}
+
 // xdotool's click, a touchpad tap: the press and the release reach one pump.
 TEST_F(TableTest, APressAndReleaseWithinOneFrameClicksOnce) {
   const Point add = MenuButton(editor::kCommandAddStage);

@@ -6,6 +6,7 @@
 
 #include "editor/menu_panel.h"
 #include "editor/table.h"
+#include "frame/text_field.h"
 #include "table_frames.h"
 
 namespace {
@@ -39,6 +40,43 @@ class UnsavedWorkQuestionTest : public TableTest {
     EXPECT_EQ(std::string(kind == editor::kConfirmOpen ? table_->openDialog->title
                                                        : table_->quitDialog->title),
               title);
+  }
+
+  frame::TextField& NameField() { return Panel().NameField(package::kFashionKind); }
+  // A fashion item named after its file, "item.png", and its name field being edited.
+  void EditTheItemsName() {
+    Menu(editor::kCommandFashionPage);
+    AddWith(kAddButton, "item");
+    Frame();
+    ASSERT_EQ(Current().fashionItems[0]->name, "item.png");
+    ClickAt(kNameField);
+    ASSERT_TRUE(NameField().IsActive());
+  }
+  // Escape pressed in one frame and released in the next, with the loop's question asked at
+  // the release; whether it was asked.
+  bool Escape() {
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    Pump();
+    Frame();
+    PushKey(SDL_SCANCODE_ESCAPE, false);
+    Pump();
+    const bool asked = table_->AsksBeforeEnd();
+    Frame();
+    return asked;
+  }
+  // "ｷｬﾝｾﾙ" gives back the edit as it was, `edit`, and "!" is typed on.
+  void CancelAndTypeOn(const std::string& edit) {
+    ClickAt(kDialogCancel);
+    ASSERT_EQ(table_->dialogOpen, 0);
+    EXPECT_TRUE(NameField().IsActive());
+    EXPECT_EQ(NameField().EditText(), edit);
+    Type("!");
+    Frame();
+  }
+  // Enter, and the frame that runs the rename.
+  void Commit() {
+    TapKey(SDL_SCANCODE_RETURN);
+    Frame();
   }
 };
 
@@ -118,3 +156,57 @@ TEST_F(UnsavedWorkQuestionTest, OkOnOpenLoadsTheChosenWorkFile) {
 }
 
 }  // namespace
+
+// The keys belong to the question while it shows: nothing typed then reaches the name edit
+// beneath it, and "ｷｬﾝｾﾙ" gives the edit back with its text and cursor.
+TEST_F(UnsavedWorkQuestionTest, KeysTypedWhileTheQuestionShowsReachNoField) {
+  ASSERT_NO_FATAL_FAILURE(EditTheItemsName());
+  TapKey(SDL_SCANCODE_LEFT);
+  Frame();
+  ASSERT_TRUE(Escape());
+  ASSERT_EQ(table_->dialogKind, editor::kConfirmQuit);
+  Type("abc");
+  Compose("ほん");
+  for (SDL_Scancode key : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_HOME, SDL_SCANCODE_RETURN}) {
+    TapKey(key);
+    Frame();
+  }
+  Type("xyz");
+  Frame();
+  Shot("table_quit_dialog_over_name_edit");
+  EXPECT_TRUE(NameField().IsActive());
+  EXPECT_EQ(NameField().EditText(), "item.png");
+  EXPECT_EQ(Current().fashionItems[0]->name, "item.png");
+
+  ASSERT_NO_FATAL_FAILURE(CancelAndTypeOn("item.png"));
+  Commit();
+  EXPECT_EQ(Current().fashionItems[0]->name, "item.pn!g") << "the cursor stayed where it was";
+}
+
+// With nothing else unsaved, a name typed and not yet committed is what Escape would lose.
+TEST_F(UnsavedWorkQuestionTest, ANameBeingTypedIsUnsavedWorkForTheQuestion) {
+  ASSERT_NO_FATAL_FAILURE(EditTheItemsName());
+  SaveWork();
+  ASSERT_TRUE(NameField().IsActive());
+  EXPECT_FALSE(table_->HoldsUnsavedWork()) << "the edit still holds the name";
+  Type("abc");
+  TapKey(SDL_SCANCODE_LEFT);
+  Frame();
+  EXPECT_TRUE(table_->HoldsUnsavedWork());
+
+  ASSERT_TRUE(Escape());
+  ExpectQuestion(editor::kConfirmQuit, editor::kCommandQuit, "終了確認");
+  ASSERT_NO_FATAL_FAILURE(CancelAndTypeOn("item.pngabc"));
+  EXPECT_EQ(NameField().EditText(), "item.pngab!c");
+
+  // Typed back to the name, the edit loses nothing.
+  TapKey(SDL_SCANCODE_END);
+  for (int i = 0; i < 4; ++i) {
+    TapKey(SDL_SCANCODE_BACKSPACE);
+  }
+  Frame();
+  ASSERT_EQ(NameField().EditText(), "item.png");
+  EXPECT_FALSE(table_->HoldsUnsavedWork());
+  EXPECT_FALSE(Escape());
+  EXPECT_EQ(table_->dialogOpen, 0);
+}

@@ -11,7 +11,38 @@ constexpr int kX = 100;
 constexpr int kY = 200;
 constexpr int kW = 120;
 
-class ButtonTest : public WidgetScreenTest {
+struct PaintCase {
+  const char* name;
+  bool enabled;
+  bool mouseOver;
+  bool leftDown;
+  kit::Colour fill;
+  kit::Colour ink;
+  bool pressBeganOff = false;  // the held press began off the widget and moved over it
+};
+
+class PaintedWidgetTest : public WidgetScreenTest {
+ protected:
+  // From the button up and no press under way: the pointer at `over` or off the widget, as the
+  // case says, and the widget hit-tested in each frame as its screen does before it draws.
+  template <class Widget>
+  static void PutPointer(Widget& widget, int overX, int overY, const PaintCase& test) {
+    MoveAndPush(10, 10, false);
+    Pump();
+    const int x = test.mouseOver ? overX : 10;
+    const int y = test.mouseOver ? overY : 10;
+    if (test.pressBeganOff) {
+      MoveAndPush(10, 10, true);
+      widget.IsClicked();
+      MoveMouse(x, y);
+    } else {
+      MoveAndPush(x, y, test.leftDown);
+    }
+    widget.IsClicked();
+  }
+};
+
+class ButtonTest : public PaintedWidgetTest {
  protected:
   frame::Button MakeButton(int x = kX, const char* label = "") {
     frame::Button button(x, kY, kW, label, Colours());
@@ -26,15 +57,6 @@ TEST_F(ButtonTest, StartsDisabledWithTheFixedHeight) {
   EXPECT_EQ(button.height, 24);
 }
 
-struct PaintCase {
-  const char* name;
-  bool enabled;
-  bool mouseOver;
-  bool leftDown;
-  kit::Colour fill;
-  kit::Colour ink;
-};
-
 TEST_F(ButtonTest, FillAndInkFollowTheStateAndTheMouse) {
   const frame::WidgetColours c = Colours();
   const PaintCase cases[] = {
@@ -42,6 +64,8 @@ TEST_F(ButtonTest, FillAndInkFollowTheStateAndTheMouse) {
       {"plain_pressed_elsewhere", true, false, true, c.fill, c.line},
       {"hover", true, true, false, c.hover, c.line},
       {"pressed", true, true, true, c.pressed, c.line},
+      // Its release would click nothing, so nothing looks pressed.
+      {"held_from_elsewhere", true, true, true, c.fill, c.line, true},
       {"disabled", false, false, false, c.fill, c.pressed},
       {"disabled_under_pressed_mouse", false, true, true, c.fill, c.pressed},
   };
@@ -49,7 +73,7 @@ TEST_F(ButtonTest, FillAndInkFollowTheStateAndTheMouse) {
     SCOPED_TRACE(test.name);
     frame::Button button = MakeButton();
     button.enabled = test.enabled;
-    MoveAndPush(test.mouseOver ? kX + 10 : 10, test.mouseOver ? kY + 10 : 10, test.leftDown);
+    PutPointer(button, kX + 10, kY + 10, test);
     Clear();
     button.Draw();
     Shot(std::string("button_") + test.name);
@@ -163,7 +187,7 @@ TEST_F(ButtonTest, ReleaseOverNoWidgetClicksNoWidgetUnderTheMouseLater) {
   EXPECT_FALSE(button.IsClicked());
 }
 
-class CheckBoxTest : public WidgetScreenTest {
+class CheckBoxTest : public PaintedWidgetTest {
  protected:
   static frame::CheckBox MakeBox(uint8_t checked) {
     frame::CheckBox box;
@@ -232,13 +256,14 @@ TEST_F(CheckBoxTest, BoxMarkAndLabelInEachState) {
       {"plain", true, false, false, c.fill, c.line},
       {"hover", true, true, false, c.hover, c.line},
       {"pressed", true, true, true, c.pressed, c.line},
+      {"held_from_elsewhere", true, true, true, c.fill, c.line, true},
       {"disabled", false, true, true, c.fill, c.pressed},
   };
   for (const PaintCase& test : cases) {
     SCOPED_TRACE(test.name);
     frame::CheckBox box = MakeBox(1);
     box.enabled = test.enabled;
-    MoveAndPush(test.mouseOver ? kX + 2 : 10, test.mouseOver ? kY + 2 : 10, test.leftDown);
+    PutPointer(box, kX + 2, kY + 2, test);
     Clear();
     box.Draw();
     Shot(std::string("check_box_") + test.name);

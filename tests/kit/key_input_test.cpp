@@ -155,6 +155,34 @@ TEST_F(KeyInputTest, TextGoesOnlyToTheActiveInput) {
   EXPECT_EQ(Text(), "");
 }
 
+// A box over the screen holds the keys: the edit stays as it was, text, cursor and state.
+TEST_F(KeyInputTest, AHeldInputTakesNoKeyAndGoesOnWhereItWasOnceLetGo) {
+  kit::SetKeyInputString(input_, "名前");
+  PressKey(SDL_SCANCODE_LEFT);
+  PushComposition("に", 1);
+  Pump();
+  kit::HoldKeyInput(true);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  PushText("abc");
+  PushComposition("ほん", 2);
+  for (SDL_Scancode key : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_HOME, SDL_SCANCODE_RETURN}) {
+    PressKey(key);
+  }
+  Pump();
+  EXPECT_EQ(Text(), "名前");
+  EXPECT_EQ(kit::GetKeyInputState(input_), kit::kKeyInputEditing);
+  // Another input made active meanwhile waits as well.
+  const int other = kit::CreateKeyInput(kNameBytes, false, false, false);
+  kit::SetActiveKeyInput(other);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  kit::SetActiveKeyInput(input_);
+  kit::HoldKeyInput(false);
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  PushText("x");
+  Pump();
+  EXPECT_EQ(Text(), "名x前") << "the cursor stayed where it was";
+}
+
 TEST_F(KeyInputTest, KeysBelongToTheInputMethodWhileItComposes) {
   kit::SetKeyInputString(input_, "名");
   PushComposition("にほん", 3);
