@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -69,6 +70,41 @@ TEST(PixelMemoryTest, ABlockLargerThanARegionGetsOneOfItsOwn) {
   EXPECT_FALSE(Overlap(block, bytes, small, 64));
   EXPECT_TRUE(kit::GivePixelMemory(block));
   EXPECT_TRUE(kit::GivePixelMemory(small));
+}
+
+bool NoMemory(size_t /*bytes*/) {
+  return false;
+}
+
+// As when the system has no memory for the pages: null, nothing counted as taken, and the next
+// block taken as before.
+TEST(PixelMemoryTest, ABlockWhosePagesCannotBePutInPlaceIsNull) {
+  const size_t before = kit::PixelMemoryInUse();
+  kit::SetPixelPagesCheck(NoMemory);
+  void* refused = kit::TakePixelMemory(kMegabyte);
+  kit::SetPixelPagesCheck(nullptr);
+  EXPECT_EQ(refused, nullptr);
+  EXPECT_EQ(kit::PixelMemoryInUse(), before);
+  void* taken = kit::TakePixelMemory(kMegabyte);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_TRUE(kit::GivePixelMemory(taken));
+  EXPECT_EQ(kit::PixelMemoryInUse(), before);
+}
+
+// Far more than memory and swap: the system's overcommit rules refuse the region at once. Where
+// they let every mapping through (mode 1), the pages would be asked for, so nothing is tried.
+TEST(PixelMemoryTest, ABlockLargerThanTheSystemIsNull) {
+#ifdef SORVANE_PIXELS_FROM_HEAP
+  GTEST_SKIP() << "each block comes from the heap in this build";
+#endif
+  int overcommit = 0;
+  std::ifstream("/proc/sys/vm/overcommit_memory") >> overcommit;
+  if (overcommit == 1) {
+    GTEST_SKIP() << "the system overcommits without a limit";
+  }
+  const size_t before = kit::PixelMemoryInUse();
+  EXPECT_EQ(kit::TakePixelMemory(size_t{1} << 44), nullptr);
+  EXPECT_EQ(kit::PixelMemoryInUse(), before);
 }
 
 // Each thread fills its blocks with its own byte and finds it unchanged before giving them back.

@@ -17,7 +17,8 @@
 namespace kit {
 
 // At least `bytes` of writable memory, its pages already in place; null when the system gives
-// no more. Safe from any thread.
+// no more, so that a picture too large for what is left fails as any damaged picture does
+// instead of bringing the out-of-memory killer. Safe from any thread.
 void* TakePixelMemory(size_t bytes);
 
 // Gives back what TakePixelMemory answered; false, and nothing done, for any other address.
@@ -25,5 +26,10 @@ bool GivePixelMemory(void* memory);
 
 // The bytes taken and not yet given back, for the tests to see that every decode is freed.
 size_t PixelMemoryInUse();
+
+// Asked with the size of every block before its pages are put in place; false fails the block as
+// a system out of memory does. For the tests (kit_testing); null asks nothing.
+using PixelPagesCheck = bool (*)(size_t bytes);
+void SetPixelPagesCheck(PixelPagesCheck check);
 
 }  // namespace kit
