@@ -1,5 +1,6 @@
 // Whatever PNG the kit decodes without libpng decodes to libpng's own pixels: any bytes that
-// DecodePlainPng takes must give libpng the same picture, to the last byte. A CRC guards every
+// DecodePlainPng takes must give libpng the same picture, to the last byte, and any that it
+// refuses libpng must refuse too. A CRC guards every
 // chunk and a checksum the rows, which a mutation nearly always breaks; so the input's first byte
 // chooses how it becomes a PNG: its chunks with their CRCs put right, or rows of any bytes (filter
 // types included) packed into a well-formed PNG of a size that the next bytes give.
@@ -49,6 +50,14 @@ std::string PngOfRows(const std::string& input) {
   return samples::PngFromChunks(samples::PngOfRows(width, height, alpha, rows, level));
 }
 
+kit::PlainPng::Answer plainAnswer = kit::PlainPng::Answer::AskLibpng;
+
+SDL_Surface* DecodePlain(SDL_RWops* stream) {
+  const kit::PlainPng plain = kit::DecodePlainPng(stream);
+  plainAnswer = plain.answer;
+  return plain.pixels;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -57,8 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::string png = (data[0] & 1) == 0 ? WithCrcsRight(rest) : PngOfRows(rest);
-  const DecodedPicture plain = DecodeWith(kit::DecodePlainPng, png);
-  if (plain.decoded && !(DecodeWith(kit::DecodePngThroughLibpng, png) == plain)) {
+  plainAnswer = kit::PlainPng::Answer::AskLibpng;
+  const DecodedPicture plain = DecodeWith(DecodePlain, png);
+  if (plainAnswer != kit::PlainPng::Answer::AskLibpng && !(DecodeWith(kit::DecodePngThroughLibpng, png) == plain)) {
     __builtin_trap();
   }
   return 0;

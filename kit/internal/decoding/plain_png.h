@@ -8,9 +8,20 @@
 
 namespace kit {
 
-// The pixels in SDL_PIXELFORMAT_BGRA32, as DecodePng answers them. Null for any other PNG and for
-// anything libpng might answer otherwise (a damaged chunk, a short file, a palette): the caller
-// then hands the stream, rewound, to libpng. The stream stays open.
-SDL_Surface* DecodePlainPng(SDL_RWops* stream);
+// What DecodePlainPng makes of a PNG.
+struct PlainPng {
+  enum class Answer {
+    AskLibpng,  // not a plain PNG, or anything libpng might answer otherwise: a damaged chunk,
+                // a short file, a palette; the caller hands the stream, rewound, to libpng
+    Decoded,    // the pixels in SDL_PIXELFORMAT_BGRA32, as DecodePng answers them
+    Refused,    // libpng fails too, but only after taking the block for the pixels: the image
+                // data, or the whole file, is too short for the rows at deflate's highest ratio
+  };
+  Answer answer = Answer::AskLibpng;
+  SDL_Surface* pixels = nullptr;  // when decoded
+};
+
+// The stream stays open.
+PlainPng DecodePlainPng(SDL_RWops* stream);
 
 }  // namespace kit
