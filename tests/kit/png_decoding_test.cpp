@@ -223,4 +223,21 @@ TEST(PlainPngTest, RefusesDataTooShortForItsRowsAsLibpngDoesButFirst) {
   }
 }
 
+// libdeflate reads them, zlib under libpng refuses them: the one way the answers differ.
+TEST(PlainPngTest, DecodesTheStreamsThatOnlyLibdeflateReads) {
+  const std::string rows = samples::LenientRows();
+  const DecodedPicture black =
+      DecodeWith(kit::DecodePngThroughLibpng, samples::PngFromChunks(samples::PngOfRows(
+                                                 samples::kLenientWidth, samples::kLenientHeight, false, rows, kBest)));
+  ASSERT_TRUE(black.decoded);
+  for (const samples::LenientDeflate& stream : samples::DeflateThatZlibRefuses()) {
+    SCOPED_TRACE(stream.what);
+    const std::string png = samples::PngFromChunks(
+        samples::PngOfDeflate(samples::kLenientWidth, samples::kLenientHeight, false, stream.deflate, rows));
+    EXPECT_EQ(DecodeWith(DecodePlain, png), black);
+    EXPECT_EQ(DecodeWith(kit::DecodePng, png), black);
+    EXPECT_FALSE(DecodeWith(kit::DecodePngThroughLibpng, png).decoded);
+  }
+}
+
 }  // namespace

@@ -3,6 +3,14 @@
 // its own copies and a transform per row; here the compressed bytes are gathered at once,
 // inflated by libdeflate straight into the picture's block and unfiltered there, about three
 // times as fast, to the same pixels.
+//
+// The one difference: libdeflate reads some streams that zlib, under libpng, refuses as an
+// "invalid literal/length code", an "invalid distance code" or "too many length or distance
+// symbols" (literal/length codes 286 and 287, distance codes 30 and 31, more than 286 length or
+// 30 distance symbols in a block's header, a bit pattern that a block's one-code literal/length
+// or distance code, or its empty distance code, leaves unused). Where zlib stops at such a code
+// before the rows are full, libpng fails and the pixels here are libdeflate's reading. Finding
+// them first would take a second pass over every symbol, as long as the inflating itself.
 #pragma once
 #include <SDL.h>
 
