@@ -67,7 +67,7 @@ int CachedTextCount(int font) {
 
 void SetDecodeAheadThreads(int threads) { DecodeAheadThreads() = threads; }
 
-void SetPixelPagesCheck(bool (*check)(size_t bytes)) { kit::SetPixelPagesCheck(check); }
+void SetPixelPagesAnswer(int (*answer)(size_t bytes)) { kit::SetPixelPagesAnswer(answer); }
 
 int DrawPictureByTexture(int picture, int x, int y, bool transparent) {
   const Picture* found = Pictures().Get(picture);

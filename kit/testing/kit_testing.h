@@ -24,9 +24,10 @@ int CachedTextCount(int font);
 // How many threads DecodePicturesAhead starts: 0 starts none, so that every picture is decoded
 // by LoadPicture itself; a negative count restores one per processor.
 void SetDecodeAheadThreads(int threads);
-// Asked with the size of every block of pixel memory before its pages are put in place; false
-// fails the block as a system out of memory does. Null asks nothing again.
-void SetPixelPagesCheck(bool (*check)(size_t bytes));
+// Answers for the system when the pages of a block of pixel memory are to be put in place: 0, or
+// the system's error (ENOMEM fails the block as a system out of memory does). Null gives the
+// system back.
+void SetPixelPagesAnswer(int (*answer)(size_t bytes));
 // Draws a picture as the kit's renderer copies a texture of its pixels, which DrawPicture's own
 // blit must match; -1 for a handle that names no picture, or when the way needs the opaque copy
 // that only a DrawPicture in that way makes.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <functional>
 #include <new>
 #include <string>
@@ -240,8 +241,8 @@ TEST_F(PartsTest, AFileThatDoesNotLoadIsReportedAndLeavesTheSlotEmpty) {
   }
 }
 
-bool NoMemory(size_t /*bytes*/) {
-  return false;
+int NoMemory(size_t /*bytes*/) {
+  return ENOMEM;
 }
 
 // No memory for a picture's pixels: the box and no part, as for a damaged file, and the work goes
@@ -253,9 +254,9 @@ TEST_F(PartsTest, APictureTheSystemHasNoMemoryForIsReportedAndTheWorkGoesOn) {
   const int pictures = kit::testing::LivePictureCount();
   const std::string face = Grey("face.png");
   Boxes().clear();
-  kit::testing::SetPixelPagesCheck(NoMemory);
+  kit::testing::SetPixelPagesAnswer(NoMemory);
   stage.AddFace(face);
-  kit::testing::SetPixelPagesCheck(nullptr);
+  kit::testing::SetPixelPagesAnswer(nullptr);
   EXPECT_EQ(Boxes(), std::vector<std::string>{ReadErrorText(face)});
   EXPECT_EQ(stage.faceCount, 0);
   EXPECT_EQ(kit::testing::LivePictureCount(), pictures);

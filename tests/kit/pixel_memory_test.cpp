@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -72,23 +73,47 @@ TEST(PixelMemoryTest, ABlockLargerThanARegionGetsOneOfItsOwn) {
   EXPECT_TRUE(kit::GivePixelMemory(small));
 }
 
-bool NoMemory(size_t /*bytes*/) {
-  return false;
+int asked = 0;
+
+int NoMemory(size_t /*bytes*/) {
+  ++asked;
+  return ENOMEM;
+}
+
+int NoSuchCall(size_t /*bytes*/) {
+  ++asked;
+  return EINVAL;
 }
 
 // As when the system has no memory for the pages: null, nothing counted as taken, and the next
 // block taken as before.
 TEST(PixelMemoryTest, ABlockWhosePagesCannotBePutInPlaceIsNull) {
   const size_t before = kit::PixelMemoryInUse();
-  kit::SetPixelPagesCheck(NoMemory);
+  kit::SetPixelPagesAnswer(NoMemory);
   void* refused = kit::TakePixelMemory(kMegabyte);
-  kit::SetPixelPagesCheck(nullptr);
+  kit::SetPixelPagesAnswer(nullptr);
   EXPECT_EQ(refused, nullptr);
   EXPECT_EQ(kit::PixelMemoryInUse(), before);
   void* taken = kit::TakePixelMemory(kMegabyte);
   ASSERT_NE(taken, nullptr);
   EXPECT_TRUE(kit::GivePixelMemory(taken));
   EXPECT_EQ(kit::PixelMemoryInUse(), before);
+}
+
+// A kernel without the call: the blocks are handed out with their pages to come, and the call is
+// not made again.
+TEST(PixelMemoryTest, WithoutTheCallToPutPagesInPlaceBlocksAreStillGiven) {
+  asked = 0;
+  kit::SetPixelPagesAnswer(NoSuchCall);
+  auto* first = static_cast<char*>(kit::TakePixelMemory(kMegabyte));
+  auto* second = static_cast<char*>(kit::TakePixelMemory(kMegabyte));
+  kit::SetPixelPagesAnswer(nullptr);
+  EXPECT_EQ(asked, 1);
+  for (char* block : {first, second}) {
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 1, kMegabyte);
+    EXPECT_TRUE(kit::GivePixelMemory(block));
+  }
 }
 
 // Far more than memory and swap: the system's overcommit rules refuse the region at once. Where

@@ -184,9 +184,9 @@ TEST(PlainPngTest, LeavesEveryOtherPngToLibpngWithItsAnswer) {
 
 size_t largestBlock = 0;
 
-bool NoteLargestBlock(size_t bytes) {
+int NoteLargestBlock(size_t bytes) {
   largestBlock = std::max(largestBlock, bytes);
-  return true;
+  return 0;
 }
 
 // libpng takes the block for all the pixels before it finds the data short; here no block is
@@ -215,9 +215,9 @@ TEST(PlainPngTest, RefusesDataTooShortForItsRowsAsLibpngDoesButFirst) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(PlainAnswer(c.png), kit::PlainPng::Answer::Refused);
     largestBlock = 0;
-    kit::testing::SetPixelPagesCheck(NoteLargestBlock);
+    kit::testing::SetPixelPagesAnswer(NoteLargestBlock);
     EXPECT_FALSE(DecodeWith(kit::DecodePng, c.png).decoded);
-    kit::testing::SetPixelPagesCheck(nullptr);
+    kit::testing::SetPixelPagesAnswer(nullptr);
     EXPECT_LE(largestBlock, c.png.size());
     EXPECT_FALSE(DecodeWith(kit::DecodePngThroughLibpng, c.png).decoded);
   }

@@ -52,7 +52,10 @@ struct PixelMemory {
   size_t inUse = 0;
 };
 
-std::atomic<PixelPagesCheck> pagesCheck{nullptr};
+constexpr bool kPopulates = kPopulateWrite >= 0 && !kFromHeap;
+// Until the system says that it knows no such call.
+std::atomic<bool> populating{kPopulates};
+std::atomic<PixelPagesAnswer> pagesAnswer{nullptr};
 
 // Never destroyed, as the picture table whose pixels live here.
 PixelMemory& Memory() {
@@ -152,6 +155,19 @@ void* TakeBlock(size_t bytes) {
   return block;
 }
 
+// 0, or why the system cannot put the block's pages in place.
+int Populate(void* block, size_t bytes) {
+  if (const PixelPagesAnswer answer = pagesAnswer.load()) {
+    return answer(bytes);
+  }
+  if (!kPopulates) {
+    return EINVAL;
+  }
+  const uintptr_t first = reinterpret_cast<uintptr_t>(block) / kSmallPage * kSmallPage;
+  const uintptr_t end = RoundUp(reinterpret_cast<uintptr_t>(block) + bytes, kSmallPage);
+  return madvise(reinterpret_cast<void*>(first), end - first, kPopulateWrite) == 0 ? 0 : errno;
+}
+
 // All pages in one call instead of a fault each, outside the lock so that the threads decoding
 // ahead do it side by side; and where the system is short of memory, a refusal here instead of
 // the out-of-memory killer at the first write. A kernel before 5.14 knows no such call and says
@@ -160,30 +176,22 @@ void* TakeBlock(size_t bytes) {
 // The heap's blocks are left as the heap gives them, and headers without the call build as for
 // a kernel without it.
 bool PlacePages(void* block, size_t bytes) {
-  const PixelPagesCheck check = pagesCheck.load();
-  if (check != nullptr && !check(bytes)) {
-    return false;
-  }
-  static std::atomic<bool> kernelPopulates{kPopulateWrite >= 0 && !kFromHeap};
-  if (!kernelPopulates.load(std::memory_order_relaxed)) {
+  if (!populating.load(std::memory_order_relaxed)) {
     return true;
   }
-  const uintptr_t first = reinterpret_cast<uintptr_t>(block) / kSmallPage * kSmallPage;
-  const uintptr_t end = RoundUp(reinterpret_cast<uintptr_t>(block) + bytes, kSmallPage);
-  if (madvise(reinterpret_cast<void*>(first), end - first, kPopulateWrite) == 0) {
+  const int error = Populate(block, bytes);
+  if (error == EINVAL) {
+    populating.store(false, std::memory_order_relaxed);
     return true;
   }
-  if (errno != EINVAL) {
-    return false;
-  }
-  kernelPopulates.store(false, std::memory_order_relaxed);
-  return true;
+  return error == 0;
 }
 
 }  // namespace
 
-void SetPixelPagesCheck(PixelPagesCheck check) {
-  pagesCheck.store(check);
+void SetPixelPagesAnswer(PixelPagesAnswer answer) {
+  pagesAnswer.store(answer);
+  populating.store(answer != nullptr || kPopulates);
 }
 
 void* TakePixelMemory(size_t bytes) {
