@@ -94,7 +94,7 @@ bool ZlibStopsWhereLibdeflateReadsOn(const std::string& png, const DecodedPictur
   const Size size = {plain.width, plain.height, png[kColourTypeAt] == kTrueColourWithAlpha};
   std::string rows(size.RowBytes(), '\0');
   z_stream zlib{};
-  if (inflateInit(&zlib) != Z_OK) {
+  if (inflateInit2(&zlib, 0) != Z_OK) {  // the window of the stream's header, as under libpng
     return false;
   }
   zlib.next_in = reinterpret_cast<Bytef*>(&data[0]);
