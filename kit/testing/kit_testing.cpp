@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "kit/internal/decoding/pixel_memory.h"
 #include "kit/internal/fonts.h"
 #include "kit/internal/pictures.h"
 #include "kit/internal/pictures_ahead.h"
@@ -65,6 +66,8 @@ int CachedTextCount(int font) {
 }
 
 void SetDecodeAheadThreads(int threads) { DecodeAheadThreads() = threads; }
+
+void SetPixelPagesAnswer(int (*answer)(size_t bytes)) { kit::SetPixelPagesAnswer(answer); }
 
 int DrawPictureByTexture(int picture, int x, int y, bool transparent) {
   const Picture* found = Pictures().Get(picture);

@@ -1,6 +1,8 @@
 // Seams for the screen tests, a library of their own (kit_testing) that only tests and benchmarks
 // link: headless drivers and a look into what the kit drew and plays.
 #pragma once
+#include <cstddef>
+
 #include "kit/kit.h"
 
 namespace kit {
@@ -22,6 +24,10 @@ int CachedTextCount(int font);
 // How many threads DecodePicturesAhead starts: 0 starts none, so that every picture is decoded
 // by LoadPicture itself; a negative count restores one per processor.
 void SetDecodeAheadThreads(int threads);
+// Answers for the system when the pages of a block of pixel memory are to be put in place: 0, or
+// the system's error (ENOMEM fails the block as a system out of memory does). Null gives the
+// system back.
+void SetPixelPagesAnswer(int (*answer)(size_t bytes));
 // Draws a picture as the kit's renderer copies a texture of its pixels, which DrawPicture's own
 // blit must match; -1 for a handle that names no picture, or when the way needs the opaque copy
 // that only a DrawPicture in that way makes.

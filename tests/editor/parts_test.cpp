@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <functional>
 #include <new>
 #include <string>
@@ -240,6 +241,32 @@ TEST_F(PartsTest, AFileThatDoesNotLoadIsReportedAndLeavesTheSlotEmpty) {
     EXPECT_EQ(Modified(), 0) << name;
     EXPECT_EQ(kit::testing::LiveSoundCount(), 0) << name;
   }
+}
+
+int NoMemory(size_t /*bytes*/) {
+  return ENOMEM;
+}
+
+// No memory for a picture's pixels: the box and no part, as for a damaged file, and the work goes
+// on: what the stage held stays, and the same file loads once there is memory again.
+TEST_F(PartsTest, APictureTheSystemHasNoMemoryForIsReportedAndTheWorkGoesOn) {
+  Stage stage;
+  stage.SetFigure(Grey("figure.png", 40, 30), false);
+  ASSERT_NE(stage.figure, nullptr);
+  const int pictures = kit::testing::LivePictureCount();
+  const std::string face = Grey("face.png");
+  Boxes().clear();
+  kit::testing::SetPixelPagesAnswer(NoMemory);
+  stage.AddFace(face);
+  kit::testing::SetPixelPagesAnswer(nullptr);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{ReadErrorText(face)});
+  EXPECT_EQ(stage.faceCount, 0);
+  EXPECT_EQ(kit::testing::LivePictureCount(), pictures);
+  ASSERT_NE(stage.figure, nullptr);
+  EXPECT_EQ(stage.figure->width, 40);
+  stage.AddFace(face);
+  EXPECT_EQ(stage.faceCount, 1);
+  EXPECT_EQ(Boxes().size(), 1u);
 }
 
 TEST_F(PartsTest, AppendingSelectsTheNewLastPart) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -69,6 +71,65 @@ TEST(PixelMemoryTest, ABlockLargerThanARegionGetsOneOfItsOwn) {
   EXPECT_FALSE(Overlap(block, bytes, small, 64));
   EXPECT_TRUE(kit::GivePixelMemory(block));
   EXPECT_TRUE(kit::GivePixelMemory(small));
+}
+
+int asked = 0;
+
+int NoMemory(size_t /*bytes*/) {
+  ++asked;
+  return ENOMEM;
+}
+
+int NoSuchCall(size_t /*bytes*/) {
+  ++asked;
+  return EINVAL;
+}
+
+// As when the system has no memory for the pages: null, nothing counted as taken, and the next
+// block taken as before.
+TEST(PixelMemoryTest, ABlockWhosePagesCannotBePutInPlaceIsNull) {
+  const size_t before = kit::PixelMemoryInUse();
+  kit::SetPixelPagesAnswer(NoMemory);
+  void* refused = kit::TakePixelMemory(kMegabyte);
+  kit::SetPixelPagesAnswer(nullptr);
+  EXPECT_EQ(refused, nullptr);
+  EXPECT_EQ(kit::PixelMemoryInUse(), before);
+  void* taken = kit::TakePixelMemory(kMegabyte);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_TRUE(kit::GivePixelMemory(taken));
+  EXPECT_EQ(kit::PixelMemoryInUse(), before);
+}
+
+// A kernel without the call: the blocks are handed out with their pages to come, and the call is
+// not made again.
+TEST(PixelMemoryTest, WithoutTheCallToPutPagesInPlaceBlocksAreStillGiven) {
+  asked = 0;
+  kit::SetPixelPagesAnswer(NoSuchCall);
+  auto* first = static_cast<char*>(kit::TakePixelMemory(kMegabyte));
+  auto* second = static_cast<char*>(kit::TakePixelMemory(kMegabyte));
+  kit::SetPixelPagesAnswer(nullptr);
+  EXPECT_EQ(asked, 1);
+  for (char* block : {first, second}) {
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 1, kMegabyte);
+    EXPECT_TRUE(kit::GivePixelMemory(block));
+  }
+}
+
+// Far more than memory and swap: the system's overcommit rules refuse the region at once. Where
+// they let every mapping through (mode 1), the pages would be asked for, so nothing is tried.
+TEST(PixelMemoryTest, ABlockLargerThanTheSystemIsNull) {
+#ifdef SORVANE_PIXELS_FROM_HEAP
+  GTEST_SKIP() << "each block comes from the heap in this build";
+#endif
+  int overcommit = 0;
+  std::ifstream("/proc/sys/vm/overcommit_memory") >> overcommit;
+  if (overcommit == 1) {
+    GTEST_SKIP() << "the system overcommits without a limit";
+  }
+  const size_t before = kit::PixelMemoryInUse();
+  EXPECT_EQ(kit::TakePixelMemory(size_t{1} << 44), nullptr);
+  EXPECT_EQ(kit::PixelMemoryInUse(), before);
 }
 
 // Each thread fills its blocks with its own byte and finds it unchanged before giving them back.

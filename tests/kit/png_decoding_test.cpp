@@ -1,13 +1,16 @@
 // The plain PNGs decoded without libpng: the same pixels as libpng's for every filter, size and
-// packing; every other PNG, and every doubtful one, left to libpng with libpng's answer.
+// packing; every other PNG, and every doubtful one, left to libpng with libpng's answer; a PNG
+// too short for its rows refused before any block for them is taken.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "kit/internal/decoding/plain_png.h"
 #include "kit/internal/decoding/png_decoding.h"
+#include "kit/testing/kit_testing.h"
 #include "tests/decoded_picture.h"
 #include "tests/samples/picture_files.h"
 
@@ -46,6 +49,18 @@ struct Case {
   std::string png;
 };
 
+SDL_Surface* DecodePlain(SDL_RWops* stream) {
+  return kit::DecodePlainPng(stream).pixels;
+}
+
+kit::PlainPng::Answer PlainAnswer(const std::string& png) {
+  SDL_RWops* stream = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+  const kit::PlainPng plain = kit::DecodePlainPng(stream);
+  SDL_RWclose(stream);
+  kit::FreePixels(plain.pixels);
+  return plain.answer;
+}
+
 std::vector<Case> PlainCases() {
   std::vector<Case> cases;
   for (bool alpha : {false, true}) {
@@ -82,7 +97,7 @@ std::vector<Case> PlainCases() {
 TEST(PlainPngTest, DecodesToLibpngsPixels) {
   for (const Case& c : PlainCases()) {
     SCOPED_TRACE(c.what);
-    const DecodedPicture plain = DecodeWith(kit::DecodePlainPng, c.png);
+    const DecodedPicture plain = DecodeWith(DecodePlain, c.png);
     ASSERT_TRUE(plain.decoded);
     EXPECT_EQ(plain, DecodeWith(kit::DecodePngThroughLibpng, c.png));
     EXPECT_EQ(plain, DecodeWith(kit::DecodePng, c.png));
@@ -152,21 +167,76 @@ std::vector<LeftCase> LeftCases() {
       {"a text chunk beyond the room for ancillary chunks",
        samples::PngFromChunks(With(rgb, kIdat, {"tEXt", "Big\0" + std::string(300 * 1024, 'x')})), true},
       {"cut inside the header", samples::PngFromChunks(rgb).substr(0, 20), false},
-      {"a claim of 8192x8192 pixels with a few bytes of data",
-       samples::PngFromChunks({{"IHDR", Big32(8192) + Big32(8192) + std::string("\x08\x06\0\0\0", 5)},
-                               {"IDAT", rgb[kIdat].data},
-                               {"IEND", ""}}),
-       false},
+      // 1 bit per pixel at deflate's best: near the highest ratio, but not past it.
+      {"a black grey picture of 4096x4096 in 2 KB", samples::GreyPng(4096, 4096), true},
   };
 }
 
 TEST(PlainPngTest, LeavesEveryOtherPngToLibpngWithItsAnswer) {
   for (const LeftCase& c : LeftCases()) {
     SCOPED_TRACE(c.what);
-    EXPECT_FALSE(DecodeWith(kit::DecodePlainPng, c.png).decoded);
+    EXPECT_EQ(PlainAnswer(c.png), kit::PlainPng::Answer::AskLibpng);
     const DecodedPicture libpng = DecodeWith(kit::DecodePngThroughLibpng, c.png);
     EXPECT_EQ(libpng.decoded, c.libpngDecodes);
     EXPECT_EQ(DecodeWith(kit::DecodePng, c.png), libpng);
+  }
+}
+
+size_t largestBlock = 0;
+
+int NoteLargestBlock(size_t bytes) {
+  largestBlock = std::max(largestBlock, bytes);
+  return 0;
+}
+
+// libpng takes the block for all the pixels before it finds the data short; here no block is
+// taken larger than the file.
+TEST(PlainPngTest, RefusesDataTooShortForItsRowsAsLibpngDoesButFirst) {
+  const std::string fewBytes = Plain(8, 8, false, kBest)[kIdat].data;
+  auto claim = [&fewBytes](Uint8 depth, Uint8 colour, Uint8 interlace, Chunks between) {
+    const std::string header = Big32(8192) + Big32(8192) + std::string{static_cast<char>(depth), static_cast<char>(colour), 0, 0, static_cast<char>(interlace)};
+    Chunks chunks = {{"IHDR", header}};
+    chunks.insert(chunks.end(), between.begin(), between.end());
+    chunks.push_back({"IDAT", fewBytes});
+    chunks.push_back({"IEND", ""});
+    return samples::PngFromChunks(chunks);
+  };
+  Chunks rowsLeftShort = samples::PngOfRows(2000, 2000, true, std::string(100, '\0'), kBest);
+  rowsLeftShort.insert(rowsLeftShort.begin() + kIdat, {"tEXt", "Comment\0" + std::string(100 * 1024, 'x')});
+  const Case cases[] = {
+      {"8-bit RGBA", claim(8, 6, 0, {})},
+      {"8-bit RGB, interlaced", claim(8, 2, 1, {})},
+      {"16-bit RGBA", claim(16, 6, 0, {})},
+      {"a palette", claim(8, 3, 0, {{"PLTE", std::string("\x10\x20\x30", 3)}})},
+      {"1-bit grey", claim(1, 0, 0, {})},
+      {"a file long enough but image data too short", samples::PngFromChunks(rowsLeftShort)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PlainAnswer(c.png), kit::PlainPng::Answer::Refused);
+    largestBlock = 0;
+    kit::testing::SetPixelPagesAnswer(NoteLargestBlock);
+    EXPECT_FALSE(DecodeWith(kit::DecodePng, c.png).decoded);
+    kit::testing::SetPixelPagesAnswer(nullptr);
+    EXPECT_LE(largestBlock, c.png.size());
+    EXPECT_FALSE(DecodeWith(kit::DecodePngThroughLibpng, c.png).decoded);
+  }
+}
+
+// libdeflate reads them, zlib under libpng refuses them: the one way the answers differ.
+TEST(PlainPngTest, DecodesTheStreamsThatOnlyLibdeflateReads) {
+  const std::string rows = samples::LenientRows();
+  const DecodedPicture black =
+      DecodeWith(kit::DecodePngThroughLibpng, samples::PngFromChunks(samples::PngOfRows(
+                                                 samples::kLenientWidth, samples::kLenientHeight, false, rows, kBest)));
+  ASSERT_TRUE(black.decoded);
+  for (const samples::LenientDeflate& stream : samples::DeflateThatZlibRefuses()) {
+    SCOPED_TRACE(stream.what);
+    const std::string png = samples::PngFromChunks(
+        samples::PngOfDeflate(samples::kLenientWidth, samples::kLenientHeight, false, stream.deflate, rows));
+    EXPECT_EQ(DecodeWith(DecodePlain, png), black);
+    EXPECT_EQ(DecodeWith(kit::DecodePng, png), black);
+    EXPECT_FALSE(DecodeWith(kit::DecodePngThroughLibpng, png).decoded);
   }
 }
 

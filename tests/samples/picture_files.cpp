@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 namespace samples {
 namespace {
@@ -98,6 +100,112 @@ std::string BmpHeader(int width, int height) {
 
 std::string Bgr(int red, int green, int blue) {
   return {static_cast<char>(blue), static_cast<char>(green), static_cast<char>(red)};
+}
+
+// Deflate's bits, first bit lowest; a Huffman code goes in from its first bit.
+class DeflateBits {
+ public:
+  void Put(uint32_t value, int bits) {
+    for (int i = 0; i < bits; ++i) {
+      pending_ |= ((value >> i) & 1) << filled_;
+      if (++filled_ == 8) {
+        bytes_ += static_cast<char>(pending_);
+        pending_ = 0;
+        filled_ = 0;
+      }
+    }
+  }
+  void PutCode(const std::pair<uint32_t, int>& code) {
+    for (int i = code.second - 1; i >= 0; --i) {
+      Put(code.first >> i, 1);
+    }
+  }
+  std::string Bytes() const { return filled_ > 0 ? bytes_ + static_cast<char>(pending_) : bytes_; }
+
+ private:
+  std::string bytes_;
+  uint32_t pending_ = 0;
+  int filled_ = 0;
+};
+
+using CodeLengths = std::map<int, int>;                   // symbol to length, the rest unused
+using Codes = std::map<int, std::pair<uint32_t, int>>;  // symbol to code and length
+
+Codes Canonical(const CodeLengths& lengths) {
+  constexpr int kLongestCode = 15;
+  Codes codes;
+  uint32_t next = 0;
+  for (int length = 1; length <= kLongestCode; ++length, next <<= 1) {
+    for (const auto& [symbol, its] : lengths) {
+      if (its == length) {
+        codes[symbol] = {next++, length};
+      }
+    }
+  }
+  return codes;
+}
+
+constexpr int kEndOfBlock = 256;
+constexpr int kLongestMatch = 258;
+constexpr int kLongestMatchCode = 285;
+constexpr int kShortestMatchCode = 257;  // three bytes
+constexpr int kFixedBlock = 1;
+constexpr int kDynamicBlock = 2;
+
+struct Block {
+  Codes literals;
+  Codes distances;
+};
+
+Block FixedBlock(DeflateBits& bits, bool last) {
+  bits.Put(last ? 1 : 0, 1);
+  bits.Put(kFixedBlock, 2);
+  CodeLengths literals;
+  for (int symbol = 0; symbol < 288; ++symbol) {
+    literals[symbol] = symbol < 144 ? 8 : symbol < 256 ? 9 : symbol < 280 ? 7 : 8;
+  }
+  CodeLengths distances;
+  for (int symbol = 0; symbol < 32; ++symbol) {
+    distances[symbol] = 5;
+  }
+  return {Canonical(literals), Canonical(distances)};
+}
+
+// A header of `literalCount` and `distanceCount` code lengths, each of at most 3 bits.
+Block DynamicBlock(DeflateBits& bits, bool last, int literalCount, int distanceCount, const CodeLengths& literals,
+                   const CodeLengths& distances) {
+  constexpr int kOrder[] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+  constexpr int kSent = 18;  // up to the length of symbol 1
+  const CodeLengths lengthLengths = {{0, 2}, {1, 2}, {2, 2}, {3, 2}};
+  const Codes lengthCodes = Canonical(lengthLengths);
+  bits.Put(last ? 1 : 0, 1);
+  bits.Put(kDynamicBlock, 2);
+  bits.Put(literalCount - 257, 5);
+  bits.Put(distanceCount - 1, 5);
+  bits.Put(kSent - 4, 4);
+  for (int i = 0; i < kSent; ++i) {
+    const auto length = lengthLengths.find(kOrder[i]);
+    bits.Put(length != lengthLengths.end() ? length->second : 0, 3);
+  }
+  for (const auto& [count, lengths] : {std::make_pair(literalCount, &literals), std::make_pair(distanceCount, &distances)}) {
+    for (int symbol = 0; symbol < count; ++symbol) {
+      const auto length = lengths->find(symbol);
+      bits.PutCode(lengthCodes.at(length != lengths->end() ? length->second : 0));
+    }
+  }
+  return {Canonical(literals), Canonical(distances)};
+}
+
+// `count` zero bytes after at least one: the longest matches a byte back, then single zeros.
+using Pattern = std::pair<uint32_t, int>;  // a code and its length
+void Zeros(DeflateBits& bits, const Block& block, size_t count, Pattern distanceOne) {
+  for (; count >= kLongestMatch; count -= kLongestMatch) {
+    bits.PutCode(block.literals.at(kLongestMatchCode));
+    bits.PutCode(distanceOne);
+  }
+  for (; count > 0; --count) {
+    bits.PutCode(block.literals.at(0));
+  }
 }
 
 }  // namespace
@@ -203,6 +311,80 @@ std::string PngFromChunks(const std::vector<PngChunkData>& chunks) {
 
 std::string FilteredPng(int width, int height, bool alpha, int level) {
   return PngFromChunks(PngOfRows(width, height, alpha, FilteredRows(width, height, alpha), level));
+}
+
+std::vector<PngChunkData> PngOfDeflate(int width, int height, bool alpha, const std::string& deflate,
+                                       const std::string& inflated) {
+  std::string zlib = "\x78\x01" + deflate;  // deflate in a 32 KB window, no dictionary
+  PutBig32(zlib, static_cast<uint32_t>(adler32(1, reinterpret_cast<const Bytef*>(inflated.data()), inflated.size())));
+  std::vector<PngChunkData> chunks = PngOfRows(width, height, alpha, "", 0);
+  chunks[1].data = zlib;
+  return chunks;
+}
+
+std::string LenientRows() {
+  return std::string(static_cast<size_t>(kLenientHeight) * (1 + 3 * kLenientWidth), '\0');
+}
+
+std::vector<LenientDeflate> DeflateThatZlibRefuses() {
+  const size_t rows = LenientRows().size();
+  std::vector<LenientDeflate> streams;
+  // A zero, a match of the symbol's length, zeros to the end.
+  for (int symbol : {286, 287}) {
+    DeflateBits bits;
+    const Block block = FixedBlock(bits, true);
+    bits.PutCode(block.literals.at(0));
+    bits.PutCode(block.literals.at(symbol));
+    bits.PutCode(block.distances.at(0));
+    Zeros(bits, block, rows - 1 - kLongestMatch, block.distances.at(0));
+    bits.PutCode(block.literals.at(kEndOfBlock));
+    streams.push_back({"literal/length code " + std::to_string(symbol), bits.Bytes()});
+  }
+  // Zeros, then the last three from beyond zlib's window: libdeflate reads 13 extra bits after
+  // these codes, as after 28 and 29.
+  for (int symbol : {30, 31}) {
+    DeflateBits bits;
+    const Block block = FixedBlock(bits, true);
+    bits.PutCode(block.literals.at(0));
+    Zeros(bits, block, rows - 1 - 3, block.distances.at(0));
+    bits.PutCode(block.literals.at(kShortestMatchCode));
+    bits.PutCode(block.distances.at(symbol));
+    bits.Put(0, 13);
+    bits.PutCode(block.literals.at(kEndOfBlock));
+    streams.push_back({"distance code " + std::to_string(symbol), bits.Bytes()});
+  }
+  // Dynamic blocks of zeros, whose first distance is `first` and the others `later`.
+  const CodeLengths zerosAndEnd = {{0, 1}, {kEndOfBlock, 2}, {kLongestMatchCode, 2}};
+  const CodeLengths oneDistance = {{0, 1}};
+  const Pattern distanceZero = {0, 1};
+  const Pattern freeBit = {1, 1};  // the pattern that a code of one symbol leaves free
+  auto dynamicZeros = [&](int literalCount, int distanceCount, const CodeLengths& distances, Pattern first,
+                          Pattern later) {
+    DeflateBits bits;
+    const Block block = DynamicBlock(bits, true, literalCount, distanceCount, zerosAndEnd, distances);
+    bits.PutCode(block.literals.at(0));
+    bits.PutCode(block.literals.at(kLongestMatchCode));
+    bits.PutCode(first);
+    Zeros(bits, block, rows - 1 - kLongestMatch, later);
+    bits.PutCode(block.literals.at(kEndOfBlock));
+    return bits.Bytes();
+  };
+  streams.push_back({"287 literal/length code lengths", dynamicZeros(287, 1, oneDistance, distanceZero, distanceZero)});
+  streams.push_back({"32 distance code lengths", dynamicZeros(286, 32, oneDistance, distanceZero, distanceZero)});
+  streams.push_back({"the free pattern of a one-code distance code",
+                     dynamicZeros(286, 1, oneDistance, freeBit, distanceZero)});
+  streams.push_back({"distances from an empty distance code",
+                     dynamicZeros(286, 1, {{0, 0}}, distanceZero, distanceZero)});
+  // A first block of end-of-block alone, ended by the free pattern.
+  DeflateBits endOnly;
+  DynamicBlock(endOnly, false, 257, 1, {{kEndOfBlock, 1}}, oneDistance);
+  endOnly.PutCode(freeBit);
+  const Block block = FixedBlock(endOnly, true);
+  endOnly.PutCode(block.literals.at(0));
+  Zeros(endOnly, block, rows - 1, block.distances.at(0));
+  endOnly.PutCode(block.literals.at(kEndOfBlock));
+  streams.push_back({"the free pattern of an end-of-block code alone", endOnly.Bytes()});
+  return streams;
 }
 
 std::vector<PngChunk> PngChunks(const std::string& png) {

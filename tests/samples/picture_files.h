@@ -32,6 +32,23 @@ std::string PngFromChunks(const std::vector<PngChunkData>& chunks);
 // A whole PNG of FilteredRows.
 std::string FilteredPng(int width, int height, bool alpha, int level);
 
+// The chunks of a PNG of rows deflated elsewhere: `deflate` (raw, without zlib's frame) in the
+// zlib frame, with the Adler-32 of `inflated`, what it inflates to.
+std::vector<PngChunkData> PngOfDeflate(int width, int height, bool alpha, const std::string& deflate,
+                                       const std::string& inflated);
+
+// Deflate streams that libdeflate reads and zlib refuses: each inflates, as libdeflate reads it,
+// to the rows of a black RGB picture of kLenientWidth x kLenientHeight, which zlib never fills.
+constexpr int kLenientWidth = 100;
+constexpr int kLenientHeight = 200;  // rows past the farthest distance of codes 30 and 31
+struct LenientDeflate {
+  std::string what;
+  std::string deflate;
+};
+std::vector<LenientDeflate> DeflateThatZlibRefuses();
+// What they inflate to.
+std::string LenientRows();
+
 struct PngChunk {
   std::string type;
   size_t offset;  // of its length field

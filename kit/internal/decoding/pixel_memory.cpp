@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -20,6 +22,16 @@ constexpr size_t kRegionBytes = 32 * kHugePage;
 // Every block starts on a cache line.
 constexpr size_t kGrain = 64;
 constexpr size_t kSmallPage = 4096;
+#ifdef SORVANE_PIXELS_FROM_HEAP
+constexpr bool kFromHeap = true;
+#else
+constexpr bool kFromHeap = false;
+#endif
+#ifdef MADV_POPULATE_WRITE
+constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int kPopulateWrite = -1;  // headers older than the call: as a kernel without it
+#endif
 
 size_t RoundUp(size_t value, size_t step) {
   return (value + step - 1) / step * step;
@@ -40,16 +52,22 @@ struct PixelMemory {
   size_t inUse = 0;
 };
 
+constexpr bool kPopulates = kPopulateWrite >= 0 && !kFromHeap;
+// Until the system says that it knows no such call.
+std::atomic<bool> populating{kPopulates};
+std::atomic<PixelPagesAnswer> pagesAnswer{nullptr};
+
 // Never destroyed, as the picture table whose pixels live here.
 PixelMemory& Memory() {
   static auto* memory = new PixelMemory;
   return *memory;
 }
 
-// Aligned to a huge page, so that each whole huge page of it can be one.
+// Aligned to a huge page, so that each whole huge page of it can be one. Counted against the
+// system's overcommit rules, as the heap's memory is.
 char* MapRegion(size_t size) {
   const size_t reserved = size + kHugePage;
-  void* mapped = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  void* mapped = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) {
     return nullptr;
   }
@@ -124,32 +142,64 @@ void GiveBack(Region& region, std::map<size_t, size_t>::iterator taken) {
   region.free.emplace(offset, length);
 }
 
+void* TakeBlock(size_t bytes) {
+  PixelMemory& memory = Memory();
+  std::lock_guard<std::mutex> hold(memory.lock);
+  void* block = kFromHeap ? std::aligned_alloc(kGrain, bytes) : TakeLocked(memory, bytes);
+  if (block != nullptr) {
+    memory.inUse += bytes;
+    if (kFromHeap) {
+      memory.fromHeap.emplace(block, bytes);
+    }
+  }
+  return block;
+}
+
+// 0, or why the system cannot put the block's pages in place.
+int Populate(void* block, size_t bytes) {
+  if (const PixelPagesAnswer answer = pagesAnswer.load()) {
+    return answer(bytes);
+  }
+  if (!kPopulates) {
+    return EINVAL;
+  }
+  const uintptr_t first = reinterpret_cast<uintptr_t>(block) / kSmallPage * kSmallPage;
+  const uintptr_t end = RoundUp(reinterpret_cast<uintptr_t>(block) + bytes, kSmallPage);
+  return madvise(reinterpret_cast<void*>(first), end - first, kPopulateWrite) == 0 ? 0 : errno;
+}
+
+// All pages in one call instead of a fault each, outside the lock so that the threads decoding
+// ahead do it side by side; and where the system is short of memory, a refusal here instead of
+// the out-of-memory killer at the first write. A kernel before 5.14 knows no such call and says
+// EINVAL: then the pages come at the first write, as the heap's do, checked only by the
+// overcommit rules when the region was mapped. Touching each page now would check nothing more.
+// The heap's blocks are left as the heap gives them, and headers without the call build as for
+// a kernel without it.
+bool PlacePages(void* block, size_t bytes) {
+  if (!populating.load(std::memory_order_relaxed)) {
+    return true;
+  }
+  const int error = Populate(block, bytes);
+  if (error == EINVAL) {
+    populating.store(false, std::memory_order_relaxed);
+    return true;
+  }
+  return error == 0;
+}
+
 }  // namespace
+
+void SetPixelPagesAnswer(PixelPagesAnswer answer) {
+  pagesAnswer.store(answer);
+  populating.store(answer != nullptr || kPopulates);
+}
 
 void* TakePixelMemory(size_t bytes) {
   bytes = RoundUp(std::max<size_t>(bytes, 1), kGrain);
-  PixelMemory& memory = Memory();
-#ifdef SORVANE_PIXELS_FROM_HEAP
-  void* onHeap = std::aligned_alloc(kGrain, bytes);
-  if (onHeap != nullptr) {
-    std::lock_guard<std::mutex> hold(memory.lock);
-    memory.fromHeap.emplace(onHeap, bytes);
-    memory.inUse += bytes;
-  }
-  return onHeap;
-#endif
-  void* block = nullptr;
-  {
-    std::lock_guard<std::mutex> hold(memory.lock);
-    block = TakeLocked(memory, bytes);
-    memory.inUse += block != nullptr ? bytes : 0;
-  }
-  if (block != nullptr) {
-    // All pages in one call instead of a fault each, outside the lock so that the threads
-    // decoding ahead do it side by side. An older system refuses the call: then faults it is.
-    const uintptr_t first = reinterpret_cast<uintptr_t>(block) / kSmallPage * kSmallPage;
-    const uintptr_t end = RoundUp(reinterpret_cast<uintptr_t>(block) + bytes, kSmallPage);
-    madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+  void* block = TakeBlock(bytes);
+  if (block != nullptr && !PlacePages(block, bytes)) {
+    GivePixelMemory(block);
+    return nullptr;
   }
   return block;
 }

@@ -16,8 +16,9 @@
 
 namespace kit {
 
-// At least `bytes` of writable memory, its pages already in place; null when the system gives
-// no more. Safe from any thread.
+// At least `bytes` of writable memory, its pages already in place where the kernel can do that
+// (5.14 on); null when the system gives no more, so that a picture too large for what is left
+// fails as a damaged one does instead of bringing the out-of-memory killer. Safe from any thread.
 void* TakePixelMemory(size_t bytes);
 
 // Gives back what TakePixelMemory answered; false, and nothing done, for any other address.
@@ -25,5 +26,12 @@ bool GivePixelMemory(void* memory);
 
 // The bytes taken and not yet given back, for the tests to see that every decode is freed.
 size_t PixelMemoryInUse();
+
+// For the tests (kit_testing): answers for the system when a block's pages are to be put in
+// place, with 0 or the system's error: ENOMEM (no memory) fails the block, EINVAL (a kernel
+// without the call) leaves the pages, of this block and the next, to their first write. Null
+// gives the system back; either way the next block asks afresh.
+using PixelPagesAnswer = int (*)(size_t bytes);
+void SetPixelPagesAnswer(PixelPagesAnswer answer);
 
 }  // namespace kit

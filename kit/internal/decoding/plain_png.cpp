@@ -47,6 +47,9 @@ struct Chunk {
 struct Header {
   Uint32 width = 0;
   Uint32 height = 0;
+  Uint8 depth = 0;
+  Uint8 colour = 0;
+  bool plain = false;  // 8 bits per sample, RGB or RGBA, not interlaced, within the side limit
   size_t sampleBytes = 0;  // per pixel in the file: RGB or RGBA
 };
 
@@ -89,13 +92,34 @@ bool ReadHeader(SDL_RWops* stream, Header& header) {
   const Uint8* data = chunk.type + kTypeBytes;
   header.width = Big32(data);
   header.height = Big32(data + 4);
-  const Uint8 depth = data[8];
-  const Uint8 colour = data[9];
-  header.sampleBytes = colour == kTrueColourWithAlpha ? kPixelBytes : kRgbBytes;
+  header.depth = data[8];
+  header.colour = data[9];
+  header.sampleBytes = header.colour == kTrueColourWithAlpha ? kPixelBytes : kRgbBytes;
   const bool compressionFilterInterlaceAllZero = data[10] == 0 && data[11] == 0 && data[12] == 0;
-  return header.width >= 1 && header.height >= 1 && header.width <= static_cast<Uint32>(kMaxPictureSide) &&
-         header.height <= static_cast<Uint32>(kMaxPictureSide) && depth == kEightBits &&
-         (colour == kTrueColour || colour == kTrueColourWithAlpha) && compressionFilterInterlaceAllZero;
+  header.plain = header.width >= 1 && header.height >= 1 && header.width <= static_cast<Uint32>(kMaxPictureSide) &&
+                 header.height <= static_cast<Uint32>(kMaxPictureSide) && header.depth == kEightBits &&
+                 (header.colour == kTrueColour || header.colour == kTrueColourWithAlpha) &&
+                 compressionFilterInterlaceAllZero;
+  return true;
+}
+
+// The fewest bytes that the rows of a PNG with this header inflate to, whatever its depth, colour
+// type and interlacing: its pixels' bits, without the filter bytes. 0 for a colour type that
+// libpng refuses anyway, and for sides past the limit, which the caller refuses before.
+size_t LeastInflatedBytes(const Header& header) {
+  constexpr Uint8 kChannels[] = {1, 0, 3, 1, 2, 0, 4};  // by colour type
+  if (header.colour >= sizeof kChannels || header.width > static_cast<Uint32>(kMaxPictureSide) ||
+      header.height > static_cast<Uint32>(kMaxPictureSide)) {
+    return 0;
+  }
+  const size_t bitsPerPixel = size_t{kChannels[header.colour]} * header.depth;
+  return size_t{header.width} * header.height * bitsPerPixel / 8;
+}
+
+// Deflate packs at most kMostDeflateRatio bytes into one, so `compressed` bytes that cannot make
+// `inflated` make libpng fail too, after it has taken the block for the pixels.
+bool CannotFill(size_t inflated, size_t compressed) {
+  return inflated / kMostDeflateRatio > compressed;
 }
 
 // Walks the chunks of `file` (the file after its header) up to IEND and moves the data of its
@@ -189,42 +213,52 @@ struct GiveBack {
 
 }  // namespace
 
-SDL_Surface* DecodePlainPng(SDL_RWops* stream) {
+PlainPng DecodePlainPng(SDL_RWops* stream) {
+  constexpr PlainPng kAskLibpng;
+  constexpr PlainPng kRefused{PlainPng::Answer::Refused};
   Header header;
   if (!ReadHeader(stream, header)) {
-    return nullptr;
+    return kAskLibpng;
   }
+  // The image data lies within the rest of the file.
   const Sint64 fileLeft = SDL_RWsize(stream) - SDL_RWtell(stream);
+  if (fileLeft >= 0 && CannotFill(LeastInflatedBytes(header), static_cast<size_t>(fileLeft))) {
+    return kRefused;
+  }
+  if (!header.plain) {
+    return kAskLibpng;
+  }
   const size_t inflatedBytes = header.height * (header.width * header.sampleBytes + 1);
   const size_t pixelBytes = header.height * header.width * kPixelBytes;
   const size_t blockBytes = std::max(inflatedBytes, pixelBytes) + kLead;
   if (fileLeft <= 0 || static_cast<size_t>(fileLeft) > MostCompressedBytes(inflatedBytes) + kAncillaryRoom) {
-    return nullptr;
+    return kAskLibpng;
   }
   // The rest of the file in one read: here a read costs more than the copying it saves. In pixel
   // memory too: fresh pages cost more than the decoding, and these serve the next picture.
   const auto fileBytes = static_cast<size_t>(fileLeft);
   const std::unique_ptr<Uint8, GiveBack> file(static_cast<Uint8*>(TakePixelMemory(fileBytes)));
   size_t gatheredBytes = 0;
-  // Deflate packs at most kMostDeflateRatio bytes into one: data too short for the rows is
-  // refused before their block is taken, as libpng refuses it after.
   if (file == nullptr || !Read(stream, file.get(), fileBytes) ||
-      !GatherImageData(file.get(), fileBytes, gatheredBytes) ||
-      inflatedBytes / kMostDeflateRatio > gatheredBytes) {
-    return nullptr;
+      !GatherImageData(file.get(), fileBytes, gatheredBytes)) {
+    return kAskLibpng;
+  }
+  // The image data is known now: refused before the rows' block is taken.
+  if (CannotFill(inflatedBytes, gatheredBytes)) {
+    return kRefused;
   }
   SDL_Surface* decoded = NewPixels(static_cast<int>(header.width), static_cast<int>(header.height),
                                    SDL_PIXELFORMAT_BGRA32, blockBytes - pixelBytes);
   if (decoded == nullptr) {
-    return nullptr;
+    return kAskLibpng;
   }
   auto* pixels = static_cast<Uint8*>(decoded->pixels);
   Uint8* inflated = pixels + blockBytes - inflatedBytes;
   if (!Inflate(file.get(), gatheredBytes, inflated, inflatedBytes) || !UnfilterRows(pixels, inflated, header)) {
     FreePixels(decoded);
-    return nullptr;
+    return kAskLibpng;
   }
-  return decoded;
+  return {PlainPng::Answer::Decoded, decoded};
 }
 
 }  // namespace kit

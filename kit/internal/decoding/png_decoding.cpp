@@ -102,8 +102,9 @@ SDL_Surface* DecodePngThroughLibpng(SDL_RWops* stream) {
 
 SDL_Surface* DecodePng(SDL_RWops* stream) {
   const Sint64 start = SDL_RWtell(stream);
-  if (SDL_Surface* plain = DecodePlainPng(stream)) {
-    return plain;
+  const PlainPng plain = DecodePlainPng(stream);
+  if (plain.answer != PlainPng::Answer::AskLibpng) {
+    return plain.pixels;
   }
   return SDL_RWseek(stream, start, RW_SEEK_SET) == start ? DecodePngThroughLibpng(stream) : nullptr;
 }
