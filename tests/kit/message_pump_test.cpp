@@ -213,7 +213,8 @@ TEST_F(EventTest, EndSignalsEndThePump) {
   }
 }
 
-// The first request may wait behind an open dialog; a second one ends the process.
+// The first request ends the program at its next frame, which long work may hold back; a second
+// one ends the process at once.
 using EndSignalDeathTest = EventTest;
 TEST_F(EndSignalDeathTest, ASecondSignalEndsTheProcessAtOnce) {
   EXPECT_EXIT(
