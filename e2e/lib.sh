@@ -25,11 +25,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start FOLDER PROGRAM: runs the program with FOLDER as its current folder, in a process group
-# of its own; sets $pid.
+# start FOLDER PROGRAM [ERRORS]: runs the program with FOLDER as its current folder, in a process
+# group of its own, its standard error into the file ERRORS if one is named; sets $pid.
 start() {
   mkdir -p "$1"
-  (cd "$1" && exec setsid "$2") &
+  (cd "$1" && exec setsid "$2" 2>"${3:-/dev/stderr}") &
   pid=$!
   started+=("$pid")
 }
