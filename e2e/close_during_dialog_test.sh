@@ -1,7 +1,7 @@
 # The close box pressed while a file dialog or an "ERROR" box is open is answered once the box
 # has closed: the viewer ends, the creator ends unless its work is unsaved, when it asks first.
 # An end signal while a file dialog is open closes the dialog and ends either program with its
-# settings written.
+# settings written, also when a logout's SIGHUP follows.
 source "$(dirname "$0")/lib.sh"
 readonly open_title="ファイルを開く"
 
@@ -95,20 +95,25 @@ answer_question "$pid" "$marked" ok || fail "OK does not end the creator"
 ended_well creator_unsaved setting.dat 280 "OK after the question"
 echo "ok: OK to that question ends the creator"
 
-# ends_on_term_in_dialog NAME SETTINGS SIZE: SIGTERM to the program (the last $pid) while its
-# file dialog is open ends it, its settings written, with nothing left to answer by hand.
-ends_on_term_in_dialog() {
-  local sent
+# ends_in_dialog_on NAME SETTINGS SIZE SIGNAL...: the signals, one right after the other, to
+# the program (the last $pid) while its file dialog is open end it, its settings written, with
+# nothing left to answer by hand.
+ends_in_dialog_on() {
+  local name=$1 settings=$2 size=$3 sent signal
+  shift 3
   sent=$(now_ms)
-  kill -TERM "$pid"
-  ended_well "$1" "$2" "$3" "SIGTERM during the file dialog"
-  echo "ok: $1 ends on SIGTERM during its file dialog, $(($(now_ms) - sent)) ms after the signal"
+  for signal in "$@"; do
+    kill -"$signal" "$pid"
+  done
+  ended_well "$name" "$settings" "$size" "$* during the file dialog"
+  echo "ok: $name ends on $* during its file dialog, $(($(now_ms) - sent)) ms after the first"
 }
 
 launch viewer_term "$viewer" "$viewer_title" "$viewer_first_colour" configs.dat
 click_for_dialog "$id" $(point viewer-open) "$open_title"
-ends_on_term_in_dialog viewer_term configs.dat 274
+ends_in_dialog_on viewer_term configs.dat 274 TERM
 
-launch_creator creator_term
+# A logout sends SIGHUP right after SIGTERM.
+launch_creator creator_logout
 open_figure_dialog "$id"
-ends_on_term_in_dialog creator_term setting.dat 280
+ends_in_dialog_on creator_logout setting.dat 280 TERM HUP

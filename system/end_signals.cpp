@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
+// The first end signal that came, 0 before.
 volatile std::sig_atomic_t& Signalled() {
   static volatile std::sig_atomic_t signalled = 0;
   return signalled;
@@ -22,15 +23,19 @@ int (&WakePipe())[2] {
   return pipe;
 }
 
-// A second signal ends the process at once: the first ends the program only at its next frame,
-// which long work may hold back.
+// The same signal again ends the process at once (Ctrl+C twice, a second kill: the first ends the
+// program only at its next frame, which long work may hold back). Another end signal joins the
+// first: a logout sends SIGHUP right after SIGTERM, and must not cost the settings.
 void OnEndSignal(int signal) {
-  if (Signalled() != 0) {
+  if (Signalled() == signal) {
     std::signal(signal, SIG_DFL);
     std::raise(signal);
     return;
   }
-  Signalled() = 1;
+  if (Signalled() != 0) {
+    return;
+  }
+  Signalled() = signal;
   const int savedErrno = errno;
   const char wake = 0;
   (void)!write(WakePipe()[1], &wake, 1);
