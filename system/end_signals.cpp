@@ -61,7 +61,11 @@ void CatchEndSignals() {
   EmptyWakePipe();
   struct sigaction action = {};
   action.sa_handler = OnEndSignal;
+  // One handler at a time: a logout's SIGHUP waits until SIGTERM's has noted the first.
   sigemptyset(&action.sa_mask);
+  for (int signal : kEndSignals) {
+    sigaddset(&action.sa_mask, signal);
+  }
   action.sa_flags = SA_RESTART;
   for (int signal : kEndSignals) {
     sigaction(signal, &action, nullptr);
