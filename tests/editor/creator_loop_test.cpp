@@ -13,6 +13,7 @@
 #include "frame/application.h"
 #include "kit/testing/kit_testing.h"
 #include "package/creator_settings.h"
+#include "system/file_chooser.h"
 #include "tests/click_point.h"
 #include "tests/input_events.h"
 #include "tests/lock_folder.h"
@@ -98,6 +99,46 @@ TEST_F(CreatorLoop, EscapeAndTheCloseBoxOverUnsavedWorkEndTheLoopOnlyAtOk) {
   application.RunMainLoop();
   SDL_RemoveTimer(timer);
   EXPECT_EQ(feed.next, feed.events.size());
+  frame::AppState::Instance().modified = 0;
+}
+
+// The author presses the close box while the figure's Open dialog runs, then cancels it.
+bool CloseThenCancel(const sys::FileChooserRequest& /*request*/, std::string& /*path*/) {
+  SDL_Event close = input_events::CloseBox();
+  SDL_PushEvent(&close);
+  return false;
+}
+
+// Over unsaved work, that press brings the question once the dialog has closed, and "OK" ends
+// the loop. Were the press lost, Escape would have to bring the question: the feed would go on.
+TEST_F(CreatorLoop, TheCloseBoxPressedDuringADialogOverUnsavedWorkAsksOnceItCloses) {
+  kit::testing::UseHeadlessDrivers();
+  editor_test::InstallCreatorForTests();
+  sys::SetScriptedFileChooser(CloseThenCancel);
+  frame::Application application;
+  frame::AppState::Instance().modified = 1;
+  const ClickPoint page = MiddleOf(editor::MenuPanel::AreaOf(editor::kCommandBasePage));
+  const ClickPoint load = MiddleOf(editor::EditPanel::AreaOf(editor::kCommandLoadFigure));
+  const ClickPoint ok{462, 412};  // the question's "OK"
+  Feed feed;
+  feed.frames = &application.frames;
+  feed.events = {MouseMotion(page.x, page.y), Button(page.x, page.y, true),
+                 Button(page.x, page.y, false), MouseMotion(load.x, load.y),
+                 Button(load.x, load.y, true),  Button(load.x, load.y, false),
+                 MouseMotion(ok.x, ok.y),       Button(ok.x, ok.y, true),
+                 Button(ok.x, ok.y, false)};
+  const size_t endAtOk = feed.events.size();
+  for (bool down : {true, false}) {
+    feed.events.push_back(Key(SDL_SCANCODE_ESCAPE, down));
+  }
+  feed.events.push_back(Button(ok.x, ok.y, true));
+  feed.events.push_back(Button(ok.x, ok.y, false));
+  const SDL_TimerID timer = SDL_AddTimer(kFeedPollMilliseconds, FeedNext, &feed);
+  ASSERT_NE(timer, 0);
+  application.RunMainLoop();
+  SDL_RemoveTimer(timer);
+  sys::SetScriptedFileChooser(nullptr);
+  EXPECT_EQ(feed.next, endAtOk) << "the loop did not end at the question's OK";
   frame::AppState::Instance().modified = 0;
 }
 
