@@ -10,6 +10,7 @@
 
 #include "system/end_signals.h"
 #include "system/file_chooser.h"
+#include "system/gtk_session.h"
 #include "system/message_box.h"
 #include "tests/temp_folder.h"
 
@@ -70,7 +71,9 @@ class EndSignalDialog : public TempFolderTest {
  protected:
   void SetUp() override {
     TempFolderTest::SetUp();
-    if (std::getenv("DISPLAY") == nullptr) {
+    // GTK starts once per process: in a run of every test at once, a test without a display
+    // may have kept it from starting.
+    if (std::getenv("DISPLAY") == nullptr || !sys::StartGtk()) {
       GTEST_SKIP() << "needs an X display";
     }
     setenv("NO_AT_BRIDGE", "1", 1);  // as the box tests: no bridge bytes kept for the process
