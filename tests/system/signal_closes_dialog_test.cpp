@@ -71,12 +71,12 @@ class EndSignalDialog : public TempFolderTest {
  protected:
   void SetUp() override {
     TempFolderTest::SetUp();
+    setenv("NO_AT_BRIDGE", "1", 1);  // as the box tests: no bridge bytes kept for the process
     // GTK starts once per process: in a run of every test at once, a test without a display
     // may have kept it from starting.
     if (std::getenv("DISPLAY") == nullptr || !sys::StartGtk()) {
       GTEST_SKIP() << "needs an X display";
     }
-    setenv("NO_AT_BRIDGE", "1", 1);  // as the box tests: no bridge bytes kept for the process
     sys::CatchEndSignals();
     watchId_ = g_timeout_add(kWatchMilliseconds, Look, &watch_);
   }
