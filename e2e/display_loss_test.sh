@@ -21,10 +21,6 @@ start_server() {
   export DISPLAY=":$(head -n1 "$number_file")"
 }
 
-now_ms() {
-  date +%s%3N
-}
-
 # try NAME PROGRAM TITLE SETTINGS SIZE FIRST_COLOUR MOMENT: kills the server at the moment
 # ("after:SECONDS" once the window shows, or "dialog:X:Y" under the Open dialog that the button at
 # (X, Y) opens once the first screen takes clicks) and checks how the program ends.

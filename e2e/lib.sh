@@ -25,11 +25,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start FOLDER PROGRAM: runs the program with FOLDER as its current folder, in a process group
-# of its own; sets $pid.
+# start FOLDER PROGRAM [ERRORS]: runs the program with FOLDER as its current folder, in a process
+# group of its own, its standard error into the file ERRORS if one is named; sets $pid.
 start() {
   mkdir -p "$1"
-  (cd "$1" && exec setsid "$2") &
+  (cd "$1" && exec setsid "$2" 2>"${3:-/dev/stderr}") &
   pid=$!
   started+=("$pid")
 }
@@ -76,6 +76,13 @@ wait_exit() {
 [[ -x ${SORVANE_CLICK_POINT:-} ]] || fail "SORVANE_CLICK_POINT names no click_point tool"
 point() {
   "$SORVANE_CLICK_POINT" "$@"
+}
+
+# request_close WINDOW: the window's close box pressed, told to the program as a window manager
+# tells it (e2e/close_request.cpp).
+[[ -x ${SORVANE_CLOSE_REQUEST:-} ]] || fail "SORVANE_CLOSE_REQUEST names no close_request tool"
+request_close() {
+  "$SORVANE_CLOSE_REQUEST" "$1" || fail "no close request reached window $1"
 }
 
 # click WINDOW X Y: the pointer rests, then the button is held across frames, as a hand would,
@@ -147,14 +154,18 @@ answer_dialog() {
     type_path "$2"
     press_until Return hidden "$1" && return 0
   fi
-  if ! cancel_dialog "$1"; then
-    focus_away_and_back "$dialog"
-    if ! cancel_dialog "$1"; then
-      cancel_by_button "$dialog"
-      wait_until hidden "$1"
-    fi
-  fi
+  dismiss_dialog "$dialog" "$1"
   return 1
+}
+
+# dismiss_dialog DIALOG TITLE: cancels the file dialog by Escape, after taking its focus away and
+# back, or at last by its button; true once no dialog with the title shows.
+dismiss_dialog() {
+  cancel_dialog "$2" && return 0
+  focus_away_and_back "$1"
+  cancel_dialog "$2" && return 0
+  cancel_by_button "$1"
+  wait_until hidden "$2"
 }
 
 # The windows with the title, where they are, and the focus: what a failed answer left on screen.

@@ -37,6 +37,11 @@ now_tenths() {
   echo $((micro / 100000))
 }
 
+now_ms() {
+  local micro=${EPOCHREALTIME/./}
+  echo $((micro / 1000))
+}
+
 # poll TENTHS COMMAND...: true as soon as COMMAND succeeds, tried every tenth of a second until
 # TENTHS tenths of a second have passed by the clock, however long each try takes.
 poll() {

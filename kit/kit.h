@@ -37,8 +37,9 @@ int ProcessMessages();          // 0 = go on; -1 once an end signal has come
 // to quit) since the last call; the program decides whether it ends.
 bool TakeCloseRequest();
 int ClearDrawTarget();          // 0 = success
-// After a modal dialog over the window: the input and close requests that reached the window
-// while the dialog ran are dropped, and the mouse and keys read as they are now.
+// After a modal dialog over the window: the input that reached the window while the dialog ran
+// is dropped, and the mouse and keys read as they are now. A close request made meanwhile stays
+// for the next message pump.
 void DropQueuedInput();
 
 void ShowMouseCursor(bool show);

@@ -3,13 +3,13 @@
 
 #include <array>
 
-#include "kit/internal/end_signals.h"
 #include "kit/internal/key_input.h"
 #include "kit/internal/message_pump.h"
 #include "kit/internal/scan_codes.h"
 #include "kit/internal/state.h"
 #include "kit/internal/window_system.h"
 #include "kit/kit.h"
+#include "system/end_signals.h"
 
 namespace kit {
 namespace {
@@ -117,10 +117,10 @@ void Handle(const SDL_Event& event) {
   HandleKeyInputEvent(event);
 }
 
-// The events a modal dialog's owner must not act on once the dialog has closed.
-bool IsInputOrCloseRequest(const SDL_Event& event) {
+// The events a modal dialog's owner must not act on once the dialog has closed. A close request
+// is not among them: the user asked to end the program, and the dialog was no answer to that.
+bool IsInput(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
@@ -131,8 +131,6 @@ bool IsInputOrCloseRequest(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEWHEEL:
       return true;
-    case SDL_WINDOWEVENT:
-      return event.window.event == SDL_WINDOWEVENT_CLOSE;
     default:
       return false;
   }
@@ -145,7 +143,7 @@ void FreeEventText(const SDL_Event& event) {
 }
 
 int KeepUnlessInput(void* /*unused*/, SDL_Event* event) {
-  if (IsInputOrCloseRequest(*event)) {
+  if (IsInput(*event)) {
     FreeEventText(*event);
     return 0;
   }
@@ -191,7 +189,7 @@ int ProcessMessages() {
     FreeEventText(event);
   }
   FollowThePointer();
-  return EndSignalled() ? -1 : 0;
+  return sys::EndSignalled() ? -1 : 0;
 }
 
 bool TakeCloseRequest() {

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "kit/internal/end_signals.h"
 #include "kit/internal/key_input.h"
 #include "kit/internal/message_pump.h"
 #include "kit/internal/sounds.h"
@@ -16,6 +15,7 @@
 #include "kit/internal/stream_table.h"
 #include "system/clock.h"
 #include "system/display_loss.h"
+#include "system/end_signals.h"
 #include "system/instance_lock.h"
 
 namespace kit {
@@ -155,13 +155,14 @@ int StartKit() {
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   // Frames are shown on the window's own surface, without OpenGL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // The kit catches the end signals itself: SDL's would queue a quit event, which a modal dialog
-  // drops, and SDL knows no SIGHUP.
+  // The kit catches the end signals itself: SDL's would queue a quit event, which the program
+  // answers like its close box (the creator would ask) and no modal dialog sees, and SDL knows
+  // no SIGHUP.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Before SDL connects: the connection may end while SDL still sets up, and an end signal
   // may come as soon as the window shows, before the rest of the start-up is done.
   sys::WatchForDisplayLoss();
-  CatchEndSignals();
+  sys::CatchEndSignals();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return -1;
   }

@@ -102,7 +102,7 @@ bool AskAbout(GtkWidget* dialog, const std::string& title, const char* question,
   gtk_dialog_add_buttons(GTK_DIALOG(box), "はい(_Y)", GTK_RESPONSE_YES, "いいえ(_N)",
                          GTK_RESPONSE_NO, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_NO);
-  bool yes = gtk_dialog_run(GTK_DIALOG(box)) == GTK_RESPONSE_YES;
+  bool yes = RunDialog(GTK_DIALOG(box)) == GTK_RESPONSE_YES;
   gtk_widget_destroy(box);
   return yes;
 }
@@ -144,7 +144,7 @@ bool RunGtkChooser(const FileChooserRequest& request, std::string& path) {
   StayAbove(dialog, request.ownerWindow);
 
   bool chosen = false;
-  while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+  while (RunDialog(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
     gchar* name = gtk_file_chooser_get_filename(chooser);
     if (name == nullptr) {
       break;

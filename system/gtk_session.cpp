@@ -1,13 +1,23 @@
 #include "system/gtk_session.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <clocale>
 #include <string>
 
 #include "system/display_loss.h"
+#include "system/end_signals.h"
 
 namespace sys {
+namespace {
+
+gboolean CloseOnEndSignal(gint /*descriptor*/, GIOCondition /*condition*/, gpointer dialog) {
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT);
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
 
 // GTK may change the whole process locale while it starts; only its own texts should follow
 // the user's language, so everything else is put back.
@@ -22,6 +32,24 @@ bool StartGtk() {
     return ok;
   }();
   return started;
+}
+
+int RunDialog(GtkDialog* dialog) {
+  if (EndSignalled()) {
+    return GTK_RESPONSE_DELETE_EVENT;
+  }
+  const int descriptor = EndSignalDescriptor();
+  if (descriptor < 0) {
+    return gtk_dialog_run(dialog);
+  }
+  // A signal that came after the check above has filled the pipe already: the watch fires at once.
+  GSource* watch = g_unix_fd_source_new(descriptor, G_IO_IN);
+  g_source_set_callback(watch, G_SOURCE_FUNC(CloseOnEndSignal), dialog, nullptr);
+  g_source_attach(watch, nullptr);
+  const int response = gtk_dialog_run(dialog);
+  g_source_destroy(watch);
+  g_source_unref(watch);
+  return response;
 }
 
 void FinishPendingDrawing() {

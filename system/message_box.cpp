@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "system/display_loss.h"
+#include "system/end_signals.h"
 #include "system/gtk_session.h"
 
 namespace sys {
@@ -55,7 +56,7 @@ bool ShowGtkBox(const std::string& text) {
   gtk_widget_show(icon);
   g_object_set(box, "message-type", GTK_MESSAGE_ERROR, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
-  gtk_dialog_run(GTK_DIALOG(box));
+  RunDialog(GTK_DIALOG(box));
   gtk_widget_destroy(box);
   FinishPendingDrawing();
   return true;
@@ -68,13 +69,13 @@ void ShowErrorBox(const std::string& text) {
     recorder(kErrorCaption, text);
     return;
   }
-  if (!DisplayLost() &&
+  if (!DisplayLost() && !EndSignalled() &&
       (ShowGtkBox(text) ||
        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kErrorCaption, text.c_str(), nullptr) == 0)) {
     return;
   }
-  // Without a display (or after it went away) the box cannot appear; the text must still reach
-  // the user.
+  // Without a display (or after it went away) the box cannot appear, and once the program has
+  // been told to end no box may hold the end up; the text must still reach the user.
   std::fprintf(stderr, "%s: %s\n", kErrorCaption, text.c_str());
 }
 

@@ -146,4 +146,36 @@ TEST_F(CreatorLoop, EscapeOverANameBeingTypedEndsTheLoopOnlyAtOk) {
   EXPECT_FALSE(ReadBytes(Path("work.svw")).empty()) << "the work was not saved";
 }
 
+// The author presses the close box while the figure's Open dialog runs, then cancels it.
+bool CloseThenCancel(const sys::FileChooserRequest& /*request*/, std::string& /*path*/) {
+  SDL_Event close = input_events::CloseBox();
+  SDL_PushEvent(&close);
+  return false;
+}
+
+// Over unsaved work, that press brings the question once the dialog has closed, and "OK" ends
+// the loop. Were the press lost, Escape would have to bring the question: the feed would go on.
+TEST_F(CreatorLoop, TheCloseBoxPressedDuringADialogOverUnsavedWorkAsksOnceItCloses) {
+  kit::testing::UseHeadlessDrivers();
+  editor_test::InstallCreatorForTests();
+  sys::SetScriptedFileChooser(CloseThenCancel);
+  frame::Application application;
+  frame::AppState::Instance().modified = 1;
+  Feed feed;
+  feed.frames = &application.frames;
+  AddClick(feed.events, MiddleOf(editor::MenuPanel::AreaOf(editor::kCommandBasePage)));
+  AddClick(feed.events, MiddleOf(editor::EditPanel::AreaOf(editor::kCommandLoadFigure)));
+  AddClick(feed.events, kQuestionOk);
+  const size_t endAtOk = feed.events.size();
+  AddEscape(feed.events);
+  AddClick(feed.events, kQuestionOk);
+  const SDL_TimerID timer = SDL_AddTimer(kFeedPollMilliseconds, FeedNext, &feed);
+  ASSERT_NE(timer, 0);
+  application.RunMainLoop();
+  SDL_RemoveTimer(timer);
+  sys::SetScriptedFileChooser(nullptr);
+  EXPECT_EQ(feed.next, endAtOk) << "the loop did not end at the question's OK";
+  frame::AppState::Instance().modified = 0;
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
-// The dialogs are modal over the kit's window: what reached the window while one ran (the
-// mouse, keys, a close request) is dropped when it returns, on the real kit headless.
+// The dialogs are modal over the kit's window: the input that reached the window while one ran
+// (the mouse, keys) is dropped when it returns, and a close request made meanwhile is kept for
+// the program to answer, on the real kit headless.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -81,7 +82,7 @@ class ModalDialogTest : public FrameScreenTest {
   }
 };
 
-TEST_F(ModalDialogTest, InputAndCloseRequestsMadeWhileADialogRanAreDropped) {
+TEST_F(ModalDialogTest, InputMadeWhileADialogRanIsDroppedAndACloseRequestKept) {
   struct Case {
     const char* dialog;
     std::function<void()> run;
@@ -118,7 +119,8 @@ TEST_F(ModalDialogTest, InputAndCloseRequestsMadeWhileADialogRanAreDropped) {
     SCOPED_TRACE(test.dialog);
     test.run();
     EXPECT_EQ(kit::ProcessMessages(), 0);
-    EXPECT_FALSE(kit::TakeCloseRequest()) << "a close request reached the program";
+    EXPECT_TRUE(kit::TakeCloseRequest()) << "the close request made during the dialog was lost";
+    EXPECT_FALSE(kit::TakeCloseRequest()) << "one press of the close box answered twice";
     EXPECT_EQ(kit::GetMouseButtons(), 0);
     int x = 0;
     int y = 0;

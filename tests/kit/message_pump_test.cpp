@@ -213,16 +213,29 @@ TEST_F(EventTest, EndSignalsEndThePump) {
   }
 }
 
-// The first request may wait behind an open dialog; a second one ends the process.
+// The first request ends the program at its next frame, which long work may hold back; the same
+// signal again ends the process at once.
 using EndSignalDeathTest = EventTest;
-TEST_F(EndSignalDeathTest, ASecondSignalEndsTheProcessAtOnce) {
-  EXPECT_EXIT(
-      {
-        std::raise(SIGTERM);
-        std::raise(SIGTERM);
-        std::_Exit(0);
-      },
-      ::testing::KilledBySignal(SIGTERM), "");
+TEST_F(EndSignalDeathTest, TheSameSignalAgainEndsTheProcessAtOnce) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    EXPECT_EXIT(
+        {
+          std::raise(signal);
+          std::raise(signal);
+          std::_Exit(0);
+        },
+        ::testing::KilledBySignal(signal), "")
+        << signal;
+  }
+}
+
+// A logout sends SIGHUP right after SIGTERM: the second joins the first, and the program ends
+// as usual, its settings saved.
+TEST_F(EventTest, AnotherEndSignalJoinsTheFirst) {
+  std::raise(SIGTERM);
+  std::raise(SIGHUP);
+  std::raise(SIGINT);
+  EXPECT_EQ(kit::ProcessMessages(), -1);
 }
 
 }  // namespace

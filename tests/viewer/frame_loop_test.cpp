@@ -2,6 +2,7 @@
 // start screen's button opens the (scripted) dialog, the package loads, and a click on a strip
 // box toggles its item. A second thread plays the user, one event per frame.
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "frame/application.h"
@@ -133,18 +134,16 @@ TEST_F(FrameLoop, TheButtonOpensTheDialogAndAStripClickTogglesTheItem) {
   EXPECT_EQ(Seen().hatVisibleAtEnd, 0);
 }
 
-// The viewer holds nothing to lose: its close box ends it at once, asking nothing. Were it to
-// ask, Escape would have to end the loop once the wait gives up.
-TEST_F(FrameLoop, TheCloseBoxEndsTheViewerAtOnce) {
-  InstallObservedViewer();
+// Runs the loop while a second thread does what the user does and then waits for the loop to
+// end; true when it ended so. Escape ends a loop that would not.
+bool EndsWithoutEscape(const std::function<void()>& user) {
   std::atomic<bool> ended{false};
-  std::atomic<bool> endedByClose{false};
-  std::thread user([&] {
+  std::atomic<bool> endedByUser{false};
+  std::thread hand([&] {
     NextFrames();
-    SDL_Event close = input_events::CloseBox();
-    SDL_PushEvent(&close);
-    endedByClose = WaitUntil([&] { return ended.load(); });
-    if (!endedByClose) {
+    user();
+    endedByUser = WaitUntil([&] { return ended.load(); });
+    if (!endedByUser) {
       TapEscape();
     }
   });
@@ -153,9 +152,43 @@ TEST_F(FrameLoop, TheCloseBoxEndsTheViewerAtOnce) {
     application.RunMainLoop();
     ended = true;
   }
-  user.join();
+  hand.join();
   delete Seen().table;
-  EXPECT_TRUE(endedByClose);
+  return endedByUser;
+}
+
+// The viewer holds nothing to lose: its close box ends it at once, asking nothing.
+TEST_F(FrameLoop, TheCloseBoxEndsTheViewerAtOnce) {
+  InstallObservedViewer();
+  EXPECT_TRUE(EndsWithoutEscape([] {
+    SDL_Event close = input_events::CloseBox();
+    SDL_PushEvent(&close);
+  }));
+}
+
+// The user presses the close box while the package dialog is open, then cancels the dialog.
+bool CloseThenCancel(const sys::FileChooserRequest&, std::string& /*path*/) {
+  ++Seen().dialogs;
+  SDL_Event close = input_events::CloseBox();
+  SDL_PushEvent(&close);
+  return false;
+}
+
+// The press is answered once the dialog has closed: the viewer ends.
+TEST_F(FrameLoop, TheCloseBoxPressedDuringTheDialogEndsTheViewerOnceItCloses) {
+  InstallObservedViewer();
+  sys::SetScriptedFileChooser(CloseThenCancel);
+  const int dialogsBefore = Seen().dialogs;
+  EXPECT_TRUE(EndsWithoutEscape([] {
+    const ClickPoint button = MiddleOf(viewer::kOpenPackageButtonArea);
+    Push(input_events::MouseMotion(button.x, button.y));
+    Push(input_events::LeftButton(button.x, button.y, true));
+    // The release opens the dialog, after which the loop may run no more frames to wait for.
+    SDL_Event release = input_events::LeftButton(button.x, button.y, false);
+    SDL_PushEvent(&release);
+  }));
+  sys::SetScriptedFileChooser(nullptr);
+  EXPECT_EQ(Seen().dialogs, dialogsBefore + 1);
 }
 
 }  // namespace
