@@ -188,6 +188,16 @@ bool WriteNewCopy(int in, const std::string& to, std::string& newPath) {
   return FillNewFile(out, newPath, [in](int to) { return CopyContents(in, to); });
 }
 
+// Gives the copy `path` the last-write time of the file `in`, as a copy keeps it. A copy whose
+// time cannot be set is still whole, so that is no failure.
+void KeepModificationTime(int in, const std::string& path) {
+  struct stat source;
+  if (fstat(in, &source) == 0) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+  }
+}
+
 // Whether opening `path` for writing would be allowed: a file that may not be written is not
 // replaced either, nor is anything but a plain file (a folder gives EISDIR). A missing file may be.
 bool MayReplace(const std::string& path) {
@@ -317,6 +327,9 @@ bool CopyFileReplacing(const std::string& from, const std::string& to, std::stri
   }
   std::string temp;
   bool ok = WriteNewCopy(in, to, temp);
+  if (ok) {
+    KeepModificationTime(in, temp);
+  }
   int error = errno;
   close(in);
   errno = error;

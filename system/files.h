@@ -29,7 +29,7 @@ bool CreateFolder(const std::string& path);
 int OpenRegularFile(const std::string& path);
 // OpenRegularFile as a C stream for binary reading; null with errno on failure.
 std::FILE* OpenRegularStream(const std::string& path);
-// Copies a file, replacing the target when it exists. On failure `failedPath`, when given,
+// Copies a file with its last-write time, replacing the target when it exists. On failure `failedPath`, when given,
 // names the side that failed (`from` or `to`) and errno tells why.
 bool CopyFileReplacing(const std::string& from, const std::string& to, std::string* failedPath = nullptr);
 // The file that `path` finally names: symbolic links followed to their end, also to a file

@@ -3,6 +3,7 @@
 // and leaves behind nothing the export made, and both files of an older package whole.
 #include "package/package_export.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -366,6 +367,31 @@ TEST_F(PackageExportTest, WhatStandsBesideThePackageNeitherStopsTheExportNorIsTo
     after.erase("doll.svp");
     EXPECT_TRUE(after == before) << "the export added, changed or removed something beside its two files";
   }
+}
+
+// Each entry carries the time its part's file was last written, not the time of the export.
+TEST_F(PackageExportTest, EntriesKeepTheLastWriteTimesOfTheirSources) {
+  struct Timed {
+    const char* file;
+    const char* entry;
+    struct timespec written;
+  };
+  const Timed sources[] = {{"figure.png", "stage00/figure", {946684800, 500}},
+                            {"bgm.ogg", "stage00/bgm", {1234567890, 123456700}},
+                            {"word.png", "stage01/word00", {1600000000, 0}}};
+  for (const Timed& source : sources) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, source.written};
+    ASSERT_EQ(utimensat(AT_FDCWD, Source(source.file).c_str(), times, 0), 0);
+  }
+  ASSERT_TRUE(Export(Path("doll.svp"), TwoStages())) << error_;
+  archive::ArchiveReader reader;
+  ASSERT_EQ(reader.OpenFromFile(Path("doll.svp").c_str(), SORVANE_ARCHIVE_KEY), 0);
+  for (const Timed& source : sources) {
+    std::optional<archive::ArchiveFileEntry> entry = reader.FindFile(source.entry);
+    ASSERT_TRUE(entry.has_value()) << source.entry;
+    EXPECT_EQ(entry->lastWriteTime, sys::ToFileTime(source.written.tv_sec, source.written.tv_nsec)) << source.entry;
+  }
+  reader.Close();
 }
 
 // A work file may hold any 32-bit position; the canvas's left edge taken off stops at the end.

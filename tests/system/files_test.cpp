@@ -133,9 +133,12 @@ TEST_F(Files, OnlyAPlainFileIsOpenedForReadingAndNothingElseMakesItWait) {
   EXPECT_EQ(Names(list), (std::vector<std::string>{"fifo", "file", "folder", "link"}));
 }
 
-TEST_F(Files, CopyReplacesALongerTargetAndKeepsThePermissions) {
+// A copy keeps the source's last-write time, to the nanosecond, whether it replaces a file or not.
+TEST_F(Files, CopyReplacesALongerTargetAndKeepsThePermissionsAndTheLastWriteTime) {
   WriteBytes("from", "short");
   ASSERT_EQ(chmod("from", 0640), 0);
+  const struct timespec written[2] = {{0, UTIME_OMIT}, {1234567890, 123456789}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "from", written, 0), 0);
   WriteBytes("to", "a much longer old content");
   ASSERT_TRUE(sys::CopyFileReplacing("from", "to"));
   EXPECT_EQ(ReadBytes("to"), "short");
@@ -144,6 +147,11 @@ TEST_F(Files, CopyReplacesALongerTargetAndKeepsThePermissions) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   ASSERT_TRUE(sys::CopyFileReplacing("from", "fresh"));
   EXPECT_EQ(ReadBytes("fresh"), "short");
+  for (const char* copy : {"to", "fresh"}) {
+    ASSERT_EQ(stat(copy, &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, written[1].tv_sec) << copy;
+    EXPECT_EQ(st.st_mtim.tv_nsec, written[1].tv_nsec) << copy;
+  }
 }
 
 TEST_F(Files, CopyOntoItselfKeepsTheContent) {
