@@ -7,6 +7,7 @@
 #include "package/canvas_position.h"
 #include "package/record_file.h"
 #include "system/files.h"
+#include "system/owned_folder.h"
 #include "system/paths.h"
 #include "system/text.h"
 
@@ -188,18 +189,19 @@ bool ExportPackage(const std::string& packagePath, const ProjectSnapshot& projec
     errno = ENAMETOOLONG;
     return Fail(error, packagePath);
   }
+  // What killed exports left beside the package goes first; a running export's stays.
+  sys::RemoveDeadOwnedFolders(packagePath, kExportFolderPrefix);
   // The parts are gathered under a new name of the export's own: neither a folder of the
-  // package's name (the author's, or one that a killed export left) nor anything in it is used.
-  std::string workFolder;
-  if (!sys::CreateFolderBeside(packagePath, workFolder)) {
+  // package's name (the author's) nor anything in it is used.
+  sys::OwnedFolder workFolder;
+  if (!workFolder.Create(packagePath, kExportFolderPrefix)) {
     return Fail(error, packagePath);
   }
+  sys::NewFilesNamedAfter ownNames(sys::FileTitle(workFolder.Path()));
   std::string failedPath;
-  bool written = CopyStages(workFolder, project, canvasLeft, data, failedPath)
-                     ? WriteFiles(workFolder, folder + "." + kStageDataExtension, packagePath, data, error)
-                     : Fail(error, InWorkFolder(failedPath, workFolder) ? packagePath : failedPath);
-  sys::DeleteFolderTree(workFolder);
-  return written;
+  return CopyStages(workFolder.Path(), project, canvasLeft, data, failedPath)
+             ? WriteFiles(workFolder.Path(), folder + "." + kStageDataExtension, packagePath, data, error)
+             : Fail(error, InWorkFolder(failedPath, workFolder.Path()) ? packagePath : failedPath);
 }
 
 }  // namespace package

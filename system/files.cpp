@@ -106,11 +106,17 @@ void RemoveKeepingErrno(const std::string& path) {
   errno = error;
 }
 
+// The name form of the new files this thread makes beside others; see NewFilesNamedAfter.
+std::string& BesideNameForm() {
+  thread_local std::string form = kBesideName;
+  return form;
+}
+
 // Opens a new file with a short name of its own in the folder of `path`, which `newPath` then
 // names: a target whose name nearly fills the system's limit of one name still gets one.
 // -1 with errno on failure.
 int OpenNewFile(const std::string& path, std::string& newPath) {
-  newPath = InFolderOf(path, kBesideName);
+  newPath = InFolderOf(path, BesideNameForm());
   return mkostemp(newPath.data(), O_CLOEXEC);
 }
 
@@ -380,13 +386,12 @@ int CreateFileBeside(const std::string& path, std::string& newPath) {
   return fd;
 }
 
-bool CreateFolderBeside(const std::string& path, std::string& newPath) {
-  newPath = InFolderOf(path, kBesideName);
-  if (mkdtemp(newPath.data()) == nullptr) {
-    newPath.clear();
-    return false;
-  }
-  return true;
+NewFilesNamedAfter::NewFilesNamedAfter(const std::string& stem) : previous_(BesideNameForm()) {
+  BesideNameForm() = stem + "." + std::string(kUniqueLetterCount, 'X');
+}
+
+NewFilesNamedAfter::~NewFilesNamedAfter() {
+  BesideNameForm() = previous_;
 }
 
 bool RenameOver(const std::string& from, const std::string& to) {
