@@ -14,6 +14,10 @@
 namespace package {
 namespace {
 
+// The box for a package named as its own stage data file: the start, the path, the end.
+constexpr const char* kStageDataNameErrorStart = "エクスポートエラー: ";
+constexpr const char* kStageDataNameErrorEnd = "はステージデータファイル(*.svd)と同じ名前になる為、エクスポートできません";
+
 std::string Join(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
@@ -183,6 +187,12 @@ bool ExportPackage(const std::string& packagePath, const ProjectSnapshot& projec
   if (folder == packagePath) {
     errno = EINVAL;  // the folder would take the package's own name
     return Fail(error, packagePath);
+  }
+  // The archive would be renamed over the stage data file, in any case of the extension where
+  // the folder ignores case, and the viewer would find no archive beside it either.
+  if (archive::CompareNameNoCase(packagePath.c_str() + folder.size() + 1, kStageDataExtension) == 0) {
+    error = kStageDataNameErrorStart + packagePath + kStageDataNameErrorEnd;
+    return false;
   }
   int longest = sys::SjisLength(folder);
   if (longest < 0 || longest + kLongestExportSuffix > sys::kTextFieldMaxBytes) {

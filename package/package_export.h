@@ -22,8 +22,9 @@ constexpr const char* kExportFolderPrefix = ".sorvane-export-";
 // while what running ones hold stays. True when both files are written. False with `error`
 // holding the path concerned and the system's text for what failed; nothing the export made is
 // then left behind, and both files of an older package at the path stay as they were. A path
-// whose derived paths would not fit 255 bytes in Shift-JIS is refused before anything is made.
-// The project holds screen coordinates; the stage data file keeps them relative to the
+// whose derived paths would not fit 255 bytes in Shift-JIS, and one with the stage data file's
+// extension in any case, are refused before anything is made, the latter with a text that says
+// why. The project holds screen coordinates; the stage data file keeps them relative to the
 // canvas, whose left edge on the screen is `canvasLeft`.
 bool ExportPackage(const std::string& packagePath, const ProjectSnapshot& project, int32_t canvasLeft,
                    StageDataFile& data, std::string& error);
