@@ -106,9 +106,11 @@ void RemoveKeepingErrno(const std::string& path) {
   errno = error;
 }
 
-// The name form of the new files this thread makes beside others; see NewFilesNamedAfter.
-std::string& BesideNameForm() {
-  thread_local std::string form = kBesideName;
+// The name form of the new files this thread makes beside others while a NewFilesNamedAfter
+// lives, else null. A plain pointer: files are still written at exit, after the thread's own
+// objects are gone.
+const std::string*& NamedAfterForm() {
+  thread_local const std::string* form = nullptr;
   return form;
 }
 
@@ -116,7 +118,8 @@ std::string& BesideNameForm() {
 // names: a target whose name nearly fills the system's limit of one name still gets one.
 // -1 with errno on failure.
 int OpenNewFile(const std::string& path, std::string& newPath) {
-  newPath = InFolderOf(path, BesideNameForm());
+  const std::string* form = NamedAfterForm();
+  newPath = InFolderOf(path, form != nullptr ? *form : kBesideName);
   return mkostemp(newPath.data(), O_CLOEXEC);
 }
 
@@ -386,12 +389,13 @@ int CreateFileBeside(const std::string& path, std::string& newPath) {
   return fd;
 }
 
-NewFilesNamedAfter::NewFilesNamedAfter(const std::string& stem) : previous_(BesideNameForm()) {
-  BesideNameForm() = stem + "." + std::string(kUniqueLetterCount, 'X');
+NewFilesNamedAfter::NewFilesNamedAfter(const std::string& stem)
+    : form_(stem + "." + std::string(kUniqueLetterCount, 'X')), previous_(NamedAfterForm()) {
+  NamedAfterForm() = &form_;
 }
 
 NewFilesNamedAfter::~NewFilesNamedAfter() {
-  BesideNameForm() = previous_;
+  NamedAfterForm() = previous_;
 }
 
 bool RenameOver(const std::string& from, const std::string& to) {

@@ -58,7 +58,8 @@ class NewFilesNamedAfter {
   NewFilesNamedAfter& operator=(const NewFilesNamedAfter&) = delete;
 
  private:
-  std::string previous_;
+  std::string form_;
+  const std::string* previous_;
 };
 // Renames `from` over the file `to` finally names; where that folder refuses the rename but the
 // file may be written, `from` is copied into it in place. On failure `from` is removed and errno

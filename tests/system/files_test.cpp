@@ -254,6 +254,32 @@ TEST_F(Files, AFailedReplaceKeepsTheOldFileAndLeavesNothingBehind) {
   EXPECT_TRUE(list.empty());
 }
 
+// While a run names what it makes beside others after itself, new files carry its name; after
+// it, the usual one again, also in an exit handler, which runs after the thread's own objects
+// are gone (the creator writes its settings file there).
+TEST_F(Files, NewFilesAreNamedAfterARunWhileItLastsAndAsUsualAfterItAlsoAtExit) {
+  std::string beside;
+  {
+    sys::NewFilesNamedAfter names(".run-Ab12Cd");
+    ASSERT_TRUE(sys::WriteFileBeside("doll.svd", "new", beside));
+    EXPECT_EQ(beside.rfind(".run-Ab12Cd.", 0), 0u) << beside;
+    EXPECT_EQ(beside.size(), std::string(".run-Ab12Cd.XXXXXX").size());
+  }
+  ASSERT_TRUE(sys::WriteFileBeside("doll.svd", "new", beside));
+  EXPECT_EQ(beside.rfind(".sorvane-", 0), 0u) << beside;
+  EXPECT_EQ(WithFileSizeLimit(RLIM_INFINITY, [] {
+              { sys::NewFilesNamedAfter names(".a-name-longer-than-any-kept-in-place"); }
+              std::atexit([] {
+                std::string atExit;
+                bool written = sys::WriteFileBeside("at-exit", "x", atExit) && atExit.rfind(".sorvane-", 0) == 0;
+                _exit(written ? 0 : 1);
+              });
+              std::exit(0);
+              return std::string();
+            }),
+            "");
+}
+
 TEST_F(Files, AFileWrittenBesideReplacesItsTargetOnlyWhenRenamedOver) {
   WriteBytes("doll.svd", "old");
   std::string beside;
