@@ -650,6 +650,20 @@ TEST_F(PackageExportTest, AnAllocationThatFailsInATrialLeavesTheOlderPackage) {
   EXPECT_TRUE(Contents(Path("doll.svd")) == oldData);
 }
 
+// A process that may open no more files: the export's folder is made but cannot be marked, so
+// it is taken away again and the export fails before anything else is made.
+TEST_F(PackageExportTest, AWorkFolderThatCannotBeMarkedIsTakenAwayAndTheExportFails) {
+  ASSERT_TRUE(Export(Path("doll.svp"), TwoStages())) << error_;
+  const std::vector<std::string> before = Listing(folder_);
+  error_ = WithFileSizeLimit(RLIM_INFINITY, [this] {
+    const rlimit noFiles = {0, 0};
+    setrlimit(RLIMIT_NOFILE, &noFiles);
+    return Export(Path("doll.svp"), TwoStages()) ? std::string("exported") : error_;
+  });
+  EXPECT_EQ(error_, Path("doll.svp") + ": " + std::strerror(EMFILE));
+  EXPECT_EQ(Listing(folder_), before);
+}
+
 // With no older stage data file, a failure at the last step leaves none either.
 TEST_F(PackageExportTest, AFailedLastStepWithoutAnOlderPackageLeavesNoStageDataFile) {
   FolderInPlaceOf(*this, "doll.svp");
