@@ -32,8 +32,8 @@ bool CreateFolder(const std::string& path);
 int OpenRegularFile(const std::string& path);
 // OpenRegularFile as a C stream for binary reading; null with errno on failure.
 std::FILE* OpenRegularStream(const std::string& path);
-// Copies a file with its last-write time, replacing the target when it exists. On failure `failedPath`, when given,
-// names the side that failed (`from` or `to`) and errno tells why.
+// Copies a file with its last-write time, replacing the target when it exists. On failure
+// `failedPath`, when given, names the side that failed (`from` or `to`) and errno tells why.
 bool CopyFileReplacing(const std::string& from, const std::string& to, std::string* failedPath = nullptr);
 // The file that `path` finally names: symbolic links followed to their end, also to a file
 // that does not exist yet. The functions below that replace a file replace that one, so a link
