@@ -1,6 +1,7 @@
 // The kit's file-stream set that reads through package archives: for each path it asks whether
-// an archive stands for one of the path's folders (the folder's path, '.', the extension) and
-// opens the matching entry inside it; a path that no archive covers opens as a plain file.
+// an archive stands for one of the path's folders (the folder's path, '.', the extension, whose
+// letters may differ in case) and opens the matching entry inside it; a path that no archive
+// covers opens as a plain file.
 // Paths are UTF-8 Linux paths in which '\' and '/' both separate; entry paths are converted
 // into the archive's code page before the look-up.
 #pragma once

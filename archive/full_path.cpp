@@ -1,6 +1,8 @@
 // Full paths and the search for the archive that stands for one of a path's folders.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "archive/archive_path_layer.h"
 #include "system/files.h"
@@ -8,8 +10,45 @@
 namespace archive {
 namespace {
 
+// An extension with more letters is looked for in its own case only: each letter doubles the tries.
+constexpr size_t kMostCaseLetters = 8;
+
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
+}
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Opens the archive `candidate` whose extension, its last `extensionLength` bytes, may differ
+// from the one set in the case of its letters, as a file system that ignores case would find
+// it: as set first, then in every other case. `candidate` then names the one opened.
+int OpenInAnyCase(ArchiveCache& cache, std::string& candidate, size_t extensionLength, const char* keyString) {
+  int index = cache.Open(-1, candidate, keyString, 0, 0);
+  std::vector<size_t> letters;
+  for (size_t i = candidate.size() - extensionLength; i < candidate.size(); ++i) {
+    if (IsAsciiLetter(candidate[i])) {
+      letters.push_back(i);
+    }
+  }
+  if (letters.size() > kMostCaseLetters) {
+    return index;
+  }
+  constexpr char kCaseBit = 'a' - 'A';
+  for (uint32_t flips = 1; index < 0 && flips < (1u << letters.size()); ++flips) {
+    std::string variant = candidate;
+    for (size_t bit = 0; bit < letters.size(); ++bit) {
+      if ((flips & (1u << bit)) != 0) {
+        variant[letters[bit]] ^= kCaseBit;
+      }
+    }
+    index = cache.Open(-1, variant, keyString, 0, 0);
+    if (index >= 0) {
+      candidate = variant;
+    }
+  }
+  return index;
 }
 
 }  // namespace
@@ -80,7 +119,7 @@ int ArchivePathLayer::FindArchiveForPath(const char* path, std::string* archiveP
         return -1;
       }
       std::string candidate = full.substr(0, separator) + '.' + extension;
-      index = layer.cache.Open(-1, candidate, keyString, 0, 0);
+      index = OpenInAnyCase(layer.cache, candidate, extension.size(), keyString);
       if (index >= 0) {
         layer.lastArchivePath = candidate;
         layer.lastFolderLength = separator;

@@ -7,11 +7,16 @@
 #include "package/canvas_position.h"
 #include "package/record_file.h"
 #include "system/files.h"
+#include "system/owned_folder.h"
 #include "system/paths.h"
 #include "system/text.h"
 
 namespace package {
 namespace {
+
+// The box for a package named as its own stage data file: the start, the path, the end.
+constexpr const char* kStageDataNameErrorStart = "エクスポートエラー: ";
+constexpr const char* kStageDataNameErrorEnd = "はステージデータファイル(*.svd)と同じ名前になる為、エクスポートできません";
 
 std::string Join(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
@@ -184,23 +189,30 @@ bool ExportPackage(const std::string& packagePath, const ProjectSnapshot& projec
     errno = EINVAL;  // the folder would take the package's own name
     return Fail(error, packagePath);
   }
+  // The archive would be renamed over the stage data file, in any case of the extension where
+  // the folder ignores case, and the viewer would find no archive beside it either.
+  if (archive::CompareNameNoCase(packagePath.c_str() + folder.size() + 1, kStageDataExtension) == 0) {
+    error = kStageDataNameErrorStart + packagePath + kStageDataNameErrorEnd;
+    return false;
+  }
   int longest = sys::SjisLength(folder);
   if (longest < 0 || longest + kLongestExportSuffix > sys::kTextFieldMaxBytes) {
     errno = ENAMETOOLONG;
     return Fail(error, packagePath);
   }
+  // What killed exports left beside the package goes first; a running export's stays.
+  sys::RemoveDeadOwnedFolders(packagePath, kExportFolderPrefix);
   // The parts are gathered under a new name of the export's own: neither a folder of the
-  // package's name (the author's, or one that a killed export left) nor anything in it is used.
-  std::string workFolder;
-  if (!sys::CreateFolderBeside(packagePath, workFolder)) {
+  // package's name (the author's) nor anything in it is used.
+  sys::OwnedFolder workFolder;
+  if (!workFolder.Create(packagePath, kExportFolderPrefix)) {
     return Fail(error, packagePath);
   }
+  sys::NewFilesNamedAfter ownNames(sys::FileTitle(workFolder.Path()));
   std::string failedPath;
-  bool written = CopyStages(workFolder, project, canvasLeft, data, failedPath)
-                     ? WriteFiles(workFolder, folder + "." + kStageDataExtension, packagePath, data, error)
-                     : Fail(error, InWorkFolder(failedPath, workFolder) ? packagePath : failedPath);
-  sys::DeleteFolderTree(workFolder);
-  return written;
+  return CopyStages(workFolder.Path(), project, canvasLeft, data, failedPath)
+             ? WriteFiles(workFolder.Path(), folder + "." + kStageDataExtension, packagePath, data, error)
+             : Fail(error, InWorkFolder(failedPath, workFolder.Path()) ? packagePath : failedPath);
 }
 
 }  // namespace package

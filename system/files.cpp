@@ -127,11 +127,20 @@ void CloseKeepingErrno(int fd) {
   errno = error;
 }
 
+// The name form of the new files this thread makes beside others while a NewFilesNamedAfter
+// lives, else null. A plain pointer: files are still written at exit, after the thread's own
+// objects are gone.
+const std::string*& NamedAfterForm() {
+  thread_local const std::string* form = nullptr;
+  return form;
+}
+
 // Opens a new file with a short name of its own in the folder of `path`, which `newPath` then
 // names: a target whose name nearly fills the system's limit of one name still gets one.
 // -1 with errno on failure.
 int OpenNewFile(const std::string& path, std::string& newPath) {
-  newPath = InFolderOf(path, kBesideName);
+  const std::string* form = NamedAfterForm();
+  newPath = InFolderOf(path, form != nullptr ? *form : kBesideName);
   return mkostemp(newPath.data(), O_CLOEXEC);
 }
 
@@ -187,6 +196,16 @@ bool WriteNewCopy(int in, const std::string& to, std::string& newPath) {
     return false;
   }
   return FillNewFile(out, newPath, [in](int to) { return CopyContents(in, to); });
+}
+
+// Gives the copy `path` the last-write time of the file `in`, as a copy keeps it. A copy whose
+// time cannot be set is still whole, so that is no failure.
+void KeepModificationTime(int in, const std::string& path) {
+  struct stat source;
+  if (fstat(in, &source) == 0) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+  }
 }
 
 // Whether opening `path` for writing would be allowed: a file that may not be written is not
@@ -461,6 +480,9 @@ bool CopyFileReplacing(const std::string& from, const std::string& to, std::stri
   }
   std::string temp;
   bool ok = WriteNewCopy(in, to, temp);
+  if (ok) {
+    KeepModificationTime(in, temp);
+  }
   CloseKeepingErrno(in);
   ok = ok && RenameOver(temp, to);
   if (!ok && failedPath != nullptr) {
@@ -507,13 +529,13 @@ int CreateFileBeside(const std::string& path, std::string& newPath) {
   return fd;
 }
 
-bool CreateFolderBeside(const std::string& path, std::string& newPath) {
-  newPath = InFolderOf(path, kBesideName);
-  if (mkdtemp(newPath.data()) == nullptr) {
-    newPath.clear();
-    return false;
-  }
-  return true;
+NewFilesNamedAfter::NewFilesNamedAfter(const std::string& stem)
+    : form_(stem + "." + std::string(kUniqueLetterCount, 'X')), previous_(NamedAfterForm()) {
+  NamedAfterForm() = &form_;
+}
+
+NewFilesNamedAfter::~NewFilesNamedAfter() {
+  NamedAfterForm() = previous_;
 }
 
 bool RenameOver(const std::string& from, const std::string& to) {

@@ -11,6 +11,9 @@ namespace sys {
 constexpr uint32_t kAttributeReadOnly = 0x01;
 constexpr uint32_t kAttributeDirectory = 0x10;
 constexpr uint32_t kAttributeArchive = 0x20;  // a plain file
+// The letters that make a new file's name its own: as many as the system puts in place of the
+// X's that end a name pattern ([A-Za-z0-9]).
+constexpr size_t kUniqueLetterCount = 6;
 
 struct FolderEntry {
   std::string name;           // file name only, UTF-8
@@ -29,8 +32,8 @@ bool CreateFolder(const std::string& path);
 int OpenRegularFile(const std::string& path);
 // OpenRegularFile as a C stream for binary reading; null with errno on failure.
 std::FILE* OpenRegularStream(const std::string& path);
-// Copies a file, replacing the target when it exists. On failure `failedPath`, when given,
-// names the side that failed (`from` or `to`) and errno tells why.
+// Copies a file with its last-write time, replacing the target when it exists. On failure
+// `failedPath`, when given, names the side that failed (`from` or `to`) and errno tells why.
 bool CopyFileReplacing(const std::string& from, const std::string& to, std::string* failedPath = nullptr);
 // The file that `path` finally names: symbolic links followed to their end, also to a file
 // that does not exist yet. The functions below that replace a file replace that one, so a link
@@ -44,9 +47,20 @@ bool WriteFileBeside(const std::string& path, std::string_view bytes, std::strin
 // Opens a new empty file for writing, made as WriteFileBeside makes its files; `newPath` names
 // it. -1 with errno on failure.
 int CreateFileBeside(const std::string& path, std::string& newPath);
-// Creates a new empty folder, private to the user, named as WriteFileBeside names its files;
-// `newPath` names it. False with errno on failure.
-bool CreateFolderBeside(const std::string& path, std::string& newPath);
+// While one lives, the new files that this thread makes beside others (the functions above and
+// below) are named "<stem>.XXXXXX" instead of ".sorvane-XXXXXX", so that what a killed run left
+// can be told as that run's.
+class NewFilesNamedAfter {
+ public:
+  explicit NewFilesNamedAfter(const std::string& stem);
+  ~NewFilesNamedAfter();
+  NewFilesNamedAfter(const NewFilesNamedAfter&) = delete;
+  NewFilesNamedAfter& operator=(const NewFilesNamedAfter&) = delete;
+
+ private:
+  std::string form_;
+  const std::string* previous_;
+};
 // Renames `from` over the file `to` finally names; where that folder refuses the rename but the
 // file may be written, `from` is written over it in place (see ReplaceFile). On failure `from` is
 // removed and errno tells why. A `to` that this process may not write, or that is no plain file,

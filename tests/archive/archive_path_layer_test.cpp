@@ -395,6 +395,32 @@ TEST_F(PathLayerTest, ExtensionSetting) {
   EXPECT_EQ(ReadThroughLayer("E/FIG/x"), "<failed>");
 }
 
+// The archive's extension may differ from the one set in the case of its letters, as on the
+// system the programs were made for; the folder's own name may not, and the archive in the case
+// set wins over one in another.
+TEST_F(PathLayerTest, AnArchiveWhoseExtensionDiffersInCaseOnlyStandsForItsFolder) {
+  WriteArchive("A/FIG.SVP", {FixtureFile("x", "capitals")});
+  WriteArchive("B/FIG.sVp", {FixtureFile("x", "mixed")});
+  WriteArchive("C/FIG.SVP", {FixtureFile("x", "capitals")});
+  WriteArchive("C/FIG.svp", {FixtureFile("x", "as set")});
+  WriteArchive("D/fig.svp", {FixtureFile("x", "folder in small letters")});
+  EXPECT_EQ(ReadThroughLayer("A/FIG/x"), "capitals");
+  EXPECT_EQ(ReadThroughLayer("B/FIG/x"), "mixed");
+  EXPECT_EQ(ReadThroughLayer("C/FIG/x"), "as set");
+  EXPECT_EQ(ReadThroughLayer("D/FIG/x"), "<failed>");
+
+  // An extension of more than eight letters is looked for only as it is set.
+  archive::SetArchiveExtension("packaged");
+  WriteArchive("E/FIG.PACKAGED", {FixtureFile("x", "eight letters")});
+  EXPECT_EQ(ReadThroughLayer("E/FIG/x"), "eight letters");
+  archive::SetArchiveExtension("packagefile");
+  WriteArchive("F/FIG.PACKAGEFILE", {FixtureFile("x", "eleven letters")});
+  WriteArchive("F/FIG.packagefile", {FixtureFile("x", "as set")});
+  WriteArchive("G/FIG.PACKAGEFILE", {FixtureFile("x", "eleven letters")});
+  EXPECT_EQ(ReadThroughLayer("F/FIG/x"), "as set");
+  EXPECT_EQ(ReadThroughLayer("G/FIG/x"), "<failed>");
+}
+
 TEST_F(PathLayerTest, KeyStringSetting) {
   const std::string longKey = "mnbvcxzlkjhgfdsap";
   FixtureOptions creatorKey;

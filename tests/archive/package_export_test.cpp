@@ -3,9 +3,13 @@
 // and leaves behind nothing the export made, and both files of an older package whole.
 #include "package/package_export.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +21,7 @@
 
 #include "archive/archive_find.h"
 #include "package/record_file.h"
+#include "system/owned_folder.h"
 #include "system/paths.h"
 #include "tests/archive/archive_test_support.h"
 #include "tests/archive/failing_allocations.h"
@@ -24,6 +29,7 @@
 #include "tests/file_size_limit.h"
 #include "tests/read_only_folder.h"
 #include "tests/temp_folder.h"
+#include "tests/wait_until.h"
 
 namespace {
 
@@ -390,8 +396,8 @@ TEST_F(PackageExportTest, PadBytesAreZeroWhateverTheImageHeldBefore) {
 }
 
 // What stands beside the package before an export neither stops it nor is touched by it: a
-// folder of the package's name and what a killed export left (its folder under that name, a
-// work folder and a half-written file of its own).
+// folder of the package's name, and what a killed export of the package's folder form left
+// beside temporaries of the program's other writers, which may still be writing them.
 TEST_F(PackageExportTest, WhatStandsBesideThePackageNeitherStopsTheExportNorIsTouched) {
   struct Case {
     const char* what;
@@ -401,7 +407,7 @@ TEST_F(PackageExportTest, WhatStandsBesideThePackageNeitherStopsTheExportNorIsTo
       {"the author's folder of the package's name",
        {{"doll/", ""}, {"doll/stage00/", ""}, {"doll/stage00/figure", "the author's unpacked figure"},
         {"doll/notes.txt", "mine"}}},
-      {"what a killed export left",
+      {"a killed export's folder of the package's name and the other writers' temporaries",
        {{"doll/", ""}, {"doll/stage00/", ""}, {"doll/stage00/fash", "half a cop"},
         {".sorvane-Ab12Cd/", ""}, {".sorvane-Ab12Cd/stage00/", ""}, {".sorvane-Ab12Cd/stage00/figure", "figu"},
         {".sorvane-Xy34Zw", "half an archi"}}},
@@ -429,6 +435,175 @@ TEST_F(PackageExportTest, WhatStandsBesideThePackageNeitherStopsTheExportNorIsTo
     after.erase("doll.svd");
     after.erase("doll.svp");
     EXPECT_TRUE(after == before) << "the export added, changed or removed something beside its two files";
+  }
+}
+
+// Each entry carries the time its part's file was last written, not the time of the export.
+TEST_F(PackageExportTest, EntriesKeepTheLastWriteTimesOfTheirSources) {
+  struct Timed {
+    const char* file;
+    const char* entry;
+    struct timespec written;
+  };
+  const Timed sources[] = {{"figure.png", "stage00/figure", {946684800, 500}},
+                            {"bgm.ogg", "stage00/bgm", {1234567890, 123456700}},
+                            {"word.png", "stage01/word00", {1600000000, 0}}};
+  for (const Timed& source : sources) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, source.written};
+    ASSERT_EQ(utimensat(AT_FDCWD, Source(source.file).c_str(), times, 0), 0);
+  }
+  ASSERT_TRUE(Export(Path("doll.svp"), TwoStages())) << error_;
+  archive::ArchiveReader reader;
+  ASSERT_EQ(reader.OpenFromFile(Path("doll.svp").c_str(), SORVANE_ARCHIVE_KEY), 0);
+  for (const Timed& source : sources) {
+    std::optional<archive::ArchiveFileEntry> entry = reader.FindFile(source.entry);
+    ASSERT_TRUE(entry.has_value()) << source.entry;
+    EXPECT_EQ(entry->lastWriteTime, sys::ToFileTime(source.written.tv_sec, source.written.tv_nsec)) << source.entry;
+  }
+  reader.Close();
+}
+
+// A child process, killed at the end of the scope unless it was before.
+class Child {
+ public:
+  explicit Child(pid_t pid) : pid_(pid) {}
+  ~Child() { Kill(); }
+  bool IsThisProcess() const { return pid_ == 0; }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  void Kill() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+
+ private:
+  pid_t pid_;
+};
+
+// What dead exports left beside the package, and nothing else, goes before an export: the
+// work folder of each whose mark nobody holds, with the files named after it. A running
+// export's (here a child's, holding its mark) stays until its process is killed.
+TEST_F(PackageExportTest, ExportsRemoveWhatDeadExportsLeftAndNeverWhatARunningOneHolds) {
+  const std::string prefix = package::kExportFolderPrefix;
+  // Left by a dead export: its folder, no longer marked, and files named after it.
+  const Tree dead = {{prefix + "Dead01/", "<folder>"},
+                     {prefix + "Dead01/stage00/", "<folder>"},
+                     {prefix + "Dead01/stage00/figure", "figu"},
+                     {prefix + "Dead01.aRchiv", "half an archi"},
+                     {prefix + "Dead01.svdNew", "a stage data fi"}};
+  // Names near the form, files whose folder is gone, another writer's: none is a dead export's.
+  const Tree others = {{prefix + "Short", "too short"},
+                       {prefix + "Plain1", "a file, not a folder"},
+                       {prefix + "Gone01.aRchiv", "its folder is not here"},
+                       {prefix + "Dead01.txt", "not six letters"},
+                       {prefix + "Dead01-x1y2z3", "not after a dot"},
+                       {".sorvane-Ab12Cd", "another writer's"},
+                       {"notes.txt", "the author's"}};
+  for (const Tree* tree : {&dead, &others}) {
+    for (const auto& entry : *tree) {
+      if (entry.first.back() == '/') {
+        ASSERT_TRUE(sys::CreateFolder(Path(entry.first)));
+      } else {
+        WriteBytes(Path(entry.first), entry.second);
+      }
+    }
+  }
+  // A link of the form is never followed.
+  const std::string link = prefix + "Link01";
+  ASSERT_EQ(symlink(Path("src").c_str(), Path(link).c_str()), 0);
+
+  // A running export: a child that holds its folder and a file named after it, told by a pipe.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  Child child(fork());
+  if (child.IsThisProcess()) {
+    sys::OwnedFolder running;
+    std::string beside;
+    bool made = running.Create(Path("doll.svp"), prefix) && sys::CreateFolder(running.Path() + "/stage00");
+    {
+      sys::NewFilesNamedAfter names(sys::FileTitle(running.Path()));
+      made = made && sys::WriteFileBeside(Path("doll.svp"), "being written", beside);
+    }
+    const std::string told = made ? sys::FileTitle(running.Path()) + "\n" + sys::FileTitle(beside) : "";
+    if (write(ready[1], told.data(), told.size()) != static_cast<ssize_t>(told.size())) {
+      _exit(1);
+    }
+    close(ready[1]);
+    for (;;) {
+      pause();
+    }
+  }
+  close(ready[1]);
+  std::string told(200, '\0');
+  told.resize(static_cast<size_t>(std::max<ssize_t>(read(ready[0], told.data(), told.size()), 0)));
+  close(ready[0]);
+  const size_t lineBreak = told.find('\n');
+  ASSERT_NE(lineBreak, std::string::npos) << "the child made nothing";
+  const std::string runningFolder = told.substr(0, lineBreak);
+  const Tree running = {{runningFolder + "/", "<folder>"},
+                        {runningFolder + "/stage00/", "<folder>"},
+                        {told.substr(lineBreak + 1), "being written"}};
+
+  // Every entry beside the package and the sources, the link's contents left out.
+  auto beside = [&] {
+    Tree tree = FolderTree(folder_);
+    for (auto at = tree.begin(); at != tree.end();) {
+      const std::string& name = at->first;
+      bool kept = name == "doll.svd" || name == "doll.svp" || name.rfind("src/", 0) == 0 ||
+                  name.rfind(link + "/", 0) == 0;
+      at = kept ? tree.erase(at) : std::next(at);
+    }
+    return tree;
+  };
+  auto joined = [](std::initializer_list<const Tree*> trees) {
+    Tree all;
+    for (const Tree* tree : trees) {
+      all.insert(tree->begin(), tree->end());
+    }
+    return all;
+  };
+
+  ASSERT_TRUE(Export(Path("doll.svp"), TwoStages())) << error_;
+  EXPECT_TRUE(beside() == joined({&others, &running})) << "a dead export's leftovers stayed or others went";
+  ExpectSameTree(ReadArchive(Path("doll.svp")), ExpectedTree());
+
+  child.Kill();
+  ASSERT_TRUE(Export(Path("doll.svp"), TwoStages())) << error_;
+  EXPECT_TRUE(beside() == joined({&others})) << "the killed export's leftovers stayed or others went";
+  struct stat status;
+  ASSERT_EQ(lstat(Path(link).c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_EQ(Listing(Path("src")).size(), 7u);
+  ExpectSameTree(ReadArchive(Path("doll.svp")), ExpectedTree());
+}
+
+// A real export killed at whatever step it has reached: the next one leaves nothing of it.
+TEST_F(PackageExportTest, WhatAnExportKilledAtAnyStepLeftGoesWithTheNextExport) {
+  auto underWay = [this] {
+    for (const std::string& name : Listing(folder_)) {
+      if (name.rfind(package::kExportFolderPrefix, 0) == 0) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    Child child(fork());
+    if (child.IsThisProcess()) {
+      for (;;) {
+        Export(Path("doll.svp"), TwoStages());
+      }
+    }
+    // Killed once an export is under way; a kill between two exports finds nothing to leave.
+    ASSERT_TRUE(WaitUntil(underWay));
+    child.Kill();
+    ASSERT_TRUE(Export(Path("doll.svp"), TwoStages())) << error_;
+    EXPECT_EQ(Listing(folder_), (std::vector<std::string>{"doll.svd", "doll.svp", "src"}));
+    ExpectSameTree(ReadArchive(Path("doll.svp")), ExpectedTree());
   }
 }
 
@@ -536,6 +711,20 @@ TEST_F(PackageExportTest, AnAllocationThatFailsInATrialLeavesTheOlderPackage) {
   EXPECT_EQ(Listing(folder_), before);
   EXPECT_TRUE(Contents(Path("doll.svp")) == oldArchive);
   EXPECT_TRUE(Contents(Path("doll.svd")) == oldData);
+}
+
+// A process that may open no more files: the export's folder is made but cannot be marked, so
+// it is taken away again and the export fails before anything else is made.
+TEST_F(PackageExportTest, AWorkFolderThatCannotBeMarkedIsTakenAwayAndTheExportFails) {
+  ASSERT_TRUE(Export(Path("doll.svp"), TwoStages())) << error_;
+  const std::vector<std::string> before = Listing(folder_);
+  error_ = WithFileSizeLimit(RLIM_INFINITY, [this] {
+    const rlimit noFiles = {0, 0};
+    setrlimit(RLIMIT_NOFILE, &noFiles);
+    return Export(Path("doll.svp"), TwoStages()) ? std::string("exported") : error_;
+  });
+  EXPECT_EQ(error_, Path("doll.svp") + ": " + std::strerror(EMFILE));
+  EXPECT_EQ(Listing(folder_), before);
 }
 
 // With no older stage data file, a failure at the last step leaves none either.

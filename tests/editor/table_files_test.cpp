@@ -592,6 +592,24 @@ TEST_F(TableFilesTest, TheExportCommandRemembersItsFolderAndLeavesTheWorkFileSta
   EXPECT_EQ(Title(), kMarkedTitle);
 }
 
+// A package named as its own stage data file, in any case of the extension, would leave one
+// file for both, and the viewer no archive: the export is refused before anything is written,
+// with a box that says why, also over a file of that name chosen in the dialog.
+TEST_F(TableFilesTest, APackageNamedAsItsStageDataFileIsRefusedBeforeAnythingIsWritten) {
+  ComposeThreeStages();
+  WriteBytes(Path("x.svd"), "the author's file");
+  const std::vector<std::string> files = Listing();
+  for (const char* name : {"x.svd", "x.SVD", "x.sVd"}) {
+    Boxes().clear();
+    Command(editor::kCommandExport, Path(name));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"エクスポートエラー: " + Path(name) +
+                                                "はステージデータファイル(*.svd)と同じ名前になる為、"
+                                                "エクスポートできません"});
+    EXPECT_EQ(Listing(), files) << name;
+    EXPECT_EQ(ReadBytes(Path("x.svd")), "the author's file");
+  }
+}
+
 // A name the system can hold saves whatever the length of the temporary file's name would be.
 TEST_F(TableFilesTest, WorkFilesNamedUpToTheSystemsLimitSaveAndBecomeCurrent) {
   // 249 bytes of UTF-8 before ".svw"; and a path of exactly 255 bytes in Shift-JIS.

@@ -137,9 +137,12 @@ TEST_F(Files, OnlyAPlainFileIsOpenedForReadingAndNothingElseMakesItWait) {
   EXPECT_EQ(Names(list), (std::vector<std::string>{"fifo", "file", "folder", "link"}));
 }
 
-TEST_F(Files, CopyReplacesALongerTargetAndKeepsThePermissions) {
+// A copy keeps the source's last-write time, to the nanosecond, whether it replaces a file or not.
+TEST_F(Files, CopyReplacesALongerTargetAndKeepsThePermissionsAndTheLastWriteTime) {
   WriteBytes("from", "short");
   ASSERT_EQ(chmod("from", 0640), 0);
+  const struct timespec written[2] = {{0, UTIME_OMIT}, {1234567890, 123456789}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "from", written, 0), 0);
   WriteBytes("to", "a much longer old content");
   ASSERT_TRUE(sys::CopyFileReplacing("from", "to"));
   EXPECT_EQ(ReadBytes("to"), "short");
@@ -148,6 +151,11 @@ TEST_F(Files, CopyReplacesALongerTargetAndKeepsThePermissions) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   ASSERT_TRUE(sys::CopyFileReplacing("from", "fresh"));
   EXPECT_EQ(ReadBytes("fresh"), "short");
+  for (const char* copy : {"to", "fresh"}) {
+    ASSERT_EQ(stat(copy, &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, written[1].tv_sec) << copy;
+    EXPECT_EQ(st.st_mtim.tv_nsec, written[1].tv_nsec) << copy;
+  }
 }
 
 TEST_F(Files, CopyOntoItselfKeepsTheContent) {
@@ -248,6 +256,32 @@ TEST_F(Files, AFailedReplaceKeepsTheOldFileAndLeavesNothingBehind) {
   EXPECT_EQ(Names(list), (std::vector<std::string>{"folder", "locked", "work"}));
   ASSERT_TRUE(sys::ListFolder("locked", list));
   EXPECT_TRUE(list.empty());
+}
+
+// While a run names what it makes beside others after itself, new files carry its name; after
+// it, the usual one again, also in an exit handler, which runs after the thread's own objects
+// are gone (the creator writes its settings file there).
+TEST_F(Files, NewFilesAreNamedAfterARunWhileItLastsAndAsUsualAfterItAlsoAtExit) {
+  std::string beside;
+  {
+    sys::NewFilesNamedAfter names(".run-Ab12Cd");
+    ASSERT_TRUE(sys::WriteFileBeside("doll.svd", "new", beside));
+    EXPECT_EQ(beside.rfind(".run-Ab12Cd.", 0), 0u) << beside;
+    EXPECT_EQ(beside.size(), std::string(".run-Ab12Cd.XXXXXX").size());
+  }
+  ASSERT_TRUE(sys::WriteFileBeside("doll.svd", "new", beside));
+  EXPECT_EQ(beside.rfind(".sorvane-", 0), 0u) << beside;
+  EXPECT_EQ(WithFileSizeLimit(RLIM_INFINITY, [] {
+              { sys::NewFilesNamedAfter names(".a-name-longer-than-any-kept-in-place"); }
+              std::atexit([] {
+                std::string atExit;
+                bool written = sys::WriteFileBeside("at-exit", "x", atExit) && atExit.rfind(".sorvane-", 0) == 0;
+                _exit(written ? 0 : 1);
+              });
+              std::exit(0);
+              return std::string();
+            }),
+            "");
 }
 
 TEST_F(Files, AFileWrittenBesideReplacesItsTargetOnlyWhenRenamedOver) {

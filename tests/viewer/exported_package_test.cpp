@@ -74,5 +74,27 @@ TEST_F(ExportedPackage, OpensWithEveryPartWhereTheCreatorPutIt) {
   EXPECT_EQ(Pixel(15, 25), Of(kSky));  // the item is not worn
 }
 
+// A package whose extension was typed in capitals opens as the system it was made for opened
+// it: its archive is found although the name the viewer looks for has "svp".
+TEST_F(ExportedPackage, OpensWhenItsExtensionDiffersInCaseOnly) {
+  std::string figure = Path("figure.png");
+  ASSERT_TRUE(samples::WriteSolidPicture(figure, 40, 40, kSkin.red, kSkin.green, kSkin.blue));
+  package::ProjectSnapshot project;
+  project.stages.resize(1);
+  project.stages[0].figurePath = figure;
+  project.stages[0].figureX = kCanvasLeft + 300;
+  std::string error;
+  auto data = std::make_unique<package::StageDataFile>();
+  for (const char* name : {"Doll.SVP", "Hat.sVp"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(package::ExportPackage(Path(name), project, kCanvasLeft, *data, error)) << error;
+    ASSERT_TRUE(table().LoadPackage(Path(name)));
+    EXPECT_TRUE(Boxes().empty());
+    ASSERT_EQ(table().project->count, 1);
+    ASSERT_NE(table().project->stages[0]->figure, nullptr);
+    EXPECT_EQ(table().project->stages[0]->figure->x, 300);
+  }
+}
+
 }  // namespace
 }  // namespace viewer_test
