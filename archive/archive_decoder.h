@@ -8,14 +8,16 @@
 namespace archive {
 
 constexpr int64_t kArchiveDecodeFailed = -1;
+// A long match token takes 4 bytes and yields at most kArchiveMaxMatch.
+constexpr uint64_t kArchiveMostDecodedPerByte = kArchiveMaxMatch / 4 + 1;
 
-// The most bytes that a block of `blockSize` bytes can decode to: a long match token takes 4
-// bytes and yields at most kArchiveMaxMatch; a block shorter than its head decodes to nothing. A
-// larger claimed size is damage, refused before anything of that size is allocated.
+// The most bytes that a block of `blockSize` bytes can decode to; a block shorter than its head
+// decodes to nothing. A larger claimed size is damage, refused before anything of that size is
+// allocated.
 constexpr uint64_t ArchiveMostDecodedSize(uint64_t blockSize) {
   return blockSize < kArchiveBlockHeadSize
              ? 0
-             : (blockSize - kArchiveBlockHeadSize) * (kArchiveMaxMatch / 4 + 1);
+             : (blockSize - kArchiveBlockHeadSize) * kArchiveMostDecodedPerByte;
 }
 
 // Decodes the block at `block`, of which `available` bytes may be read, into `out`, which holds

@@ -19,6 +19,9 @@ constexpr uint16_t kArchiveVersion = 4;
 constexpr uint32_t kArchiveCodePage = 932;  // Shift-JIS
 constexpr uint32_t kArchiveUnset = 0xFFFFFFFF;  // not compressed; the root's parent; placeholder
 constexpr uint32_t kArchiveAlignment = 4;  // stored forms and name units
+// Files of this size or more are stored unchanged, so a compressed entry this large is damage:
+// the reader refuses it before decoding gigabytes that no package holds.
+constexpr uint32_t kArchiveCompressLimit = 0xA00000;
 
 #pragma pack(push, 1)
 

@@ -178,8 +178,8 @@ int ArchiveReader::UnscrambleEntries() {
       if ((entry.attributes & kAttributeDirectory) != 0) {
         pending.push_back(entry.dataOffset);
       } else if (entry.size != 0) {
-        uint32_t stored = IsCompressed(entry) ? entry.compressedSize : entry.size;
-        ArchiveKey::Apply(image + BodyStart(entry), stored, BodyKeyPosition(entry, 0), key);
+        ArchiveKey::Apply(image + BodyStart(entry), StoredSize(entry), BodyKeyPosition(entry, 0),
+                          key);
       }
     }
   }

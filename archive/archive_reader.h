@@ -131,6 +131,8 @@ struct ArchiveReader {
   bool ReadHeader(const ReadAt& readAt);
   bool SetTables(uint8_t* block);
   bool ValidateTables() const;
+  bool BodyFits(const ArchiveFileEntry& entry) const;
+  uint64_t StoredSize(const ArchiveFileEntry& entry) const;  // bytes of its body in the data area
   bool NameFits(uint32_t nameOffset) const;
   bool SameName(uint32_t nameOffset, const ArchiveSearchName& searchName) const;
   std::optional<ArchiveFileEntry> FindInCurrent(const ArchiveSearchName& searchName,

@@ -1,5 +1,7 @@
 // Access to the three tables, and the one check at open that makes every later access safe.
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "archive/archive_decoder.h"
@@ -58,13 +60,44 @@ bool ArchiveReader::NameFits(uint32_t nameOffset) const {
          nameTableSize;
 }
 
+// Whether a file's stored body lies inside the data area, before the table block (which a memory
+// image holds in place), and a compressed body claims a size that the writer compresses and that
+// its block can decode to.
+bool ArchiveReader::BodyFits(const ArchiveFileEntry& entry) const {
+  if (BodyStart(entry) + StoredSize(entry) > header.nameTableStart) {
+    return false;
+  }
+  return !IsCompressed(entry) || (entry.size < kArchiveCompressLimit &&
+                                  entry.size <= ArchiveMostDecodedSize(entry.compressedSize));
+}
+
+uint64_t ArchiveReader::StoredSize(const ArchiveFileEntry& entry) const {
+  return IsCompressed(entry) ? entry.compressedSize : entry.size;
+}
+
+namespace {
+
+// The writer gives every file a body of its own: bodies that share bytes would let a small
+// package decode one block many times over. Empty bodies take no bytes, and the writer puts an
+// empty file at the offset of the next body.
+bool BodiesApart(std::vector<std::pair<uint64_t, uint64_t>>& bodies) {
+  std::sort(bodies.begin(), bodies.end());
+  for (size_t i = 1; i < bodies.size(); ++i) {
+    if (bodies[i].first < bodies[i - 1].second) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 // Walks the tree from the root and accepts it only when it is a tree whose records all lie
 // inside their tables: every directory reached once, its parent being the directory that lists
-// it, no file-table record listed twice, every name inside the name table and every stored body
-// inside the data area, before the table block (which a memory image holds in place), and every
-// compressed body's size one that its block can decode to. Lookups, listings, decoding and the
-// unscrambling of bodies can then trust the tables, and the walk stays linear in the size of the
-// tables whatever the bytes say.
+// it, no file-table record listed twice, every name inside the name table, and every stored body
+// fitting (BodyFits) and apart from the others. Lookups, listings, decoding and the unscrambling
+// of bodies can then trust the tables, and the check costs no more than a sort of the entries
+// whatever the bytes say.
 bool ArchiveReader::ValidateTables() const {
   const uint64_t fileTableSize = header.directoryTableStart - header.fileTableStart;
   const uint64_t directoryTableSize = header.tableBlockSize - header.directoryTableStart;
@@ -75,6 +108,7 @@ bool ArchiveReader::ValidateTables() const {
   std::vector<bool> directoryReached(directoryTableSize);
   std::vector<bool> recordListed(fileTableSize);
   std::vector<uint32_t> pending{kRootDirectory};
+  std::vector<std::pair<uint64_t, uint64_t>> bodies;  // [start, end) of each non-empty body
   directoryReached[kRootDirectory] = true;
   while (!pending.empty()) {
     uint32_t directory = pending.back();
@@ -104,15 +138,15 @@ bool ArchiveReader::ValidateTables() const {
         pending.push_back(child);
         continue;
       }
-      const bool compressed = IsCompressed(entry);
-      uint64_t stored = compressed ? entry.compressedSize : entry.size;
-      if (BodyStart(entry) + stored > header.nameTableStart ||
-          (compressed && entry.size > ArchiveMostDecodedSize(entry.compressedSize))) {
+      if (!BodyFits(entry)) {
         return false;
+      }
+      if (StoredSize(entry) != 0) {
+        bodies.emplace_back(BodyStart(entry), BodyStart(entry) + StoredSize(entry));
       }
     }
   }
-  return true;
+  return BodiesApart(bodies);
 }
 
 }  // namespace archive

@@ -13,7 +13,6 @@ namespace archive {
 
 constexpr uint32_t kArchiveTableCapacity = 16 * 1024 * 1024;  // each of the three tables
 constexpr uint32_t kArchiveCopyChunk = 16 * 1024 * 1024;      // files stored unchanged go through this
-constexpr uint32_t kArchiveCompressLimit = 0xA00000;          // larger files are never compressed
 constexpr double kArchiveCompressRatioLimit = 0.9;            // a block is kept up to this share of the file
 // Files are tried for compression on several threads at once; these bound what they hold.
 constexpr size_t kArchiveTrialMemory = size_t{256} << 20;

@@ -6,11 +6,11 @@
 // spends its time on the header and the tables (wrong magics are a unit test's matter). The
 // seeds in fuzz/seeds/archive_reader are small packages in that form (make_seeds.cpp).
 //
-// Sizes of megabytes, which bodies and tables may claim, are reached with little input: an input
+// Every size the reader checks a compressed entry against is reached with little input: an input
 // in the run form (archive_run.h) stands a run of one byte in for part of the archive, long
-// enough for a block that may decode to 4 GiB. The sanitizer's allocator answers an allocation
-// above 256 MiB as memory exhausted (the readers' answer to that is theirs to get right): it
-// would spend seconds on its bookkeeping for each block of gigabytes.
+// enough for a block that may decode to the largest compressed entry, and no longer, so that each
+// input stays cheap. The sanitizer's allocator answers an allocation above 256 MiB as memory
+// exhausted (the readers' answer to that is theirs to get right).
 //
 // Built for speed with the same reach. The file modes read the input from memory through a
 // plain file set of the target's own. The path layer maps and probes real files: it reads one
@@ -200,7 +200,7 @@ void ReadEverything(archive::ArchiveReader& reader, Entries how, AsyncReads asyn
       if (how != Entries::kDecodedInPlace) {
         ReadEntry(reader, searchForm, entry.size, async.Take(reader.IsCompressed(entry)));
       } else if (reader.IsCompressed(entry)) {
-        // The open bounded the size by what the block can decode to.
+        // The open bounded the size by the largest compressed entry.
         std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[entry.size]);
         archive::ArchiveDecompress(reader.GetImage() + reader.BodyStart(entry),
                                    entry.compressedSize, out.get(), entry.size);

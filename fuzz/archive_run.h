@@ -1,5 +1,6 @@
 // The run form of the archive reader target's inputs: a run of one byte stands in for part of
-// the archive, so that a small input claims bodies and tables of megabytes.
+// the archive, so that a small input holds a block that may decode to the largest compressed
+// entry.
 #pragma once
 #include <algorithm>
 #include <cstddef>
@@ -7,10 +8,19 @@
 #include <cstring>
 #include <string>
 
+#include "archive/archive_decoder.h"
+
 namespace fuzz {
 
 constexpr uint8_t kRunMark = 'R';  // an archive input begins with "DX"
-constexpr size_t kLongestRun = size_t{4} << 20;
+// Enough for every size the reader checks a block against; each longer run would only slow the
+// fuzzer down, since every input then stands for that many bytes.
+constexpr size_t kLongestRun =
+    archive::kArchiveBlockHeadSize +
+    (archive::kArchiveCompressLimit + archive::kArchiveMostDecodedPerByte - 1) /
+        archive::kArchiveMostDecodedPerByte;
+static_assert(archive::ArchiveMostDecodedSize(kLongestRun) >= archive::kArchiveCompressLimit,
+              "a run holds a block that may decode past the largest compressed entry");
 
 // Begins an input in the run form; the archive's other bytes follow it.
 #pragma pack(push, 1)

@@ -1,9 +1,10 @@
 // Writes the seed corpora of the archive fuzz targets with the project's own writers, so that
 // short fuzz runs start past the table checks: packages from the archive writer (compressed and
 // stored entries, nested folders, Japanese names, an empty package), packages of every layout
-// version and of another code page from the test fixture writer, one whose entry claims 4 GiB
-// (in the run form of fuzz/archive_run.h), and blocks from the compressor. Run from the build
-// folder: make_fuzz_seeds <repository>/fuzz/seeds
+// version and of another code page from the test fixture writer, packages whose entries claim
+// more than a package holds (parts sharing a body, parts of 1 GiB and of 4 GiB) and the largest
+// compressed part (in the run form of fuzz/archive_run.h), and blocks from the compressor. Run
+// from the build folder: make_fuzz_seeds <repository>/fuzz/seeds
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -106,7 +107,16 @@ void WriteFixtureSeeds(const std::string& seeds) {
   options.codePage = 936;
   WriteArchiveSeed(seeds, "code_page_936",
                    BuildFixtureArchive({FixtureFile("\xd6\xd0\xce\xc4", "zhongwen")}, options));
-  WriteArchiveSeed(seeds, "four_gibibyte_claim", FourGibibyteClaimArchive(), true);
+  // Blocks of a few bytes keep the seeds small: parts of 1 GiB and of 4 GiB are refused by their
+  // size alone.
+  constexpr uint32_t kSmallReach = 4096;
+  WriteArchiveSeed(seeds, "shared_body", ClaimingArchive(kSmallReach, 3, Bodies::kShared));
+  WriteArchiveSeed(seeds, "gibibyte_parts",
+                   ClaimingArchive(1u << 30, 3, Bodies::kOwn, kSmallReach));
+  WriteArchiveSeed(seeds, "four_gibibyte_part",
+                   ClaimingArchive(0xFFFFFFFF, 1, Bodies::kOwn, kSmallReach));
+  WriteArchiveSeed(seeds, "largest_compressed_part",
+                   ClaimingArchive(archive::kArchiveCompressLimit - 1), true);
 }
 
 void WriteBlockSeeds(const std::string& seeds) {

@@ -10,6 +10,7 @@
 #include "archive/plain_files.h"
 #include "system/text.h"
 #include "tests/archive/archive_test_support.h"
+#include "tests/archive/failing_allocations.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -547,11 +548,18 @@ TEST_F(PathLayerTest, RegisteredAsTheKitsArchiveSet) {
   EXPECT_EQ(kit::CurrentStreamFunctions().Read, &ArchivePathLayer::Read);
 }
 
-// The viewer reads every part through the layer: an entry whose claimed size its block cannot
-// fill opens nothing, without a write past its buffer.
-TEST_F(PathLayerTest, AnEntryClaimingFourGibibytesOpensNothing) {
-  WritePlain("pkg.svp", FourGibibyteClaimArchive());
-  EXPECT_EQ(ReadThroughLayer(Path("pkg/bgm")), "<failed>");
+// The viewer reads every part through the layer: a package whose parts claim more than a package
+// holds opens none of them, and nothing near the claimed size is allocated.
+TEST_F(PathLayerTest, PackagesClaimingMoreThanTheyHoldOpenNothing) {
+  constexpr uint32_t kMiB = 1 << 20;
+  WritePlain("shared.svp", ClaimingArchive(512 * kMiB, 3, Bodies::kShared));
+  WritePlain("gibibytes.svp", ClaimingArchive(1024 * kMiB, 3));
+  WritePlain("whole.svp", ClaimingArchive(0xFFFFFFFF));
+  for (const char* part : {"shared/bgm1", "shared/bgm3", "gibibytes/bgm2", "whole/bgm"}) {
+    ResetLargestAllocation();
+    EXPECT_EQ(ReadThroughLayer(Path(part)), "<failed>") << part;
+    EXPECT_LT(LargestAllocation(), 4 * kMiB) << part;
+  }
 }
 
 }  // namespace

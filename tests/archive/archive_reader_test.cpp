@@ -8,7 +8,10 @@
 #include "archive/archive_decoder.h"
 #include "archive/archive_entry_stream.h"
 #include "archive/archive_find.h"
+#include "archive/archive_writer.h"
+#include "system/files.h"
 #include "tests/archive/archive_test_support.h"
+#include "tests/archive/failing_allocations.h"
 #include "tests/fifo_guard.h"
 #include "tests/temp_folder.h"
 
@@ -211,10 +214,12 @@ TEST_F(ReaderTest, DamagedTablesAreRefused) {
   const FixtureLayout at = DescribeFixture(tree);
   const uint32_t files = at.nameTableStart + at.fileTableStart;
   const uint32_t directories = at.nameTableStart + at.directoryTableStart;
-  // The root's block: figure, back, empty, stage01, ...; stage01's directory entry is at 16.
+  // The root's block: figure, back, empty, stage01, stage02, ソン, ...; stage01's directory
+  // entry is at 16.
   const uint32_t figure = files + 44;
   const uint32_t back = files + 44 * 2;  // compressed
   const uint32_t stage01 = files + 44 * 4;
+  const uint32_t soN = files + 44 * 6;  // stored, 4 bytes
   struct Case {
     const char* what;
     std::string bytes;
@@ -231,8 +236,11 @@ TEST_F(ReaderTest, DamagedTablesAreRefused) {
       {"name longer than the name table", Patched<uint16_t>(good, at.nameTableStart + 4, 0xFFFF)},
       {"body past the data area", Patched<uint32_t>(good, figure + 36, 0x100000)},
       {"record listed twice", Patched<uint32_t>(good, directories + 12, 0)},
-      {"size its block cannot decode to", Patched<uint32_t>(good, back + 36, 0xFFFFFFFF)},
+      {"size its block cannot decode to",
+       Patched<uint32_t>(good, back + 36, archive::kArchiveCompressLimit - 1)},
       {"block shorter than its head", Patched<uint32_t>(good, back + 40, 8)},
+      {"body starting inside the one before", Patched<uint32_t>(good, back + 32, 4)},
+      {"stored file inside another", Patched<uint32_t>(good, soN + 32, 0)},
   };
   for (const Case& c : cases) {
     std::string path = Write("bad.svp", c.bytes);
@@ -265,24 +273,75 @@ TEST_F(ReaderTest, AZeroedRecordLeavesTheOtherEntriesReadable) {
   EXPECT_EQ(back, TextBytes(3000));
 }
 
-// A size that its block could decode to, but which wraps to nothing when grown in 32 bits: the
-// open of the entry fails in every mode, synchronous or not, and writes nothing past its buffer.
-TEST_F(ReaderTest, AnEntryClaimingFourGibibytesOpensNoBytes) {
-  std::string path = Write("claim.svp", FourGibibyteClaimArchive());
-  // A mapping or an image is decoded at the open, asked for the background or not.
-  const std::pair<Mode, int> cases[] = {
-      {Mode::File, 0}, {Mode::File, 1}, {Mode::Mapped, 0}, {Mode::WholeFile, 0}};
-  for (auto [mode, async] : cases) {
-    SCOPED_TRACE(static_cast<int>(mode) * 10 + async);
+// A package never makes the reader decode more than a package holds: a compressed entry of a
+// size that the writer stores unchanged, and entries that share a body, are refused at the open in
+// every mode, before anything near the claimed size is allocated.
+TEST_F(ReaderTest, PackagesClaimingMoreThanTheyHoldAreRefused) {
+  constexpr uint32_t kMiB = 1 << 20;
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"three parts sharing one block of 512 MiB", ClaimingArchive(512 * kMiB, 3, Bodies::kShared)},
+      {"three parts sharing one small block", ClaimingArchive(4096, 3, Bodies::kShared)},
+      {"three parts of 1 GiB each", ClaimingArchive(1024 * kMiB, 3)},
+      {"a part of 4,294,967,295 bytes", ClaimingArchive(0xFFFFFFFF)},
+      {"a compressed part of the size stored unchanged",
+       ClaimingArchive(archive::kArchiveCompressLimit)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = Write("claim.svp", c.bytes);
+    for (Mode mode : {Mode::File, Mode::Mapped, Mode::WholeFile, Mode::WholeFileAsync}) {
+      ResetLargestAllocation();
+      ArchiveReader reader;
+      EXPECT_EQ(OpenIn(mode, reader, path, SORVANE_ARCHIVE_KEY), -1);
+      EXPECT_LT(LargestAllocation(), c.bytes.size() + kMiB);
+    }
+    std::string image = c.bytes;
+    ResetLargestAllocation();
     ArchiveReader reader;
-    ASSERT_EQ(OpenIn(mode, reader, path, SORVANE_ARCHIVE_KEY), 0);
-    archive::ArchiveEntryStream stream;
-    // Only a file read in the background answers the open before it decodes.
-    EXPECT_EQ(stream.Open(&reader, "bgm", async), async == 1 ? 0 : -1);
-    char byte = 0;
-    EXPECT_EQ(stream.Read(&byte, 1), 0u);
-    EXPECT_EQ(stream.Tell(), 0);
+    EXPECT_EQ(reader.OpenFromMemory(&image[0], static_cast<uint32_t>(image.size()),
+                                    SORVANE_ARCHIVE_KEY),
+              -1);
+    EXPECT_LT(LargestAllocation(), kMiB);
+    EXPECT_TRUE(image == c.bytes);
   }
+}
+
+// What the writer makes stays readable: the largest compressed part, parts side by side, empty
+// files at the offset of the body after them, and a stored part of the size never compressed.
+TEST_F(ReaderTest, PackagesAsTheWriterLaysThemOutOpen) {
+  for (const std::string& bytes : {ClaimingArchive(archive::kArchiveCompressLimit - 1),
+                                   ClaimingArchive(4096, 3, Bodies::kOwn)}) {
+    std::string path = Write("claim.svp", bytes);
+    for (Mode mode : {Mode::File, Mode::Mapped, Mode::WholeFile}) {
+      ArchiveReader reader;
+      EXPECT_EQ(OpenIn(mode, reader, path, SORVANE_ARCHIVE_KEY), 0);
+    }
+  }
+  ASSERT_TRUE(sys::CreateFolder(Path("FIG")));
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"empty1", ""},
+      {"empty2", ""},
+      {"big", NoiseBytes(archive::kArchiveCompressLimit, 1)},
+      {"empty3", ""},
+      {"figure", TextBytes(3000)},
+      {"empty4", ""},
+  };
+  for (const auto& [name, bytes] : files) {
+    WriteBytes(Path("FIG/" + name), bytes);
+  }
+  ASSERT_EQ(archive::ArchiveWriter::EncodeFolder(Path("FIG"), Path("FIG.svp")), 0);
+  ArchiveReader reader;
+  ASSERT_EQ(reader.OpenFromFile(Path("FIG.svp").c_str(), SORVANE_ARCHIVE_KEY), 0);
+  for (const auto& [name, bytes] : files) {
+    std::string read;
+    EXPECT_TRUE(ReadEntry(reader, name, read)) << name;
+    EXPECT_TRUE(read == bytes) << name;
+  }
+  EXPECT_TRUE(reader.IsCompressed(*reader.FindFile("figure")));
 }
 
 TEST_F(ReaderTest, KeyStringsAndTheSecondFixedKey) {

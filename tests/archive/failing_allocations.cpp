@@ -19,8 +19,14 @@ struct Range {
 
 Range gArrays;
 Range gObjects;
+std::atomic<size_t> gLargest{0};
 
-void* Allocate(size_t size) { return std::malloc(size == 0 ? 1 : size); }
+void* Allocate(size_t size) {
+  size_t largest = gLargest.load();
+  while (size > largest && !gLargest.compare_exchange_weak(largest, size)) {
+  }
+  return std::malloc(size == 0 ? 1 : size);
+}
 
 }  // namespace
 
@@ -30,6 +36,8 @@ void StopFailingAllocations() {
   gArrays.Set(0, 0);
   gObjects.Set(0, 0);
 }
+void ResetLargestAllocation() { gLargest = 0; }
+size_t LargestAllocation() { return gLargest; }
 
 void* operator new[](std::size_t size) {
   void* p = gArrays.Holds(size) ? nullptr : Allocate(size);

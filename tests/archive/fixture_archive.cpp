@@ -197,25 +197,35 @@ FixtureLayout DescribeFixture(const std::vector<FixtureEntry>& root,
   return builder.layout();
 }
 
-std::string FourGibibyteClaimArchive() {
-  constexpr uint32_t kClaim = 0xFFFFFFFF;
-  uint32_t blockSize = archive::kArchiveBlockHeadSize + kClaim / (archive::kArchiveMaxMatch / 4 + 1);
-  while (archive::ArchiveMostDecodedSize(blockSize) < kClaim) {
-    ++blockSize;
-  }
+std::string ClaimingArchive(uint32_t claim, uint32_t parts, Bodies bodies,
+                            std::optional<uint32_t> reach) {
+  uint64_t tokens = (uint64_t{reach.value_or(claim)} + archive::kArchiveMostDecodedPerByte - 1) /
+                    archive::kArchiveMostDecodedPerByte;
+  const uint32_t blockSize = static_cast<uint32_t>(archive::kArchiveBlockHeadSize + tokens);
   std::string block(blockSize, 'A');
-  Put(block, 0, archive::ArchiveCompressedBlock{kClaim, blockSize, 0xFF});
-  const std::vector<FixtureEntry> root = {FixtureFile("bgm", block)};
+  Put(block, 0, archive::ArchiveCompressedBlock{claim, blockSize, 0xFF});
+  std::vector<FixtureEntry> root;
+  for (uint32_t part = 0; part < parts; ++part) {
+    const bool ownBody = part == 0 || bodies == Bodies::kOwn;
+    root.push_back(FixtureFile(parts == 1 ? "bgm" : "bgm" + std::to_string(part + 1),
+                               ownBody ? block : std::string()));
+  }
   const FixtureOptions options;
   std::string bytes = BuildFixtureArchive(root, options);
   const FixtureLayout layout = DescribeFixture(root, options);
-  // The entry was written stored, with the block as its bytes: it becomes the block's.
-  const size_t sizes = layout.nameTableStart + layout.fileTableStart + layout.entryStride +
-                       offsetof(archive::ArchiveFileEntry, size);
-  std::string plain = bytes.substr(sizes, 8);
-  archive::ArchiveKey::Apply(&plain[0], plain.size(), sizes, options.key);
-  Put(plain, 0, kClaim);
-  Put(plain, 4, blockSize);
-  archive::ArchiveKey::Apply(&plain[0], plain.size(), sizes, options.key);
-  return bytes.replace(sizes, plain.size(), plain);
+  // The entries were written stored, with the block as their bytes: they become the block's.
+  archive::ArchiveKey::Apply(&bytes[0], bytes.size(), 0, options.key);
+  const size_t first = layout.nameTableStart + layout.fileTableStart + layout.entryStride;
+  auto* table = reinterpret_cast<uint8_t*>(&bytes[first]);
+  const auto shared = archive::LoadRecord<archive::ArchiveFileEntry>(table);
+  for (uint32_t part = 0; part < parts; ++part) {
+    uint8_t* at = table + size_t{part} * layout.entryStride;
+    auto entry = archive::LoadRecord<archive::ArchiveFileEntry>(at);
+    entry.dataOffset = bodies == Bodies::kShared ? shared.dataOffset : entry.dataOffset;
+    entry.size = claim;
+    entry.compressedSize = blockSize;
+    archive::StoreRecord(at, entry);
+  }
+  archive::ArchiveKey::Apply(&bytes[0], bytes.size(), 0, options.key);
+  return bytes;
 }

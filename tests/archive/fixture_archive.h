@@ -3,6 +3,7 @@
 // the format rather than against our own writer.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,10 @@ struct FixtureLayout {
 FixtureLayout DescribeFixture(const std::vector<FixtureEntry>& root,
                               const FixtureOptions& options = {});
 
-// A package whose one file, "bgm", claims 0xFFFFFFFF bytes decoded from a block of literals just
-// long enough that a block of its size could decode to that many (about 2 MB): a size that wraps
-// to 0 when grown by one in 32 bits.
-std::string FourGibibyteClaimArchive();
+// A package of `parts` files, "bgm" alone or "bgm1", "bgm2" and on, each claiming `claim` bytes
+// decoded from a block of literals just long enough that a block of its size could decode to
+// `reach` bytes (the claim when not given). With Bodies::kShared every entry names the first
+// one's block.
+enum class Bodies { kOwn, kShared };
+std::string ClaimingArchive(uint32_t claim, uint32_t parts = 1, Bodies bodies = Bodies::kOwn,
+                            std::optional<uint32_t> reach = std::nullopt);
