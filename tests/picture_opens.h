@@ -4,18 +4,26 @@
 #include <algorithm>
 #include <mutex>
 #include <ostream>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "kit/kit.h"
 #include "kit/testing/kit_testing.h"
 
-// How many picture files were opened on the main thread and how many elsewhere.
+// How many picture files were opened on the main thread and how many elsewhere, on which threads.
 struct PictureOpens {
   std::mutex lock;
   std::thread::id mainThread = std::this_thread::get_id();
   int onMain = 0;
   int elsewhere = 0;
+  std::set<std::thread::id> otherThreads;
+
+  void Clear() {
+    onMain = 0;
+    elsewhere = 0;
+    otherThreads.clear();
+  }
 };
 
 inline PictureOpens& Opens() {
@@ -32,7 +40,13 @@ const kit::StreamFunctions& PictureOpensWatched() {
     watched.Open = [](const char* path, int useCache, int blockRead, int async) {
       if (std::string(path).find("bgm") == std::string::npos) {
         std::lock_guard<std::mutex> hold(Opens().lock);
-        ++(std::this_thread::get_id() == Opens().mainThread ? Opens().onMain : Opens().elsewhere);
+        const std::thread::id thread = std::this_thread::get_id();
+        if (thread == Opens().mainThread) {
+          ++Opens().onMain;
+        } else {
+          ++Opens().elsewhere;
+          Opens().otherThreads.insert(thread);
+        }
       }
       return Base().Open(path, useCache, blockRead, async);
     };

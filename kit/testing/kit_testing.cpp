@@ -66,6 +66,14 @@ int CachedTextCount(int font) {
 
 void SetDecodeAheadThreads(int threads) { DecodeAheadThreads() = threads; }
 
+void RefuseDecodeThreadsAfter(int threads) {
+  const int asked = DecodeAheadThreads();
+  DecodeAheadThreads() = 0;
+  DecodePicturesAhead({});  // a list for no thread ends those kept
+  DecodeAheadThreads() = asked;
+  DecodeThreadsMayMake() = threads;
+}
+
 int DrawPictureByTexture(int picture, int x, int y, bool transparent) {
   const Picture* found = Pictures().Get(picture);
   if (found == nullptr) {

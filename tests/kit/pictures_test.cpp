@@ -11,6 +11,7 @@
 #include "kit/internal/decoding/pixel_memory.h"
 #include "kit/kit.h"
 #include "screen_fixture.h"
+#include "tests/picture_opens.h"
 #include "tests/samples/picture_files.h"
 #include "tests/samples/sample_folder.h"
 #include "tests/samples/sample_pictures.h"
@@ -30,6 +31,12 @@ class PictureTest : public ScreenTest {
     kit::SetColourKey(0, 0, 1);
     StartKit(kScreenWidth, kScreenHeight);
     kit::DrawBox(0, 0, kScreenWidth, kScreenHeight, kBackground, true);
+  }
+  void TearDown() override {
+    kit::testing::RefuseDecodeThreadsAfter(-1);
+    kit::testing::SetDecodeAheadThreads(-1);
+    kit::SetStreamFunctions(nullptr);
+    ScreenTest::TearDown();
   }
   static int Load(const std::string& name) { return kit::LoadPicture(samples::Path(name).c_str()); }
 };
@@ -220,6 +227,36 @@ TEST_F(PictureTest, ListsDecodedAheadOneAfterAnother) {
     }
   }
   kit::testing::SetDecodeAheadThreads(-1);
+}
+
+// A system that refuses threads leaves the decoding to the threads it gave, or to LoadPicture
+// itself when it gave none; the next list tries again.
+TEST_F(PictureTest, DecodingAheadGoesOnWithTheThreadsTheSystemGives) {
+  struct Refusal {
+    int threadsMade;  // before the system refuses one; negative: never refused
+    int opensOnMain;
+    size_t mostThreads;
+  };
+  const std::vector<std::string> paths(12, samples::Path("figure.png"));
+  const int all = static_cast<int>(paths.size());
+  kit::SetStreamFunctions(&PictureOpensWatched<kit::PlainFileSet>());
+  kit::testing::SetDecodeAheadThreads(4);
+  for (const Refusal& refusal : {Refusal{0, all, 0}, Refusal{-1, 0, 4}, Refusal{2, 0, 2}}) {
+    SCOPED_TRACE(refusal.threadsMade);
+    kit::testing::RefuseDecodeThreadsAfter(refusal.threadsMade);
+    Opens().Clear();
+    {
+      const kit::PicturesAheadScope ahead(paths);
+      for (const std::string& path : paths) {
+        const int picture = kit::LoadPicture(path.c_str());
+        EXPECT_GE(picture, 0);
+        kit::UnloadPicture(picture);
+      }
+    }
+    EXPECT_EQ(Opens().onMain, refusal.opensOnMain);
+    EXPECT_EQ(Opens().elsewhere, all - refusal.opensOnMain);
+    EXPECT_LE(Opens().otherThreads.size(), refusal.mostThreads);
+  }
 }
 
 TEST_F(PictureTest, HandlesAreGoneAfterDeleting) {
