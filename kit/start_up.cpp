@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "kit/internal/decoding/picture_decoding.h"
 #include "kit/internal/end_signals.h"
 #include "kit/internal/key_input.h"
 #include "kit/internal/message_pump.h"
@@ -185,6 +186,7 @@ int StartKit() {
   OpenSoundDevice();
   StartStreams();
   ResetInputLevels();
+  HoldPixelFormats();
   state.running = true;
   state.blendMode = BlendMode::None;
   state.blendAlpha = kOpaqueAlpha;
@@ -206,6 +208,7 @@ int EndKit() {
   DeleteAllKeyInputs();
   DeleteAllFonts();
   UnloadAllPictures();
+  ReleasePixelFormats();  // no thread decodes any more
   UnloadAllSounds();
   CloseSoundDevice();
   CloseWindow(state);

@@ -259,6 +259,33 @@ TEST_F(PictureTest, DecodingAheadGoesOnWithTheThreadsTheSystemGives) {
   }
 }
 
+// The threads decoding ahead only count SDL's shared record of a format, which the kit holds
+// while it runs: none of them makes or frees one.
+TEST_F(PictureTest, ThePixelFormatsOfTheDecodersAreHeldWhileTheKitRuns) {
+  for (bool running : {true, false}) {
+    if (!running) {
+      kit::EndKit();
+    }
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_RGB565}) {
+      SCOPED_TRACE(SDL_GetPixelFormatName(format));
+      SDL_PixelFormat* first = SDL_AllocFormat(format);
+      ASSERT_NE(first, nullptr);
+      const int count = first->refcount;
+      SDL_PixelFormat* again = SDL_AllocFormat(format);
+      EXPECT_EQ(again, first);
+      EXPECT_EQ(again->refcount, count + 1);
+      SDL_FreeFormat(again);
+      EXPECT_EQ(first->refcount, count);
+      if (running) {
+        EXPECT_GE(count, 2);  // the kit's and this one
+      } else {
+        EXPECT_EQ(count, 1);
+      }
+      SDL_FreeFormat(first);
+    }
+  }
+}
+
 TEST_F(PictureTest, HandlesAreGoneAfterDeleting) {
   int first = Load("head.png");
   int second = Load("tops.png");
@@ -309,6 +336,41 @@ TEST_F(BadPictureTest, MissingOrDamagedFilesAnswerMinusOne) {
     EXPECT_EQ(kit::LoadPicture(Path(name).c_str()), -1) << name;  // "" names the folder itself
   }
   EXPECT_EQ(kit::LoadPicture(nullptr), -1);
+}
+
+class DecodedAheadTest : public FolderScreenTest {
+ protected:
+  void TearDown() override {
+    kit::testing::SetDecodeAheadThreads(-1);
+    FolderScreenTest::TearDown();
+  }
+};
+
+// BMP and TGA files decode into formats of SDL's own, which the threads convert into the kit's
+// all at once: SDL shares one record of each format between them.
+TEST_F(DecodedAheadTest, PicturesInFormatsOfSdlsOwnOnManyThreadsAtOnce) {
+  constexpr int kThreads = 8;
+  constexpr int kPictures = 64;
+  constexpr int kRounds = 10;
+  std::vector<std::string> paths;
+  for (int i = 0; i < kPictures; ++i) {
+    paths.push_back(Path("picture" + std::to_string(i)));
+    const int width = 8 + i % 5;
+    WriteBytes(paths.back(), i % 2 == 0 ? samples::BmpPicture(width, 4, 10, 20, 30)
+                                        : samples::TgaPicture(width, 4, 10, 20, 30, false));
+  }
+  kit::testing::SetDecodeAheadThreads(kThreads);
+  for (int round = 0; round < kRounds; ++round) {
+    const kit::PicturesAheadScope ahead(paths);
+    for (int i = 0; i < kPictures; ++i) {
+      const int picture = kit::LoadPicture(paths[static_cast<size_t>(i)].c_str());
+      int width = 0;
+      int height = 0;
+      ASSERT_EQ(kit::GetPictureSize(picture, &width, &height), 0) << i;
+      EXPECT_EQ(width, 8 + i % 5);
+      kit::UnloadPicture(picture);
+    }
+  }
 }
 
 // A decode's pixels pass from a thread to a picture to its end; whichever way a decode ends
