@@ -3,8 +3,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "counting_stream_set.h"
@@ -307,6 +311,70 @@ struct ClearsPicturesAtExit {
 };
 
 using PictureDeathTest = PictureTest;
+
+// The process's virtual size now, in bytes.
+size_t VirtualSize() {
+  std::ifstream status("/proc/self/status");
+  std::string field;
+  size_t kilobytes = 0;
+  while (status >> field && field != "VmSize:") {
+  }
+  status >> kilobytes;
+  return kilobytes * 1024;
+}
+
+// Eight threads allocate at once, as threads decoding ahead do; ends the process, with status 0
+// when the address space grew by less than `most` bytes meanwhile.
+[[noreturn]] void EndOnGrowthOfThreadsThatAllocate(size_t most) {
+  constexpr int kThreads = 8;
+  constexpr int kAllocations = 100000;
+  constexpr size_t kMostBytes = 1000;
+  const size_t before = VirtualSize();
+  std::mutex lock;
+  std::condition_variable changed;
+  int allocated = 0;
+  bool done = false;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&] {
+      void* block = nullptr;
+      for (int j = 0; j < kAllocations; ++j) {
+        std::free(block);
+        block = std::malloc(1 + static_cast<size_t>(j) % kMostBytes);
+      }
+      std::unique_lock<std::mutex> hold(lock);
+      ++allocated;
+      changed.notify_all();
+      changed.wait(hold, [&] { return done; });
+      std::free(block);
+    });
+  }
+  size_t growth = 0;
+  {
+    std::unique_lock<std::mutex> hold(lock);
+    changed.wait(hold, [&] { return allocated == kThreads; });
+    growth = VirtualSize() - before;
+    done = true;
+    changed.notify_all();
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  std::fprintf(stderr, "grew %zu MB\n", growth >> 20);
+  std::_Exit(growth < most ? 0 : 1);
+}
+
+// glibc gives each thread that allocates beside others an arena with 64 MB of address space of its
+// own, which under a limit of the address space (ulimit -v) left no room for the pictures: while
+// the kit runs, the threads share one. Eight threads take their stacks (8 MB each) and at most
+// that one arena; each one's own would take 512 MB more.
+TEST_F(PictureDeathTest, ThreadsThatAllocateShareOneArena) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers allocate for every thread in their own way";
+#endif
+  constexpr size_t kMostGrowth = 192u << 20;
+  EXPECT_EXIT(EndOnGrowthOfThreadsThatAllocate(kMostGrowth), ::testing::ExitedWithCode(0), "grew");
+}
 
 TEST_F(PictureDeathTest, AnExitHandlerBuiltBeforeTheFirstPictureCanStillClearThem) {
   EXPECT_EXIT(
