@@ -116,9 +116,6 @@ void FreePixels(SDL_Surface* surface) {
 }
 
 void HoldPixelFormats() {
-  if (!HeldFormats().empty()) {
-    return;
-  }
   for (Uint32 format : kSharedFormats) {
     // Without memory for one the decoding is as sound: only the sanitizer's view is lost.
     if (SDL_PixelFormat* record = SDL_AllocFormat(format)) {
