@@ -32,13 +32,14 @@ inline PictureOpens& Opens() {
 }
 
 // The stream set that `Base` gives, counting the opens of every file but the music, whose
-// paths hold "bgm".
+// names hold "bgm" (the random name of a temporary folder above them may hold it too).
 template <const kit::StreamFunctions& (*Base)()>
 const kit::StreamFunctions& PictureOpensWatched() {
   static const kit::StreamFunctions set = [] {
     kit::StreamFunctions watched = Base();
     watched.Open = [](const char* path, int useCache, int blockRead, int async) {
-      if (std::string(path).find("bgm") == std::string::npos) {
+      const std::string whole(path);
+      if (whole.find("bgm", whole.find_last_of('/') + 1) == std::string::npos) {
         std::lock_guard<std::mutex> hold(Opens().lock);
         const std::thread::id thread = std::this_thread::get_id();
         if (thread == Opens().mainThread) {
