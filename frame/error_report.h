@@ -25,8 +25,7 @@ void ShowFileReadError(const std::string& path);
 void ShowFileError(const std::string& path);
 
 // Called from a catch handler: ends the program through ShowSystemErrorAndExit, with the system's
-// text for memory exhausted when the exception is std::bad_alloc and for a value too large
-// (a text that does not fit) otherwise.
+// text of the errno that stands for the exception (sys::ErrorOfCurrentException).
 [[noreturn]] void ShowExceptionAndExit();
 
 // Runs one loading step of either program; any exception from it ends the program as above.

@@ -1,9 +1,11 @@
 #include "kit/internal/pictures_ahead.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "kit/internal/decoding/picture_decoding.h"
@@ -31,7 +33,8 @@ struct AheadPicture {
 // the later ones: making one takes longer than decoding a small picture, and a stage copy lists
 // only some fifty.
 struct Ahead {
-  int threadCount = -1;  // negative: one per processor
+  int threadCount = -1;     // negative: one per processor
+  int threadsMayMake = -1;  // how many more threads may be made before one is refused; negative: any
   std::vector<std::thread> threads;
   std::mutex lock;
   std::condition_variable changed;
@@ -117,34 +120,55 @@ int ThreadsToStart(const Ahead& ahead) {
   return processors > 0 ? static_cast<int>(processors) : 1;
 }
 
+// Call under the lock. False when the system refuses another thread (no memory for its stack
+// or record): the decoding goes on with the threads there are.
+bool MakeThread(Ahead& ahead) {
+  try {
+    if (ahead.threadsMayMake == 0) {
+      throw std::system_error(EAGAIN, std::generic_category());
+    }
+    ahead.threads.emplace_back([&ahead] {
+      DecodeInTurn(ahead);
+      // SDL frees what it keeps per thread (its error text) by itself only for threads of its own.
+      SDL_TLSCleanup();
+    });
+  } catch (const std::exception&) {  // std::system_error, or std::bad_alloc for the thread's record
+    return false;
+  }
+  if (ahead.threadsMayMake > 0) {
+    --ahead.threadsMayMake;
+  }
+  return true;
+}
+
 }  // namespace
 
 void DecodePicturesAhead(const std::vector<std::string>& paths) {
   DropPicturesAhead();
   Ahead& ahead = TheAhead();
   const auto threads = static_cast<size_t>(ThreadsToStart(ahead));
-  if (ahead.threads.size() != threads) {
+  if (ahead.threads.size() > threads) {
     EndThreads(ahead);
   }
   if (threads == 0 || paths.empty() || !State().running) {
     return;
   }
+  std::vector<AheadPicture> pictures(paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) {
+    pictures[i].path = paths[i];
+  }
   std::lock_guard<std::mutex> hold(ahead.lock);
-  for (const std::string& path : paths) {
-    ahead.pictures.emplace_back();
-    ahead.pictures.back().path = path;
-  }
-  ahead.colourKey = State().settings.colourKey;
-  ahead.held = kHeldPerThread * threads;
   // Made under the lock: a thread that decodes takes the memory map's lock for its page faults,
-  // which the making of the next thread's stack then waits for (up to 5 ms a thread).
-  while (ahead.threads.size() < threads) {
-    ahead.threads.emplace_back([&ahead] {
-      DecodeInTurn(ahead);
-      // SDL frees what it keeps per thread (its error text) by itself only for threads of its own.
-      SDL_TLSCleanup();
-    });
+  // which the making of the next thread's stack then waits for (up to 5 ms a thread). Fewer
+  // than asked for after a refusal: a later list tries the missing ones again.
+  while (ahead.threads.size() < threads && MakeThread(ahead)) {
   }
+  if (ahead.threads.empty()) {
+    return;  // LoadPicture decodes every picture itself
+  }
+  ahead.pictures = std::move(pictures);
+  ahead.colourKey = State().settings.colourKey;
+  ahead.held = kHeldPerThread * ahead.threads.size();
   ahead.changed.notify_all();
 }
 
@@ -196,4 +220,5 @@ bool TakePictureAhead(const char* path, Colour colourKey, SDL_Surface** pixels) 
 }
 
 int& DecodeAheadThreads() { return TheAhead().threadCount; }
+int& DecodeThreadsMayMake() { return TheAhead().threadsMayMake; }
 }  // namespace kit

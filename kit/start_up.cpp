@@ -3,11 +3,13 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "kit/internal/decoding/picture_decoding.h"
 #include "kit/internal/key_input.h"
 #include "kit/internal/message_pump.h"
 #include "kit/internal/sounds.h"
@@ -20,6 +22,12 @@
 
 namespace kit {
 namespace {
+
+// glibc gives each thread that allocates an arena of its own, with 64 MB of address space
+// reserved at once: under a limit of the address space (ulimit -v) the threads decoding ahead and
+// the file dialog's took it all, and no picture found room. The decoders' pixels come from the
+// kit's pixel memory, so the few small blocks of the other threads share one arena.
+constexpr int kMallocArenas = 2;  // the main thread's and the others'
 
 // The instance lock lasts as long as the process, so a kit started again in the same process
 // already holds it.
@@ -151,6 +159,7 @@ int StartKit() {
   if (state.running) {
     return -1;
   }
+  mallopt(M_ARENA_MAX, kMallocArenas);
   // Long compositions of the input method arrive whole instead of cut at 32 bytes.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   // Frames are shown on the window's own surface, without OpenGL.
@@ -186,6 +195,7 @@ int StartKit() {
   OpenSoundDevice();
   StartStreams();
   ResetInputLevels();
+  HoldPixelFormats();
   state.running = true;
   state.blendMode = BlendMode::None;
   state.blendAlpha = kOpaqueAlpha;
@@ -207,6 +217,7 @@ int EndKit() {
   DeleteAllKeyInputs();
   DeleteAllFonts();
   UnloadAllPictures();
+  ReleasePixelFormats();  // no thread decodes any more
   UnloadAllSounds();
   CloseSoundDevice();
   CloseWindow(state);

@@ -4,18 +4,26 @@
 #include <algorithm>
 #include <mutex>
 #include <ostream>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "kit/kit.h"
 #include "kit/testing/kit_testing.h"
 
-// How many picture files were opened on the main thread and how many elsewhere.
+// How many picture files were opened on the main thread and how many elsewhere, on which threads.
 struct PictureOpens {
   std::mutex lock;
   std::thread::id mainThread = std::this_thread::get_id();
   int onMain = 0;
   int elsewhere = 0;
+  std::set<std::thread::id> otherThreads;
+
+  void Clear() {
+    onMain = 0;
+    elsewhere = 0;
+    otherThreads.clear();
+  }
 };
 
 inline PictureOpens& Opens() {
@@ -24,15 +32,22 @@ inline PictureOpens& Opens() {
 }
 
 // The stream set that `Base` gives, counting the opens of every file but the music, whose
-// paths hold "bgm".
+// names hold "bgm" (the random name of a temporary folder above them may hold it too).
 template <const kit::StreamFunctions& (*Base)()>
 const kit::StreamFunctions& PictureOpensWatched() {
   static const kit::StreamFunctions set = [] {
     kit::StreamFunctions watched = Base();
     watched.Open = [](const char* path, int useCache, int blockRead, int async) {
-      if (std::string(path).find("bgm") == std::string::npos) {
+      const std::string whole(path);
+      if (whole.find("bgm", whole.find_last_of('/') + 1) == std::string::npos) {
         std::lock_guard<std::mutex> hold(Opens().lock);
-        ++(std::this_thread::get_id() == Opens().mainThread ? Opens().onMain : Opens().elsewhere);
+        const std::thread::id thread = std::this_thread::get_id();
+        if (thread == Opens().mainThread) {
+          ++Opens().onMain;
+        } else {
+          ++Opens().elsewhere;
+          Opens().otherThreads.insert(thread);
+        }
       }
       return Base().Open(path, useCache, blockRead, async);
     };

@@ -14,5 +14,8 @@ bool TakePictureAhead(const char* path, Colour colourKey, SDL_Surface** pixels);
 
 // How many threads DecodePicturesAhead starts; negative: one per processor.
 int& DecodeAheadThreads();
+// How many more threads DecodePicturesAhead may make before the next one is refused as the
+// system refuses one, with std::system_error; negative: any number.
+int& DecodeThreadsMayMake();
 
 }  // namespace kit

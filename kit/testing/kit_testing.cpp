@@ -69,6 +69,14 @@ void SetDecodeAheadThreads(int threads) { DecodeAheadThreads() = threads; }
 
 void SetPixelPagesAnswer(int (*answer)(size_t bytes)) { kit::SetPixelPagesAnswer(answer); }
 
+void RefuseDecodeThreadsAfter(int threads) {
+  const int asked = DecodeAheadThreads();
+  DecodeAheadThreads() = 0;
+  DecodePicturesAhead({});  // a list for no thread ends those kept
+  DecodeAheadThreads() = asked;
+  DecodeThreadsMayMake() = threads;
+}
+
 int DrawPictureByTexture(int picture, int x, int y, bool transparent) {
   const Picture* found = Pictures().Get(picture);
   if (found == nullptr) {

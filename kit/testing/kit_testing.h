@@ -28,6 +28,10 @@ void SetDecodeAheadThreads(int threads);
 // the system's error (ENOMEM fails the block as a system out of memory does). Null gives the
 // system back.
 void SetPixelPagesAnswer(int (*answer)(size_t bytes));
+// Ends the threads that DecodePicturesAhead keeps; from now on it makes `threads` more, and the
+// making of every one after them throws std::system_error(EAGAIN), as on a system without memory
+// for their stacks. A negative count lifts the limit.
+void RefuseDecodeThreadsAfter(int threads);
 // Draws a picture as the kit's renderer copies a texture of its pixels, which DrawPicture's own
 // blit must match; -1 for a handle that names no picture, or when the way needs the opaque copy
 // that only a DrawPicture in that way makes.

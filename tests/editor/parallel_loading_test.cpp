@@ -47,6 +47,7 @@ struct Loaded {
   std::vector<std::string> boxes;
   int opensOnMain = 0;
   int opensElsewhere = 0;
+  size_t otherThreads = 0;  // that opened pictures
 };
 
 class ParallelLoadingTest : public TableScreenTest {
@@ -58,6 +59,7 @@ class ParallelLoadingTest : public TableScreenTest {
   void TearDown() override {
     kit::SetStreamFunctions(nullptr);
     kit::testing::SetDecodeAheadThreads(-1);
+    kit::testing::RefuseDecodeThreadsAfter(-1);
     TableScreenTest::TearDown();
   }
 
@@ -128,17 +130,20 @@ class ParallelLoadingTest : public TableScreenTest {
   Loaded Run(int threads, Act&& act) {
     kit::testing::SetDecodeAheadThreads(threads);
     Boxes().clear();
-    Opens().onMain = 0;
-    Opens().elsewhere = 0;
+    Opens().Clear();
     act();
     return {editor::TakeSnapshot(*table_->project), DescribePictures(*table_->project), Boxes(), Opens().onMain,
-            Opens().elsewhere};
+            Opens().elsewhere, Opens().otherThreads.size()};
   }
 
-  static void ExpectSameLoading(const Loaded& ahead, const Loaded& alone) {
+  static void ExpectSameParts(const Loaded& ahead, const Loaded& alone) {
     ExpectSameProject(ahead.project, alone.project);
     EXPECT_EQ(ahead.pixels, alone.pixels);
     EXPECT_EQ(ahead.boxes, alone.boxes);
+  }
+
+  static void ExpectSameLoading(const Loaded& ahead, const Loaded& alone) {
+    ExpectSameParts(ahead, alone);
     // Every picture opened once: by the main thread alone, or by none but the threads ahead.
     EXPECT_EQ(alone.opensElsewhere, 0);
     EXPECT_EQ(ahead.opensOnMain, 0);
@@ -153,17 +158,24 @@ class ParallelLoadingTest : public TableScreenTest {
     }
     return boxes;
   }
-};
 
-TEST_F(ParallelLoadingTest, AWorkFileOpensAsOnOneThread) {
-  ComposeProject();
-  ASSERT_TRUE(table_->SaveWorkFile(Path("doll.svw")));
-  DamagePictures();
-  auto open = [&] {
+  // The composed and damaged project, saved.
+  void SaveDamagedWorkFile() {
+    ComposeProject();
+    ASSERT_TRUE(table_->SaveWorkFile(Path("doll.svw")));
+    DamagePictures();
+  }
+
+  void OpenWorkFile() {
     std::FILE* file = std::fopen(Path("doll.svw").c_str(), "r");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(table_->LoadWorkFile(file, Path("doll.svw")), editor::WorkFileLoad::kPartsLeftOut);
-  };
+  }
+};
+
+TEST_F(ParallelLoadingTest, AWorkFileOpensAsOnOneThread) {
+  SaveDamagedWorkFile();
+  auto open = [&] { OpenWorkFile(); };
   const Loaded alone = Run(0, open);
   const Loaded ahead = Run(kThreadsAhead, open);
 
@@ -178,6 +190,23 @@ TEST_F(ParallelLoadingTest, AWorkFileOpensAsOnOneThread) {
   }
   EXPECT_EQ(alone.boxes, expected);
   ExpectSameLoading(ahead, alone);
+}
+
+// A system that refuses threads: the open decodes on the threads that it could make, or on its
+// own thread when it could make none.
+TEST_F(ParallelLoadingTest, AWorkFileOpensWhenTheSystemRefusesThreads) {
+  SaveDamagedWorkFile();
+  auto open = [&] { OpenWorkFile(); };
+  const Loaded alone = Run(0, open);
+  for (int made : {0, 2}) {
+    SCOPED_TRACE(made);
+    kit::testing::RefuseDecodeThreadsAfter(made);
+    const Loaded refused = Run(kThreadsAhead, open);
+    ExpectSameParts(refused, alone);
+    EXPECT_EQ(refused.opensOnMain, made == 0 ? alone.opensOnMain : 0);
+    EXPECT_EQ(refused.opensOnMain + refused.opensElsewhere, alone.opensOnMain);
+    EXPECT_LE(refused.otherThreads, static_cast<size_t>(made));
+  }
 }
 
 TEST_F(ParallelLoadingTest, AStageCopiesAsOnOneThread) {

@@ -3,14 +3,19 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "counting_stream_set.h"
 #include "kit/internal/decoding/pixel_memory.h"
 #include "kit/kit.h"
 #include "screen_fixture.h"
+#include "tests/picture_opens.h"
 #include "tests/samples/picture_files.h"
 #include "tests/samples/sample_folder.h"
 #include "tests/samples/sample_pictures.h"
@@ -30,6 +35,12 @@ class PictureTest : public ScreenTest {
     kit::SetColourKey(0, 0, 1);
     StartKit(kScreenWidth, kScreenHeight);
     kit::DrawBox(0, 0, kScreenWidth, kScreenHeight, kBackground, true);
+  }
+  void TearDown() override {
+    kit::testing::RefuseDecodeThreadsAfter(-1);
+    kit::testing::SetDecodeAheadThreads(-1);
+    kit::SetStreamFunctions(nullptr);
+    ScreenTest::TearDown();
   }
   static int Load(const std::string& name) { return kit::LoadPicture(samples::Path(name).c_str()); }
 };
@@ -222,6 +233,63 @@ TEST_F(PictureTest, ListsDecodedAheadOneAfterAnother) {
   kit::testing::SetDecodeAheadThreads(-1);
 }
 
+// A system that refuses threads leaves the decoding to the threads it gave, or to LoadPicture
+// itself when it gave none; the next list tries again.
+TEST_F(PictureTest, DecodingAheadGoesOnWithTheThreadsTheSystemGives) {
+  struct Refusal {
+    int threadsMade;  // before the system refuses one; negative: never refused
+    int opensOnMain;
+    size_t mostThreads;
+  };
+  const std::vector<std::string> paths(12, samples::Path("figure.png"));
+  const int all = static_cast<int>(paths.size());
+  kit::SetStreamFunctions(&PictureOpensWatched<kit::PlainFileSet>());
+  kit::testing::SetDecodeAheadThreads(4);
+  for (const Refusal& refusal : {Refusal{0, all, 0}, Refusal{-1, 0, 4}, Refusal{2, 0, 2}}) {
+    SCOPED_TRACE(refusal.threadsMade);
+    kit::testing::RefuseDecodeThreadsAfter(refusal.threadsMade);
+    Opens().Clear();
+    {
+      const kit::PicturesAheadScope ahead(paths);
+      for (const std::string& path : paths) {
+        const int picture = kit::LoadPicture(path.c_str());
+        EXPECT_GE(picture, 0);
+        kit::UnloadPicture(picture);
+      }
+    }
+    EXPECT_EQ(Opens().onMain, refusal.opensOnMain);
+    EXPECT_EQ(Opens().elsewhere, all - refusal.opensOnMain);
+    EXPECT_LE(Opens().otherThreads.size(), refusal.mostThreads);
+  }
+}
+
+// The threads decoding ahead only count SDL's shared record of a format, which the kit holds
+// while it runs: none of them makes or frees one.
+TEST_F(PictureTest, ThePixelFormatsOfTheDecodersAreHeldWhileTheKitRuns) {
+  for (bool running : {true, false}) {
+    if (!running) {
+      kit::EndKit();
+    }
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_RGB565}) {
+      SCOPED_TRACE(SDL_GetPixelFormatName(format));
+      SDL_PixelFormat* first = SDL_AllocFormat(format);
+      ASSERT_NE(first, nullptr);
+      const int count = first->refcount;
+      SDL_PixelFormat* again = SDL_AllocFormat(format);
+      EXPECT_EQ(again, first);
+      EXPECT_EQ(again->refcount, count + 1);
+      SDL_FreeFormat(again);
+      EXPECT_EQ(first->refcount, count);
+      if (running) {
+        EXPECT_GE(count, 2);  // the kit's and this one
+      } else {
+        EXPECT_EQ(count, 1);
+      }
+      SDL_FreeFormat(first);
+    }
+  }
+}
+
 TEST_F(PictureTest, HandlesAreGoneAfterDeleting) {
   int first = Load("head.png");
   int second = Load("tops.png");
@@ -243,6 +311,70 @@ struct ClearsPicturesAtExit {
 };
 
 using PictureDeathTest = PictureTest;
+
+// The process's virtual size now, in bytes.
+size_t VirtualSize() {
+  std::ifstream status("/proc/self/status");
+  std::string field;
+  size_t kilobytes = 0;
+  while (status >> field && field != "VmSize:") {
+  }
+  status >> kilobytes;
+  return kilobytes * 1024;
+}
+
+// Eight threads allocate at once, as threads decoding ahead do; ends the process, with status 0
+// when the address space grew by less than `most` bytes meanwhile.
+[[noreturn]] void EndOnGrowthOfThreadsThatAllocate(size_t most) {
+  constexpr int kThreads = 8;
+  constexpr int kAllocations = 100000;
+  constexpr size_t kMostBytes = 1000;
+  const size_t before = VirtualSize();
+  std::mutex lock;
+  std::condition_variable changed;
+  int allocated = 0;
+  bool done = false;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&] {
+      void* block = nullptr;
+      for (int j = 0; j < kAllocations; ++j) {
+        std::free(block);
+        block = std::malloc(1 + static_cast<size_t>(j) % kMostBytes);
+      }
+      std::unique_lock<std::mutex> hold(lock);
+      ++allocated;
+      changed.notify_all();
+      changed.wait(hold, [&] { return done; });
+      std::free(block);
+    });
+  }
+  size_t growth = 0;
+  {
+    std::unique_lock<std::mutex> hold(lock);
+    changed.wait(hold, [&] { return allocated == kThreads; });
+    growth = VirtualSize() - before;
+    done = true;
+    changed.notify_all();
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  std::fprintf(stderr, "grew %zu MB\n", growth >> 20);
+  std::_Exit(growth < most ? 0 : 1);
+}
+
+// glibc gives each thread that allocates beside others an arena with 64 MB of address space of its
+// own, which under a limit of the address space (ulimit -v) left no room for the pictures: while
+// the kit runs, the threads share one. Eight threads take their stacks (8 MB each) and at most
+// that one arena; each one's own would take 512 MB more.
+TEST_F(PictureDeathTest, ThreadsThatAllocateShareOneArena) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers allocate for every thread in their own way";
+#endif
+  constexpr size_t kMostGrowth = 192u << 20;
+  EXPECT_EXIT(EndOnGrowthOfThreadsThatAllocate(kMostGrowth), ::testing::ExitedWithCode(0), "grew");
+}
 
 TEST_F(PictureDeathTest, AnExitHandlerBuiltBeforeTheFirstPictureCanStillClearThem) {
   EXPECT_EXIT(
@@ -272,6 +404,41 @@ TEST_F(BadPictureTest, MissingOrDamagedFilesAnswerMinusOne) {
     EXPECT_EQ(kit::LoadPicture(Path(name).c_str()), -1) << name;  // "" names the folder itself
   }
   EXPECT_EQ(kit::LoadPicture(nullptr), -1);
+}
+
+class DecodedAheadTest : public FolderScreenTest {
+ protected:
+  void TearDown() override {
+    kit::testing::SetDecodeAheadThreads(-1);
+    FolderScreenTest::TearDown();
+  }
+};
+
+// BMP and TGA files decode into formats of SDL's own, which the threads convert into the kit's
+// all at once: SDL shares one record of each format between them.
+TEST_F(DecodedAheadTest, PicturesInFormatsOfSdlsOwnOnManyThreadsAtOnce) {
+  constexpr int kThreads = 8;
+  constexpr int kPictures = 64;
+  constexpr int kRounds = 10;
+  std::vector<std::string> paths;
+  for (int i = 0; i < kPictures; ++i) {
+    paths.push_back(Path("picture" + std::to_string(i)));
+    const int width = 8 + i % 5;
+    WriteBytes(paths.back(), i % 2 == 0 ? samples::BmpPicture(width, 4, 10, 20, 30)
+                                        : samples::TgaPicture(width, 4, 10, 20, 30, false));
+  }
+  kit::testing::SetDecodeAheadThreads(kThreads);
+  for (int round = 0; round < kRounds; ++round) {
+    const kit::PicturesAheadScope ahead(paths);
+    for (int i = 0; i < kPictures; ++i) {
+      const int picture = kit::LoadPicture(paths[static_cast<size_t>(i)].c_str());
+      int width = 0;
+      int height = 0;
+      ASSERT_EQ(kit::GetPictureSize(picture, &width, &height), 0) << i;
+      EXPECT_EQ(width, 8 + i % 5);
+      kit::UnloadPicture(picture);
+    }
+  }
 }
 
 // A decode's pixels pass from a thread to a picture to its end; whichever way a decode ends

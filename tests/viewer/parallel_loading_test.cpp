@@ -108,8 +108,7 @@ TEST_F(ParallelLoading, GivesTheModelPixelsAndBoxesOfTheLoadingOnOneThread) {
   auto load = [&](int threads) {
     kit::testing::SetDecodeAheadThreads(threads);
     Boxes().clear();
-    Opens().onMain = 0;
-    Opens().elsewhere = 0;
+    Opens().Clear();
     EXPECT_TRUE(table().LoadPackage(package.PackagePath()));
     Loaded loaded{table().project ? Describe(*table().project) : "", Boxes(), Opens().onMain, Opens().elsewhere};
     table().project.reset();

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <vector>
+
 #include "kit/internal/decoding/jpeg_decoding.h"
 #include "kit/internal/decoding/pixel_memory.h"
 #include "kit/internal/decoding/picture_header.h"
@@ -14,6 +16,24 @@ namespace {
 constexpr Uint32 kRgbMask = 0x00FFFFFF;
 constexpr int kKeepStream = 0;
 constexpr int kBitsPerPixel = 32;
+
+// Every format that is not indexed: SDL's BMP and TGA loaders answer the one that the file's
+// masks name, and the kit converts them into kPictureFormat.
+constexpr Uint32 kSharedFormats[] = {
+    SDL_PIXELFORMAT_RGB332,
+    SDL_PIXELFORMAT_XRGB4444, SDL_PIXELFORMAT_XBGR4444, SDL_PIXELFORMAT_ARGB4444, SDL_PIXELFORMAT_RGBA4444,
+    SDL_PIXELFORMAT_ABGR4444, SDL_PIXELFORMAT_BGRA4444, SDL_PIXELFORMAT_XRGB1555, SDL_PIXELFORMAT_XBGR1555,
+    SDL_PIXELFORMAT_ARGB1555, SDL_PIXELFORMAT_RGBA5551, SDL_PIXELFORMAT_ABGR1555, SDL_PIXELFORMAT_BGRA5551,
+    SDL_PIXELFORMAT_RGB565,   SDL_PIXELFORMAT_BGR565,
+    SDL_PIXELFORMAT_RGB24,    SDL_PIXELFORMAT_BGR24,
+    SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_RGBX8888, SDL_PIXELFORMAT_XBGR8888, SDL_PIXELFORMAT_BGRX8888,
+    SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_BGRA8888,
+    SDL_PIXELFORMAT_ARGB2101010};
+
+std::vector<SDL_PixelFormat*>& HeldFormats() {
+  static auto* held = new std::vector<SDL_PixelFormat*>;
+  return *held;
+}
 
 SDL_Surface* DecodeAs(PictureFormat format, SDL_RWops* stream) {
   switch (format) {
@@ -93,6 +113,22 @@ void FreePixels(SDL_Surface* surface) {
   if (given != nullptr) {
     GivePixelMemory(given);
   }
+}
+
+void HoldPixelFormats() {
+  for (Uint32 format : kSharedFormats) {
+    // Without memory for one the decoding is as sound: only the sanitizer's view is lost.
+    if (SDL_PixelFormat* record = SDL_AllocFormat(format)) {
+      HeldFormats().push_back(record);
+    }
+  }
+}
+
+void ReleasePixelFormats() {
+  for (SDL_PixelFormat* record : HeldFormats()) {
+    SDL_FreeFormat(record);
+  }
+  HeldFormats().clear();
 }
 
 Uint32* PixelRow(SDL_Surface* surface, int y) {

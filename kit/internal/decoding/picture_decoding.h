@@ -26,4 +26,12 @@ void FreePixels(SDL_Surface* surface);
 // Row y of a surface in kPictureFormat.
 Uint32* PixelRow(SDL_Surface* surface, int y);
 
+// SDL keeps one record for each pixel format that is not indexed, shared by every surface in it
+// and freed with the last, behind a lock of its own that the thread sanitizer cannot see: two
+// threads decoding ahead would seem to race when one frees the record the other made. Held from
+// the kit's start to its end, each record is made once on the kit's thread, and the surfaces of
+// the decoders only count it.
+void HoldPixelFormats();
+void ReleasePixelFormats();
+
 }  // namespace kit
