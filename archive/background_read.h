@@ -24,6 +24,8 @@ class BackgroundRead {
   size_t Finish();
 
  private:
+  void Read(kit::StreamHandle file, int64_t position, uint8_t* buffer, size_t size);
+
   std::atomic<bool> done_{false};
   size_t bytesRead_ = 0;
   std::thread thread_;

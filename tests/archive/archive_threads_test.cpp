@@ -2,13 +2,19 @@
 // the other parts of the same package, and the pictures of a package are read on every core at
 // once. Run under the sanitizer builds (the thread sanitizer's runs these tests) to catch races.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <thread>
 #include <vector>
 
 #include "archive/archive_path_layer.h"
+#include "archive/background_read.h"
+#include "archive/plain_files.h"
 #include "tests/archive/archive_test_support.h"
 #include "tests/temp_folder.h"
 
@@ -142,6 +148,46 @@ TEST_F(ThreadsTest, SeveralThreadsReadTheirOwnEntriesOfOneArchiveAtOnce) {
   const int index = ArchivePathLayer::State().lastArchiveIndex;
   ASSERT_GE(index, 0);
   EXPECT_EQ(ArchivePathLayer::State().cache.entries[index]->refCount, 0);
+}
+
+// The address space limited (ulimit -v) to what the process holds and one megabyte more: no
+// thread can have its stack. Exits 0 when the read still placed every byte, 2 when the system
+// made threads all the same (the limit did not bite), 1 otherwise.
+void ReadWhereNoThreadCanBeMade(const std::string& path, const std::string& expected) {
+  kit::StreamHandle file = archive::OpenPlainForReading(path.c_str());
+  std::vector<uint8_t> buffer(expected.size());
+  long pages = 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (file == 0 || statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) {
+    std::_Exit(1);
+  }
+  const rlim_t held = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+  const rlimit limit{held + (1u << 20), RLIM_INFINITY};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) {
+    std::_Exit(1);
+  }
+  try {
+    std::thread([] {}).join();
+    std::_Exit(2);
+  } catch (const std::system_error&) {
+  }
+  const size_t size = expected.size() - 3;
+  archive::BackgroundRead read(file, 3, buffer.data(), size);
+  const bool whole = read.Done() && read.Finish() == size &&
+                     std::memcmp(buffer.data(), expected.data() + 3, size) == 0;
+  std::_Exit(whole ? 0 : 1);
+}
+
+using BackgroundReadDeathTest = TempFolderTest;
+
+// The viewer reads entries on threads of their own; one the system refuses ended the program.
+TEST_F(BackgroundReadDeathTest, AReadWhoseThreadTheSystemRefusesIsDoneAtOnce) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers hold far more address space than a limit can be set under";
+#endif
+  const std::string bytes = NoiseBytes(64 << 10, 5);
+  WriteBytes(Path("entry"), bytes);
+  EXPECT_EXIT(ReadWhereNoThreadCanBeMade(Path("entry"), bytes), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
