@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "system/file_steps.h"
 #include "system/files.h"
 #include "system/paths.h"
 
@@ -30,15 +31,6 @@ bool IsOwnedName(std::string_view name, std::string_view prefix) {
 bool IsNamedAfter(std::string_view name, std::string_view owned) {
   return name.size() == owned.size() + 1 + kUniqueLetterCount && name.substr(0, owned.size()) == owned &&
          name[owned.size()] == '.' && std::all_of(name.begin() + owned.size() + 1, name.end(), IsUniqueLetter);
-}
-
-std::string FolderOf(const std::string& path) {
-  std::string folder = RemoveFileSpec(path);
-  return folder.empty() ? "." : folder;
-}
-
-std::string InFolder(const std::string& folder, const std::string& name) {
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
 // A folder with everything in it; a file or a link alone.
@@ -71,7 +63,7 @@ OwnedFolder::~OwnedFolder() {
 }
 
 bool OwnedFolder::Create(const std::string& path, const std::string& prefix) {
-  std::string made = InFolder(FolderOf(path), prefix + std::string(kUniqueLetterCount, 'X'));
+  std::string made = InFolderOf(path, prefix + std::string(kUniqueLetterCount, 'X'));
   if (mkdtemp(made.data()) == nullptr) {
     return false;
   }
@@ -92,8 +84,8 @@ bool OwnedFolder::Create(const std::string& path, const std::string& prefix) {
 }
 
 void RemoveDeadOwnedFolders(const std::string& path, const std::string& prefix) {
-  const std::string folder = FolderOf(path);
-  DIR* dir = opendir(folder.c_str());
+  const std::string folder = RemoveFileSpec(path);
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
   if (dir == nullptr) {
     return;
   }
@@ -115,10 +107,10 @@ void RemoveDeadOwnedFolders(const std::string& path, const std::string& prefix) 
     // The folder goes last: a clean-up cut short still leaves it to tell the rest by.
     for (const std::string& other : others) {
       if (IsNamedAfter(other, name)) {
-        RemoveEntry(InFolder(folder, other));
+        RemoveEntry(InFolderOf(path, other));
       }
     }
-    DeleteFolderTree(InFolder(folder, name));
+    DeleteFolderTree(InFolderOf(path, name));
     close(mark);
   }
   closedir(dir);

@@ -64,6 +64,17 @@ Uint32 FeedNext(Uint32 interval, void* param) {
   return feed.next < feed.events.size() ? interval : 0;
 }
 
+// Runs the shipped loop until it ends, fed from the timer; false when no timer can be had.
+bool RunFed(frame::Application& application, Feed& feed) {
+  const SDL_TimerID timer = SDL_AddTimer(kFeedPollMilliseconds, FeedNext, &feed);
+  if (timer == 0) {
+    return false;
+  }
+  application.RunMainLoop();
+  SDL_RemoveTimer(timer);
+  return true;
+}
+
 // Each test takes its instance lock in a folder of its own: ctest runs the two at once, and a
 // start refused as a second instance would show its box on the display the tests share.
 using CreatorLoop = LockFolderTest;
@@ -83,10 +94,7 @@ TEST_F(CreatorLoop, MouseMoveAndClickReachTheMenuAndThePageInTheShippedLoop) {
                  Button(tab.x, tab.y, false),   MouseMotion(box.x, box.y),
                  Button(box.x, box.y, true),    Button(box.x, box.y, false),
                  Key(SDL_SCANCODE_ESCAPE, true), Key(SDL_SCANCODE_ESCAPE, false)};
-  const SDL_TimerID timer = SDL_AddTimer(kFeedPollMilliseconds, FeedNext, &feed);
-  ASSERT_NE(timer, 0);
-  application.RunMainLoop();
-  SDL_RemoveTimer(timer);
+  ASSERT_TRUE(RunFed(application, feed)) << "no timer to feed the loop";
   EXPECT_EQ(feed.next, feed.events.size());
   EXPECT_EQ(settings.confirmOverwrite, 0);
 }
@@ -107,10 +115,7 @@ TEST_F(CreatorLoop, EscapeAndTheCloseBoxOverUnsavedWorkEndTheLoopOnlyAtOk) {
                  Button(cancel.x, cancel.y, false), input_events::CloseBox(),
                  MouseMotion(ok.x, ok.y),           Button(ok.x, ok.y, true),
                  Button(ok.x, ok.y, false)};
-  const SDL_TimerID timer = SDL_AddTimer(kFeedPollMilliseconds, FeedNext, &feed);
-  ASSERT_NE(timer, 0);
-  application.RunMainLoop();
-  SDL_RemoveTimer(timer);
+  ASSERT_TRUE(RunFed(application, feed)) << "no timer to feed the loop";
   EXPECT_EQ(feed.next, feed.events.size());
   frame::AppState::Instance().modified = 0;
 }
@@ -136,10 +141,7 @@ TEST_F(CreatorLoop, EscapeOverANameBeingTypedEndsTheLoopOnlyAtOk) {
   AddClick(feed.events, kQuestionCancel);
   AddEscape(feed.events);
   AddClick(feed.events, kQuestionOk);
-  const SDL_TimerID timer = SDL_AddTimer(kFeedPollMilliseconds, FeedNext, &feed);
-  ASSERT_NE(timer, 0);
-  application.RunMainLoop();
-  SDL_RemoveTimer(timer);
+  ASSERT_TRUE(RunFed(application, feed)) << "no timer to feed the loop";
   sys::SetScriptedFileChooser(nullptr);
   EXPECT_EQ(feed.next, feed.events.size());
   EXPECT_TRUE(Answers().empty()) << "the item or the save did not come";
@@ -169,10 +171,7 @@ TEST_F(CreatorLoop, TheCloseBoxPressedDuringADialogOverUnsavedWorkAsksOnceItClos
   const size_t endAtOk = feed.events.size();
   AddEscape(feed.events);
   AddClick(feed.events, kQuestionOk);
-  const SDL_TimerID timer = SDL_AddTimer(kFeedPollMilliseconds, FeedNext, &feed);
-  ASSERT_NE(timer, 0);
-  application.RunMainLoop();
-  SDL_RemoveTimer(timer);
+  ASSERT_TRUE(RunFed(application, feed)) << "no timer to feed the loop";
   sys::SetScriptedFileChooser(nullptr);
   EXPECT_EQ(feed.next, endAtOk) << "the loop did not end at the question's OK";
   frame::AppState::Instance().modified = 0;
